@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+// Sub-commands of vellora-cli. Each takes the arguments after its own name and returns the
+// process exit status.
+namespace vellora::cli {
+
+int runListCommand(const QStringList& args);
+int runInfoCommand(const QStringList& args);
+int runRunCommand(const QStringList& args);
+
+}  // namespace vellora::cli

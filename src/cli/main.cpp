@@ -1,0 +1,44 @@
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include "cli/cli_commands.h"
+
+namespace {
+
+void printUsage(QTextStream& out) {
+    out << "Usage: vellora-cli COMMAND [ARGS...]\n"
+           "\n"
+           "Commands:\n"
+           "  list [LISTFILE]     show the watermarks of a watermark list file\n"
+           "  info FILE...        show name, size and pages of PDF files\n"
+           "  run [OPTIONS] PATH  stamp watermarks onto PDF files\n"
+           "\n"
+           "Run 'vellora-cli COMMAND --help' for the options of a command.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Rendering and font work need a Gui application, never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Vellora"));
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") ||
+        args.first() == QLatin1String("-h")) {
+        printUsage(args.isEmpty() ? err : out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("list")) return vellora::cli::runListCommand(args);
+    if (command == QLatin1String("info")) return vellora::cli::runInfoCommand(args);
+    if (command == QLatin1String("run")) return vellora::cli::runRunCommand(args);
+    err << "vellora-cli: unknown command '" << command << "'\n";
+    printUsage(err);
+    return 2;
+}

@@ -1,0 +1,1 @@
+// Test helpers are header-first; this unit keeps the support library non-empty.
