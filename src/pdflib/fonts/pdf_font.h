@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QPDF;
+class QPDFObjectHandle;
+
+namespace vellora {
+
+// A font added to one open document. Drawing encodes text through it; before the document is
+// written, the font writes its dictionary (and, for embedded fonts, the subset of the glyphs the
+// document used, with a ToUnicode map) into the document's font object.
+class PdfFont {
+public:
+    virtual ~PdfFont() = default;
+
+    // The name the library reports for the font (FontName).
+    virtual QString name() const = 0;
+
+    // Advance width of the text in points at the given size, after shaping.
+    virtual double textWidth(const QString& text, double size) const = 0;
+    // Height of a line of text at the given size (ascent above the baseline, in points).
+    virtual double textHeight(double size) const = 0;
+    // Depth below the baseline at the given size, as a positive number of points.
+    virtual double descent(double size) const = 0;
+    // Underline offset below the baseline (positive) and thickness, in points.
+    virtual double underlinePosition(double size) const = 0;
+    virtual double underlineThickness(double size) const = 0;
+
+    // The bytes of a PDF string operand that shows the text with this font (for Tj), shaped and
+    // in visual order. Remembers the glyphs used so that the subset holds them.
+    virtual std::string encode(const QString& text) = 0;
+
+    // Writes (or rewrites, on a later save) the font dictionary into fontDict, an indirect
+    // dictionary object of pdf that page resources refer to.
+    virtual void writeFontDictionary(QPDF& pdf, QPDFObjectHandle fontDict) = 0;
+};
+
+// The 14 standard fonts, numbered 0 to 13 (Courier ... ZapfDingbats); null for another number.
+std::unique_ptr<PdfFont> makeStandardFont(int number);
+
+// An installed font found through fontconfig and referred to, not embedded, with Windows-1252
+// widths. The name has the form "Family [Style] {1252}" or "Family {1252}"; null when not found.
+std::unique_ptr<PdfFont> makeTrueTypeFont(const QString& nameWithStyle);
+
+// An installed font embedded as a subset of the glyphs the document draws. The name is
+// "Family [Style]" or "Family"; characters are the ones known to be needed. Null when not found.
+std::unique_ptr<PdfFont> makeSubsettedFont(const QString& nameWithStyle, const QString& characters);
+
+}  // namespace vellora
