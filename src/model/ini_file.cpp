@@ -1,0 +1,227 @@
+#include "model/ini_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "model/ini_text_codec.h"
+#include "model/profile_numbers.h"
+
+namespace vellora {
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QString trimBlanks(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.mid(b, e - b).toString();
+}
+
+// True for a "[name]" header line, with the name.
+bool parseHeader(const QString& line, QString* name) {
+    const QString t = trimBlanks(line);
+    if (!t.startsWith(u'[')) return false;
+    const qsizetype close = t.indexOf(u']');
+    *name = trimBlanks(QStringView(t).mid(1, close < 0 ? -1 : close - 1));
+    return true;
+}
+
+bool isKeyLine(const QString& line) {
+    const QString t = trimBlanks(line);
+    return !t.isEmpty() && !t.startsWith(u';') && t.contains(u'=');
+}
+
+// A value must stay on its line: a line break would start a new key or section.
+QString oneLine(const QString& value) {
+    QString v = value;
+    v.replace(u'\r', u' ');
+    v.replace(u'\n', u' ');
+    return v;
+}
+
+}  // namespace
+
+IniFile::IniFile(const QString& path) {
+    load(path);
+    m_path = path;
+}
+
+bool IniFile::load(const QString& path) {
+    m_path = path;
+    m_loaded = false;
+    m_error.clear();
+    setContents(QString());
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        m_error = QFileInfo::exists(path) ? QStringLiteral("%1 is not a file").arg(path)
+                                          : QStringLiteral("%1 does not exist").arg(path);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    setContents(decodeIniText(bytes));
+    m_loaded = true;
+    return true;
+}
+
+void IniFile::setContents(const QString& text) {
+    m_sections.clear();
+    m_sections.append(Section{});  // lines before the first header
+    m_crlf = text.contains(QStringLiteral("\r\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        QString header;
+        if (parseHeader(line, &header)) {
+            m_sections.append(Section{header, true, {Line{line, QString()}}});
+            continue;
+        }
+        QString key;
+        if (isKeyLine(line)) key = fold(line.left(line.indexOf(u'=')));
+        m_sections.last().lines.append(Line{line, key});
+    }
+    rebuildIndex();
+}
+
+void IniFile::rebuildIndex() {
+    m_sectionIndex.clear();
+    for (int i = 0; i < m_sections.size(); ++i) {
+        if (!m_sections[i].hasHeader) continue;
+        const QString folded = fold(m_sections[i].name);
+        if (!m_sectionIndex.contains(folded)) m_sectionIndex.insert(folded, i);
+    }
+}
+
+int IniFile::sectionIndex(const QString& section) const {
+    return m_sectionIndex.value(fold(section), -1);
+}
+
+const IniFile::Line* IniFile::findLine(const QString& section, const QString& key) const {
+    const int s = sectionIndex(section);
+    if (s < 0) return nullptr;
+    const QString folded = fold(key);
+    for (const Line& line : m_sections[s].lines)
+        if (!line.key.isEmpty() && line.key == folded) return &line;
+    return nullptr;
+}
+
+bool IniFile::hasSection(const QString& section) const {
+    return sectionIndex(section) >= 0;
+}
+
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    return findLine(section, key) != nullptr;
+}
+
+QStringList IniFile::sectionNames() const {
+    QStringList names;
+    for (const Section& s : m_sections)
+        if (s.hasHeader) names.append(s.name);
+    return names;
+}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& defaultValue) const {
+    const Line* line = findLine(section, key);
+    QString value =
+        line ? trimBlanks(QStringView(line->text).mid(line->text.indexOf(u'=') + 1)) : defaultValue;
+    if (line && value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        value = value.mid(1, value.size() - 2);
+    if (value.size() > kMaxValueLength) value.truncate(kMaxValueLength);
+    return value;
+}
+
+int IniFile::readInt(const QString& section, const QString& key, int defaultValue) const {
+    if (!findLine(section, key)) return defaultValue;
+    return parseProfileInt(readString(section, key));
+}
+
+double IniFile::readDouble(const QString& section, const QString& key, double defaultValue) const {
+    return parseDecimalDouble(readString(section, key, formatFixed7(defaultValue)));
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    const QString text = key + u'=' + oneLine(value);
+    int s = sectionIndex(section);
+    if (s < 0) {
+        m_sections.append(Section{section, true, {Line{u'[' + section + u']', QString()}}});
+        s = int(m_sections.size() - 1);
+        m_sectionIndex.insert(fold(section), s);
+    }
+    QList<Line>& lines = m_sections[s].lines;
+    const QString folded = fold(key);
+    for (Line& line : lines) {
+        if (line.key == folded && !folded.isEmpty()) {
+            // Keep the key as the file spells it.
+            line.text = line.text.left(line.text.indexOf(u'=')) + u'=' + oneLine(value);
+            return;
+        }
+    }
+    // After the section's last non-blank line, so blank lines between sections stay between them.
+    qsizetype at = lines.size();
+    while (at > 1 && trimBlanks(lines[at - 1].text).isEmpty()) --at;
+    lines.insert(at, Line{text, folded});
+}
+
+void IniFile::writeInt(const QString& section, const QString& key, int value) {
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeDouble(const QString& section, const QString& key, double value) {
+    writeString(section, key, formatFixed5(value));
+}
+
+void IniFile::removeSection(const QString& section) {
+    const QString folded = fold(section);
+    for (qsizetype i = m_sections.size() - 1; i >= 0; --i)
+        if (m_sections[i].hasHeader && fold(m_sections[i].name) == folded) m_sections.removeAt(i);
+    rebuildIndex();
+}
+
+QByteArray IniFile::toBytes() const {
+    const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    for (const Section& s : m_sections)
+        for (const Line& line : s.lines) text += line.text + eol;
+    return text.toUtf8();
+}
+
+bool IniFile::save() {
+    return saveAs(m_path);
+}
+
+bool IniFile::saveAs(const QString& path) {
+    m_error.clear();
+    if (path.isEmpty()) {
+        m_error = QStringLiteral("no file name");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = toBytes();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        m_error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    m_path = path;
+    return true;
+}
+
+}  // namespace vellora

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vellora {
+
+// An INI file with the behaviour of the classic profile functions: sections and keys are matched
+// without regard to case, a write changes the key in place and keeps every other line (comments
+// included), a new key goes to the end of its section and a new section to the end of the file.
+// The whole file is held in memory; save() writes it through a temporary file renamed over the
+// target, so a crash or a full disk never leaves a half-written file.
+class IniFile {
+  public:
+    // Longest string a read gives back; longer values are cut.
+    static constexpr int kMaxValueLength = 259;
+
+    IniFile() = default;
+    // Loads the file when it exists; a missing file gives an empty one with that path.
+    explicit IniFile(const QString& path);
+
+    // Replaces the contents with the file's. False (contents emptied) when the file is missing or
+    // cannot be read; errorString() says why.
+    bool load(const QString& path);
+    // Parses text (already decoded) as the file's contents.
+    void setContents(const QString& text);
+
+    const QString& path() const { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
+    // True after a successful load() of an existing file.
+    bool wasLoaded() const { return m_loaded; }
+    const QString& errorString() const { return m_error; }
+
+    bool hasSection(const QString& section) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    QStringList sectionNames() const;
+
+    // Value trimmed of blanks, one enclosing pair of double quotes removed, cut to 259
+    // characters; defaultValue when the section or key is missing.
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = QString()) const;
+    // Signed decimal ("0x" hex accepted); text that is not a number gives 0, a missing key the
+    // default.
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+    // A missing key yields defaultValue rounded to seven decimals; text that does not start with
+    // a number gives 0.
+    double readDouble(const QString& section, const QString& key, double defaultValue) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInt(const QString& section, const QString& key, int value);        // "%d"
+    void writeDouble(const QString& section, const QString& key, double value);  // "%0.5f"
+    void removeSection(const QString& section);
+
+    // The contents as they would be written (UTF-8 without BOM; the line ending the file was
+    // read with, LF for a new file).
+    QByteArray toBytes() const;
+    // Writes to path() (or to another path) atomically. False with errorString() on failure; the
+    // previous file is then untouched.
+    bool save();
+    bool saveAs(const QString& path);
+
+  private:
+    struct Line {
+        QString text;
+        QString key;  // folded key of a "key=value" line, empty otherwise
+    };
+    struct Section {
+        QString name;  // as written in the header; the block before the first header has none
+        bool hasHeader = false;
+        QList<Line> lines;
+    };
+
+    static QString fold(const QString& s) { return s.trimmed().toCaseFolded(); }
+    const Line* findLine(const QString& section, const QString& key) const;
+    int sectionIndex(const QString& section) const;
+    void rebuildIndex();
+
+    QString m_path;
+    QString m_error;
+    bool m_loaded = false;
+    bool m_crlf = false;
+    QList<Section> m_sections;
+    QHash<QString, int> m_sectionIndex;  // folded name -> first section of that name
+};
+
+}  // namespace vellora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "model/watermark_kind.h"
+#include "model/watermark_records.h"
+
+namespace vellora {
+
+// One entry of the watermark list: its kind, tick mark, name, thumbnail and the settings record
+// of its kind, which it owns (copies duplicate the record).
+class CWatermarkData {
+  public:
+    CWatermarkData() = default;
+    CWatermarkData(const CWatermarkData& other);
+    CWatermarkData& operator=(const CWatermarkData& other);
+    CWatermarkData(CWatermarkData&&) noexcept = default;
+    CWatermarkData& operator=(CWatermarkData&&) noexcept = default;
+    ~CWatermarkData() = default;
+
+    // Creates a new record of the kind (-1: the current WMType) holding the new values and sets
+    // WMType/WMstrType. A kind outside 0..4 creates nothing and changes nothing.
+    void SetType(int kind);
+
+    // Take-over after an editor returns: sets the kind, creates the record if missing, copies
+    // the editor's record into it and its Name to WMName.
+    void SetText(const STextWM& record);
+    void SetDateTime(const SDateTimeWM& record);
+    void SetImage(const SImageWM& record);
+    void SetPDF(const SPDFWM& record);
+    void SetShape(const SShapeWM& record);
+
+    // Name of the present settings record (empty when none).
+    QString recordName() const;
+    // Sets WMName and the record's Name together.
+    void setName(const QString& name);
+
+    int WMType = -1;
+    QString WMstrType;
+    int WMOnCheck = 0;
+    QString WMName;
+    QString WMThumPath;
+    int ThumbIndex = -1;  // index in the pane's image list; never stored
+
+    std::unique_ptr<STextWM> pText;
+    std::unique_ptr<SDateTimeWM> pDateTime;
+    std::unique_ptr<SImageWM> pImage;
+    std::unique_ptr<SPDFWM> pPDF;
+    std::unique_ptr<SShapeWM> pShape;
+
+  private:
+    void setKind(int kind);
+};
+
+// The application's ordered watermark list.
+using CWatermarkList = QList<CWatermarkData>;
+
+// Index of the entry whose WMName equals name without regard to case, or -1.
+int findByName(const CWatermarkList& list, const QString& name);
+
+// name, or name followed by "(1)", "(2)", ... : the first that no entry of the list carries
+// (compared without regard to case).
+QString uniqueWatermarkName(const CWatermarkList& list, const QString& name);
+
+}  // namespace vellora
