@@ -1,12 +1,84 @@
 #include "pdflib/file_analysis.h"
 
+#include <QFileInfo>
+
+// qpdf 11: use std::shared_ptr in its headers, without the transition warning.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QUtil.hh>
+
+#include <exception>
+
 namespace vellora {
 
-PdfFileAnalysis analysePdfFile(const QString&, const QString&) {
+namespace {
+
+PdfFileAnalysis failure(int code, const QString& text) {
     PdfFileAnalysis result;
-    result.errorCode = 1;
-    result.errorText = QStringLiteral("Analysis is not available yet");
+    result.errorCode = code;
+    result.errorText = text;
     return result;
+}
+
+// Strips qpdf's "file: " prefix so that the reason reads on its own after our own file name.
+QString reasonOf(const QPDFExc& error) {
+    const std::string message = error.getMessageDetail();
+    return QString::fromStdString(message.empty() ? std::string(error.what()) : message);
+}
+
+}  // namespace
+
+std::vector<std::string> pdfPasswordCandidates(const QString& password) {
+    std::vector<std::string> candidates{password.toStdString()};
+    bool ascii = true;
+    for (QChar c : password) ascii = ascii && c.unicode() < 0x80;
+    if (!ascii) {
+        std::string pdfDoc;
+        if (QUtil::utf8_to_pdf_doc(candidates.front(), pdfDoc) && pdfDoc != candidates.front())
+            candidates.push_back(pdfDoc);
+    }
+    return candidates;
+}
+
+PdfFileAnalysis analysePdfFile(const QString& path, const QString& password) {
+    const QFileInfo info(path);
+    if (!info.exists()) return failure(kUnreadableFileError, QStringLiteral("File not found"));
+    if (!info.isFile()) return failure(kUnreadableFileError, QStringLiteral("Not a file"));
+    if (!info.isReadable()) {
+        return failure(kUnreadableFileError, QStringLiteral("Permission denied"));
+    }
+
+    const std::string fileName = QFile::encodeName(path).toStdString();
+    QString passwordError;
+    for (const std::string& candidate : pdfPasswordCandidates(password)) {
+        try {
+            QPDF pdf;
+            pdf.setSuppressWarnings(true);
+            pdf.processFile(fileName.c_str(), candidate.c_str());
+            // Walking the page tree reaches only its nodes, not the page contents.
+            const auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+            if (pages.empty()) {
+                return failure(kUnreadableFileError, QStringLiteral("The document has no pages"));
+            }
+            PdfFileAnalysis result;
+            result.pageCount = static_cast<int>(pages.size());
+            return result;
+        } catch (const QPDFExc& error) {
+            if (error.getErrorCode() != qpdf_e_password) {
+                return failure(kUnreadableFileError, reasonOf(error));
+            }
+            passwordError = password.isEmpty() ? QStringLiteral("A password is needed")
+                                               : QStringLiteral("Wrong password");
+        } catch (const std::exception& error) {
+            return failure(kUnreadableFileError, QString::fromLocal8Bit(error.what()));
+        }
+    }
+    return failure(kPasswordNeededError, passwordError);
 }
 
 }  // namespace vellora

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "pdflib/file_analysis.h"
+#include "support/test_paths.h"
+
+namespace vellora {
+namespace {
+
+using test::corpusFile;
+
+struct CorpusCase {
+    const char* file;
+    int errorCode;
+    int pageCount;
+};
+
+// Every PDF of the corpus analysed with the empty password, as a file enters the document list.
+const CorpusCase kCorpus[] = {
+    {"pysample-minimal-document.pdf", 0, 1},
+    {"pysample-002-trivial-libre-office-writer.pdf", 0, 1},
+    {"pysample-pdflatex-4-pages.pdf", 0, 4},
+    {"pysample-pdflatex-forms.pdf", 0, 1},
+    {"pysample-annotated_pdf.pdf", 0, 1},
+    {"pysample-libre-office-link.pdf", 0, 1},
+    {"pysample-habibi-rotated.pdf", 0, 4},
+    {"pysample-libreoffice-writer-password.pdf", kPasswordNeededError, -1},
+    {"qpdf-enc-rc4-128-user-view-owner-master.pdf", kPasswordNeededError, -1},
+    {"qpdf-enc-aes256-user-view-owner-master.pdf", kPasswordNeededError, -1},
+    {"qpdf-encrypted-with-images.pdf", 0, 2},
+    {"qpdf-bad-xref.pdf", 0, 1},
+    {"qpdf-append-page-content-damaged.pdf", 0, 30},
+    {"qpdf-issue-99.pdf", kUnreadableFileError, -1},
+};
+
+TEST(FileAnalysis, EveryCorpusFileGivesItsPageCountOrItsErrorCode) {
+    for (const CorpusCase& c : kCorpus) {
+        SCOPED_TRACE(c.file);
+        const PdfFileAnalysis result = analysePdfFile(corpusFile(QString::fromUtf8(c.file)), {});
+        EXPECT_EQ(result.errorCode, c.errorCode) << result.errorText.toStdString();
+        EXPECT_EQ(result.pageCount, c.pageCount);
+        EXPECT_EQ(result.errorText.isEmpty(), c.errorCode == 0);
+    }
+}
+
+struct PasswordCase {
+    const char* file;
+    const char* password;
+    int errorCode;
+    int pageCount;
+};
+
+TEST(FileAnalysis, UserOrOwnerPasswordOpensAnEncryptedFileAndAWrongOneGives404) {
+    const PasswordCase cases[] = {
+        {"pysample-libreoffice-writer-password.pdf", "openpassword", 0, 1},
+        {"pysample-libreoffice-writer-password.pdf", "permissionpassword", 0, 1},
+        {"pysample-libreoffice-writer-password.pdf", "openpasswort", kPasswordNeededError, -1},
+        {"qpdf-enc-rc4-128-user-view-owner-master.pdf", "view", 0, 30},
+        {"qpdf-enc-rc4-128-user-view-owner-master.pdf", "master", 0, 30},
+        {"qpdf-enc-aes256-user-view-owner-master.pdf", "view", 0, 30},
+        {"qpdf-enc-aes256-user-view-owner-master.pdf", "View", kPasswordNeededError, -1},
+        // A file without encryption ignores a password, as readers do.
+        {"pysample-pdflatex-4-pages.pdf", "anything", 0, 4},
+    };
+    for (const PasswordCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " / " + c.password);
+        const PdfFileAnalysis result =
+            analysePdfFile(corpusFile(QString::fromUtf8(c.file)), QString::fromUtf8(c.password));
+        EXPECT_EQ(result.errorCode, c.errorCode);
+        EXPECT_EQ(result.pageCount, c.pageCount);
+    }
+}
+
+TEST(FileAnalysis, FilesThatAreNoPdfGiveAClearErrorInsteadOfAPageCount) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString textFile = dir.filePath(QStringLiteral("notes.pdf"));
+    const QString emptyFile = dir.filePath(QStringLiteral("empty.pdf"));
+    {
+        QFile f(textFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("These are plain notes, not a PDF document.\n");
+        QFile e(emptyFile);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    }
+    const QString paths[] = {dir.filePath(QStringLiteral("missing.pdf")), textFile, emptyFile,
+                             dir.path()};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const PdfFileAnalysis result = analysePdfFile(path, {});
+        EXPECT_EQ(result.errorCode, kUnreadableFileError);
+        EXPECT_EQ(result.pageCount, -1);
+        EXPECT_FALSE(result.errorText.isEmpty());
+    }
+    EXPECT_EQ(analysePdfFile(paths[0], {}).errorText, QStringLiteral("File not found"));
+}
+
+// Older encryption keeps passwords in PDFDocEncoding; a password typed as Unicode text must still
+// open such a file.
+TEST(FileAnalysis, NonAsciiPasswordOpensFilesOfOldAndNewEncryption) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString password = QStringLiteral("Grüße-€");
+    for (const char* bits : {"128", "256"}) {
+        SCOPED_TRACE(bits);
+        const QString out = dir.filePath(QStringLiteral("enc-%1.pdf").arg(QLatin1String(bits)));
+        QStringList args{QStringLiteral("--encrypt"), password, QStringLiteral("owner-pw"),
+                         QLatin1String(bits)};
+        if (QLatin1String(bits) == QLatin1String("128")) args << QStringLiteral("--use-aes=y");
+        args << QStringLiteral("--") << corpusFile(QStringLiteral("pysample-minimal-document.pdf"))
+             << out;
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), args);
+        ASSERT_TRUE(qpdf.waitForFinished(60000));
+        ASSERT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardError().toStdString();
+
+        EXPECT_EQ(analysePdfFile(out, {}).errorCode, kPasswordNeededError);
+        const PdfFileAnalysis opened = analysePdfFile(out, password);
+        EXPECT_EQ(opened.errorCode, 0) << opened.errorText.toStdString();
+        EXPECT_EQ(opened.pageCount, 1);
+    }
+}
+
+}  // namespace
+}  // namespace vellora
