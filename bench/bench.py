@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Runs the whole benchmark: makes the documents and watermark lists, times every tool with
+hyperfine, measures peak memory and output size, checks every output, and writes the report.
+
+Run through run-bench.sh, which installs the tools and builds vellora-cli first.
+"""
+import argparse
+import json
+import os
+import platform
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import time
+from dataclasses import dataclass, field
+
+import make_docs
+import make_lists
+import report
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+@dataclass
+class Case:
+    name: str  # shown in the tables and given to hyperfine
+    role: str  # "floor", "peer" or "vellora"
+    argv: list
+    outputs: str  # a file or a folder the run writes
+    inputs: str  # the file or folder it reads
+    pages: int = 0  # pages each output must have (0: compare with its input file by file)
+    mem_kb: int = 0
+    out_bytes: int = 0
+    in_bytes: int = 0
+    check: str = "-"
+    extra: dict = field(default_factory=dict)
+
+
+def sh(argv):
+    return " ".join(shlex.quote(a) for a in argv)
+
+
+def tree_bytes(path):
+    if os.path.isfile(path):
+        return os.path.getsize(path)
+    total = 0
+    for root, _, files in os.walk(path):
+        total += sum(os.path.getsize(os.path.join(root, f)) for f in files if f.lower().endswith(".pdf"))
+    return total
+
+
+def pdf_files(path):
+    if os.path.isfile(path):
+        return [path]
+    return sorted(os.path.join(path, f) for f in os.listdir(path) if f.lower().endswith(".pdf"))
+
+
+def page_count(path):
+    r = subprocess.run(["qpdf", "--show-npages", path], capture_output=True, text=True)
+    return int(r.stdout.strip()) if r.returncode in (0, 3) and r.stdout.strip().isdigit() else -1
+
+
+def check_outputs(case):
+    """qpdf --check on every output and the page count against the input: a fast run that writes
+    a broken or short file must not look like a win."""
+    outs = pdf_files(case.outputs)
+    ins = pdf_files(case.inputs)
+    if not outs:
+        return "no output"
+    if len(outs) != len(ins):
+        return f"{len(outs)} of {len(ins)} files"
+    for out, src in zip(outs, ins):
+        r = subprocess.run(["qpdf", "--check", out], capture_output=True, text=True)
+        if r.returncode not in (0, 3):  # 3: warnings only
+            return f"qpdf --check failed: {os.path.basename(out)}"
+        want = case.pages or page_count(src)
+        if page_count(out) != want:
+            return f"page count differs: {os.path.basename(out)}"
+    return "ok"
+
+
+def clear_outputs(case):
+    if os.path.isdir(case.outputs):
+        shutil.rmtree(case.outputs)
+        os.makedirs(case.outputs)
+    elif os.path.exists(case.outputs):
+        os.remove(case.outputs)
+
+
+def measure_memory(case, results):
+    log = os.path.join(results, "time-" + re.sub(r"[^A-Za-z0-9]+", "-", case.name) + ".txt")
+    clear_outputs(case)
+    r = subprocess.run(["/usr/bin/time", "-v", "-o", log] + case.argv, capture_output=True, text=True)
+    if r.returncode != 0:
+        case.check = f"exit {r.returncode}: {(r.stderr or r.stdout).strip().splitlines()[-1:] or ''}"
+        return
+    with open(log) as f:
+        m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", f.read())
+    case.mem_kb = int(m.group(1)) if m else 0
+    case.out_bytes = tree_bytes(case.outputs)
+    case.in_bytes = tree_bytes(case.inputs)
+    case.check = check_outputs(case)
+
+
+def hyperfine(cases, runs, json_path):
+    cmd = ["hyperfine", "--warmup", "1", "--runs", str(runs), "--export-json", json_path, "--style", "basic"]
+    for c in cases:
+        # Every tool writes a fresh file: no run gains from overwriting the output of the last one.
+        if c.outputs.endswith(".pdf"):
+            cmd += ["--prepare", sh(["rm", "-f", c.outputs])]
+        else:
+            cmd += ["--prepare", sh(["rm", "-rf", c.outputs]) + " && " + sh(["mkdir", "-p", c.outputs])]
+    for c in cases:
+        cmd += ["-n", c.name, sh(c.argv)]
+    subprocess.run(cmd, check=True)
+    with open(json_path) as f:
+        return {r["command"]: r for r in json.load(f)["results"]}
+
+
+def probe_vellora(cli, work, lists, docs):
+    """Returns None when `vellora-cli run` works on a small document, else why not."""
+    if not cli or not os.access(cli, os.X_OK):
+        return f"vellora-cli not found ({cli})"
+    out = os.path.join(work, "out", "probe")
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    argv = vellora_run(cli, os.path.join(lists, "text-standard.wlis"), out, [os.path.join(docs, "small", "doc-0001.pdf")], 1)
+    r = subprocess.run(argv, capture_output=True, text=True)
+    if r.returncode != 0 or not pdf_files(out):
+        msg = (r.stderr or r.stdout).strip().splitlines()
+        return f"`vellora-cli run` does not work yet (exit {r.returncode}: {msg[-1] if msg else 'no output'})"
+    return None
+
+
+def vellora_run(cli, wlis, outdir, inputs, jobs):
+    return [cli, "run", "--watermarks", wlis, "--mode", "save-as", "--output", outdir, "--jobs", str(jobs)] + inputs
+
+
+def machine_info():
+    cpu = "unknown"
+    try:
+        out = subprocess.run(["lscpu"], capture_output=True, text=True).stdout
+        m = re.search(r"Model name:\s*(.+)", out)
+        cpu = m.group(1).strip() if m else cpu
+    except OSError:
+        pass
+    with open("/proc/meminfo") as f:
+        mem_kb = int(re.search(r"MemTotal:\s+(\d+)", f.read()).group(1))
+    osname = platform.platform()
+    try:
+        with open("/etc/os-release") as f:
+            osname = re.search(r'PRETTY_NAME="([^"]+)"', f.read()).group(1)
+    except (OSError, AttributeError):
+        pass
+
+    def version(argv, pattern=r"(\d+\.\d+(\.\d+)?)"):
+        try:
+            r = subprocess.run(argv, capture_output=True, text=True)
+            m = re.search(pattern, r.stdout + r.stderr)
+            return m.group(1) if m else "?"
+        except OSError:
+            return "missing"
+
+    import fitz
+    return {
+        "CPU": cpu,
+        "Cores": str(os.cpu_count()),
+        "RAM": f"{mem_kb / 1024 / 1024:.1f} GiB",
+        "OS": f"{osname}, kernel {platform.release()}",
+        "Load average at start": " ".join(f"{x:.2f}" for x in os.getloadavg()),
+        "Tools": (f"qpdf {version(['qpdf', '--version'])}, pdftk {version(['pdftk', '--version'])}, "
+                  f"PyMuPDF {fitz.VersionBind}, hyperfine {version(['hyperfine', '--version'])}"),
+    }
+
+
+def git_commit():
+    r = subprocess.run(["git", "-C", HERE, "rev-parse", "--short", "HEAD"], capture_output=True, text=True)
+    return r.stdout.strip() or "?"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--corpus", required=True)
+    ap.add_argument("--cli", default="")
+    ap.add_argument("--work", default=os.path.join(HERE, "work"))
+    ap.add_argument("--results-md", default=os.path.join(HERE, "RESULTS.md"))
+    ap.add_argument("--runs", type=int, default=int(os.environ.get("BENCH_RUNS", "5")))
+    ap.add_argument("--pages", type=int, default=2000)
+    ap.add_argument("--small", type=int, default=500)
+    args = ap.parse_args()
+
+    started = time.time()
+    machine = machine_info()
+    work = os.path.abspath(args.work)
+    docs, lists, out, results = (os.path.join(work, d) for d in ("docs", "lists", "out", "results"))
+    for d in (docs, lists, out, results):
+        os.makedirs(d, exist_ok=True)
+
+    print("== making documents", flush=True)
+    big = os.path.join(docs, "big.pdf")
+    small = os.path.join(docs, "small")
+    stamp = os.path.join(docs, "stamp.pdf")
+    shutil.rmtree(small, ignore_errors=True)
+    pages = make_docs.make_big(args.corpus, big, args.pages)
+    make_docs.make_small(args.corpus, small, args.small)
+    make_docs.make_stamp(stamp)
+    make_lists.write_all(lists, os.path.join(args.corpus, "pysample-image.jpg"), stamp)
+    print(f"big.pdf: {pages} pages, {os.path.getsize(big) / 1e6:.1f} MB; small/: {args.small} documents", flush=True)
+
+    py = sys.executable
+    peers = os.path.join(HERE, "peers")
+    o = lambda name: os.path.join(out, name)  # noqa: E731
+    big_cases = [
+        Case("cp", "floor", ["cp", big, o("cp.pdf")], o("cp.pdf"), big, pages),
+        Case("qpdf rewrite", "floor", ["qpdf", big, o("qpdf.pdf")], o("qpdf.pdf"), big, pages),
+        Case("qpdf overlay", "peer", ["qpdf", big, "--overlay", stamp, "--repeat=1", "--", o("qpdf-overlay.pdf")],
+             o("qpdf-overlay.pdf"), big, pages),
+        Case("pdftk stamp", "peer", ["pdftk", big, "stamp", stamp, "output", o("pdftk.pdf")], o("pdftk.pdf"), big, pages),
+        Case("PyMuPDF insert_text", "peer", [py, os.path.join(peers, "fitz_insert_text.py"), big, o("fitz-text.pdf")],
+             o("fitz-text.pdf"), big, pages),
+        Case("PyMuPDF show_pdf_page", "peer",
+             [py, os.path.join(peers, "fitz_show_pdf_page.py"), big, stamp, o("fitz-page.pdf")],
+             o("fitz-page.pdf"), big, pages),
+    ]
+    small_out_qpdf = o("small-qpdf")
+    folder_cases = [
+        Case("qpdf rewrite, each file", "floor",
+             ["sh", "-c", 'for f in "$1"/*.pdf; do qpdf "$f" "$2/${f##*/}" || exit 1; done', "sh", small,
+              small_out_qpdf], small_out_qpdf, small),
+    ]
+
+    note = probe_vellora(args.cli, work, lists, docs)
+    if note is None:
+        for label, wlis in (("text, standard font", "text-standard"), ("text, subset font", "text-subset"),
+                            ("image", "image"), ("PDF page", "pdf-page"), ("all five kinds", "all-five")):
+            dest = o("v-" + wlis)
+            big_cases.append(Case("vellora " + label, "vellora",
+                                  vellora_run(args.cli, os.path.join(lists, wlis + ".wlis"), dest, [big], 1),
+                                  dest, big, pages, extra={"list": wlis}))
+        small_inputs = pdf_files(small)
+        for jobs in (1, 2):
+            dest = o(f"v-small-jobs{jobs}")
+            folder_cases.append(Case(f"vellora text, --jobs {jobs}", "vellora",
+                                     vellora_run(args.cli, os.path.join(lists, "text-standard.wlis"), dest,
+                                                 small_inputs, jobs), dest, small, extra={"jobs": jobs}))
+    else:
+        print("== skipping the vellora runs: " + note, flush=True)
+
+    for c in big_cases + folder_cases:
+        if not c.outputs.endswith(".pdf"):
+            shutil.rmtree(c.outputs, ignore_errors=True)
+            os.makedirs(c.outputs)
+
+    print("== timing the large document", flush=True)
+    big_times = hyperfine(big_cases, args.runs, os.path.join(results, "big.json"))
+    print("== timing the folder of small documents", flush=True)
+    folder_times = hyperfine(folder_cases, max(3, args.runs - 2), os.path.join(results, "folder.json"))
+    print("== peak memory, output size and output checks", flush=True)
+    for c in big_cases + folder_cases:
+        measure_memory(c, results)
+
+    data = {
+        "machine": machine,
+        "commit": git_commit(),
+        "date": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime(started)),
+        "runs": args.runs,
+        "pages": pages,
+        "big_bytes": os.path.getsize(big),
+        "small_count": args.small,
+        "note": note,
+        "big": [dict(vars(c), median=big_times[c.name]["median"], stddev=big_times[c.name]["stddev"])
+                for c in big_cases],
+        "folder": [dict(vars(c), median=folder_times[c.name]["median"], stddev=folder_times[c.name]["stddev"])
+                   for c in folder_cases],
+        "duration": time.time() - started,
+    }
+    with open(os.path.join(results, "results.json"), "w") as f:
+        json.dump(data, f, indent=1)
+    text = report.render(data)
+    print(text)
+    tmp = args.results_md + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(text)
+    os.replace(tmp, args.results_md)
+    print(f"== written {args.results_md} ({data['duration']:.0f} s)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Makes the benchmark documents from the sample corpus.
+
+big.pdf     >= --pages pages; every corpus file is copied in afresh each round, so no two pages share
+            a content stream, font or image, and each page gets its own visible serial line:
+            the file grows with its pages as a real bundle does.
+small/      --small one- to four-page documents, each with its own serial line.
+stamp.pdf   one page with the benchmark's text watermark, for the tools that overlay a page.
+"""
+import argparse
+import os
+import sys
+
+import fitz  # Debian's python3-fitz
+
+# Corpus files that open without a password and are not damaged; pages per round: 14.
+SOURCES = [
+    "pysample-pdflatex-4-pages.pdf",
+    "pysample-habibi-rotated.pdf",
+    "pysample-002-trivial-libre-office-writer.pdf",
+    "pysample-minimal-document.pdf",
+    "pysample-libre-office-link.pdf",
+    "pysample-annotated_pdf.pdf",
+    "qpdf-encrypted-with-images.pdf",
+]
+
+STAMP_TEXT = "CONFIDENTIAL"
+STAMP_SIZE = 60
+STAMP_ANGLE = 45
+STAMP_OPACITY = 0.5
+
+
+def open_source(corpus, name):
+    doc = fitz.open(os.path.join(corpus, name))
+    if doc.needs_pass and not doc.authenticate(""):
+        sys.exit(f"{name}: needs a password")
+    return doc
+
+
+def add_serial(page, text):
+    # Bottom-left of the page as shown; insert_text works in unrotated page space.
+    point = fitz.Point(36, page.rect.height - 20) * page.derotation_matrix
+    page.insert_text(point, text, fontsize=7, fontname="helv", rotate=page.rotation)
+
+
+def save(doc, path):
+    tmp = path + ".tmp"
+    # garbage=1 drops unused objects only: no de-duplication, so the copies stay separate.
+    doc.save(tmp, garbage=1, deflate=True)
+    os.replace(tmp, path)
+
+
+def make_big(corpus, out, pages):
+    doc = fitz.open()
+    serial = 0
+    round_no = 0
+    while doc.page_count < pages:
+        round_no += 1
+        for name in SOURCES:
+            src = open_source(corpus, name)  # a new source object: no graft map shared with earlier rounds
+            first = doc.page_count
+            doc.insert_pdf(src)
+            src.close()
+            for pno in range(first, doc.page_count):
+                serial += 1
+                add_serial(doc[pno], f"Bundle page {serial}, round {round_no}, from {name}")
+    save(doc, out)
+    return doc.page_count
+
+
+def make_small(corpus, folder, count):
+    os.makedirs(folder, exist_ok=True)
+    for i in range(count):
+        name = SOURCES[i % len(SOURCES)]
+        src = open_source(corpus, name)
+        doc = fitz.open()
+        doc.insert_pdf(src)
+        src.close()
+        for page in doc:
+            add_serial(page, f"Invoice {i + 1:04d}, page {page.number + 1}")
+        save(doc, os.path.join(folder, f"doc-{i + 1:04d}.pdf"))
+
+
+def make_stamp(out):
+    doc = fitz.open()
+    page = doc.new_page(width=595.276, height=841.89)  # A4, as most corpus pages
+    font = fitz.Font("helv")
+    width = font.text_length(STAMP_TEXT, fontsize=STAMP_SIZE)
+    centre = page.rect.tl + (page.rect.br - page.rect.tl) * 0.5
+    start = fitz.Point(centre.x - width / 2, centre.y + STAMP_SIZE * 0.35)
+    page.insert_text(start, STAMP_TEXT, fontsize=STAMP_SIZE, fontname="helv", color=(0, 0, 1),
+                     fill_opacity=STAMP_OPACITY, morph=(centre, fitz.Matrix(STAMP_ANGLE)))
+    save(doc, out)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--corpus", required=True)
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--pages", type=int, default=2000)
+    ap.add_argument("--small", type=int, default=500)
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    n = make_big(args.corpus, os.path.join(args.out, "big.pdf"), args.pages)
+    make_small(args.corpus, os.path.join(args.out, "small"), args.small)
+    make_stamp(os.path.join(args.out, "stamp.pdf"))
+    print(f"big.pdf: {n} pages; small/: {args.small} documents; stamp.pdf")
+
+
+if __name__ == "__main__":
+    main()
