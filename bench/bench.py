@@ -119,6 +119,11 @@ def hyperfine(cases, runs, json_path):
         return {r["command"]: r for r in json.load(f)["results"]}
 
 
+def timed(case, times):
+    t = times[case.name]
+    return dict(vars(case), median=t["median"], stddev=t["stddev"], cpu=t["user"] + t["system"])
+
+
 def probe_vellora(cli, work, lists, docs):
     """Returns None when `vellora-cli run` works on a small document, else why not."""
     if not cli or not os.access(cli, os.X_OK):
@@ -136,6 +141,21 @@ def probe_vellora(cli, work, lists, docs):
 
 def vellora_run(cli, wlis, outdir, inputs, jobs):
     return [cli, "run", "--watermarks", wlis, "--mode", "save-as", "--output", outdir, "--jobs", str(jobs)] + inputs
+
+
+def build_floor(work):
+    """Compiles the qpdf-library yardstick; None when the compiler or libqpdf-dev is missing."""
+    exe = os.path.join(work, "bin", "text_stamp_floor")
+    os.makedirs(os.path.dirname(exe), exist_ok=True)
+    try:
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "libqpdf"], capture_output=True, text=True,
+                               check=True).stdout.split()
+        subprocess.run(["g++", "-std=c++20", "-O2", os.path.join(HERE, "floor", "text_stamp_floor.cpp"), *flags,
+                        "-o", exe], check=True)
+    except (OSError, subprocess.CalledProcessError) as e:
+        print(f"== no qpdf-library yardstick: {e}", flush=True)
+        return None
+    return exe
 
 
 def machine_info():
@@ -224,6 +244,10 @@ def main():
              [py, os.path.join(peers, "fitz_show_pdf_page.py"), big, stamp, o("fitz-page.pdf")],
              o("fitz-page.pdf"), big, pages),
     ]
+    floor_exe = build_floor(work)
+    if floor_exe:
+        big_cases.append(Case("qpdf library, text stamp", "reference", [floor_exe, big, o("floor-text.pdf")],
+                              o("floor-text.pdf"), big, pages))
     small_out_qpdf = o("small-qpdf")
     folder_cases = [
         Case("qpdf rewrite, each file", "floor",
@@ -270,10 +294,8 @@ def main():
         "big_bytes": os.path.getsize(big),
         "small_count": args.small,
         "note": note,
-        "big": [dict(vars(c), median=big_times[c.name]["median"], stddev=big_times[c.name]["stddev"])
-                for c in big_cases],
-        "folder": [dict(vars(c), median=folder_times[c.name]["median"], stddev=folder_times[c.name]["stddev"])
-                   for c in folder_cases],
+        "big": [timed(c, big_times) for c in big_cases],
+        "folder": [timed(c, folder_times) for c in folder_cases],
         "duration": time.time() - started,
     }
     with open(os.path.join(results, "results.json"), "w") as f:

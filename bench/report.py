@@ -37,12 +37,12 @@ def table(header, rows):
 def big_table(big):
     names = by_name(big)
     floor = names["qpdf rewrite"]
-    header = (["Run", "Median s", "± σ", "× qpdf rewrite", "× cp"] + [f"× {p}" for p in PEERS] +
+    header = (["Run", "Median s", "± σ", "CPU s", "× qpdf rewrite", "× cp"] + [f"× {p}" for p in PEERS] +
               ["Output vs input", "Peak RSS MiB", "RSS × qpdf rewrite", "Output check"])
     rows = []
     for r in big:
-        rows.append([r["name"], f"{r['median']:.3f}", f"{r['stddev']:.3f}", ratio(r["median"], floor["median"]),
-                     ratio(r["median"], names["cp"]["median"])] +
+        rows.append([r["name"], f"{r['median']:.3f}", f"{r['stddev']:.3f}", f"{r['cpu']:.3f}",
+                     ratio(r["median"], floor["median"]), ratio(r["median"], names["cp"]["median"])] +
                     [ratio(r["median"], names[p]["median"]) for p in PEERS] +
                     [growth(r), mem(r), ratio(r["mem_kb"], floor["mem_kb"]), r["check"]])
     return table(header, rows)
@@ -52,12 +52,12 @@ def folder_table(folder):
     names = by_name(folder)
     floor = folder[0]
     one = names.get("vellora text, --jobs 1")
-    header = ["Run", "Median s", "± σ", "× floor", "Speed-up over --jobs 1", "Output vs input", "Peak RSS MiB",
+    header = ["Run", "Median s", "± σ", "CPU s", "× floor", "Speed-up over --jobs 1", "Output vs input", "Peak RSS MiB",
               "Output check"]
     rows = []
     for r in folder:
-        rows.append([r["name"], f"{r['median']:.3f}", f"{r['stddev']:.3f}", ratio(r["median"], floor["median"]),
-                     ratio(one["median"], r["median"]) if one else "-", growth(r), mem(r), r["check"]])
+        rows.append([r["name"], f"{r['median']:.3f}", f"{r['stddev']:.3f}", f"{r['cpu']:.3f}",
+                     ratio(r["median"], floor["median"]), ratio(one["median"], r["median"]) if one else "-", growth(r), mem(r), r["check"]])
     return table(header, rows)
 
 
@@ -116,7 +116,8 @@ def render(data):
         f"medians of {data['runs']} runs after one warm-up (whole process, start to exit); peak memory is the "
         "maximum resident set size of one run under `/usr/bin/time -v`; every output was checked with "
         "`qpdf --check` and its page count. Ratios are this row's time divided by the named row's time, "
-        "so below 1 is faster.",
+        "so below 1 is faster. CPU s is the mean user + system time of a run: on a busy machine it is steadier "
+        "than the wall-clock median.",
         "",
         "## Machine",
         "",
@@ -134,6 +135,9 @@ def render(data):
     out += targets(data)
     out += ["", "What each row runs:", "",
             "- cp, qpdf rewrite: the floor, copying the file and rewriting it with qpdf unchanged.",
+            "- qpdf library, text stamp: bench/floor/text_stamp_floor.cpp, the least a text stamp on every page "
+            "costs through the qpdf library (shared font and graphics state, one small stream per page, streams "
+            "passed through): the yardstick for vellora's writer.",
             "- qpdf overlay: `qpdf IN --overlay STAMP --repeat=1 -- OUT`; pdftk stamp: `pdftk IN stamp STAMP "
             "output OUT`; STAMP is one page with the text watermark (60 pt Helvetica, blue, 45°, 50 % opaque).",
             "- PyMuPDF insert_text: the same text with the page number, rotated and translucent, on every page; "
