@@ -2,8 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+
+// qpdf 11: use std::shared_ptr in its headers, without the transition warning.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "pdflib/file_analysis.h"
 #include "support/test_paths.h"
@@ -99,24 +105,33 @@ TEST(FileAnalysis, FilesThatAreNoPdfGiveAClearErrorInsteadOfAPageCount) {
     EXPECT_EQ(analysePdfFile(paths[0], {}).errorText, QStringLiteral("File not found"));
 }
 
-// Older encryption keeps passwords in PDFDocEncoding; a password typed as Unicode text must still
-// open such a file.
+// Older encryption keeps passwords as PDFDocEncoding bytes, newer as UTF-8; a password typed as
+// Unicode text must open both.
 TEST(FileAnalysis, NonAsciiPasswordOpensFilesOfOldAndNewEncryption) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString password = QStringLiteral("Grüße-€");
-    for (const char* bits : {"128", "256"}) {
-        SCOPED_TRACE(bits);
-        const QString out = dir.filePath(QStringLiteral("enc-%1.pdf").arg(QLatin1String(bits)));
-        QStringList args{QStringLiteral("--encrypt"), password, QStringLiteral("owner-pw"),
-                         QLatin1String(bits)};
-        if (QLatin1String(bits) == QLatin1String("128")) args << QStringLiteral("--use-aes=y");
-        args << QStringLiteral("--") << corpusFile(QStringLiteral("pysample-minimal-document.pdf"))
-             << out;
-        QProcess qpdf;
-        qpdf.start(QStringLiteral("qpdf"), args);
-        ASSERT_TRUE(qpdf.waitForFinished(60000));
-        ASSERT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardError().toStdString();
+    const std::string pdfDocBytes =
+        "Gr\xfc\xdf"
+        "e-\xa0";  // the same text in PDFDocEncoding
+    for (const bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "AES-256" : "AES-128");
+        const QString out =
+            dir.filePath(newer ? QStringLiteral("r6.pdf") : QStringLiteral("r4.pdf"));
+        const std::string source =
+            corpusFile(QStringLiteral("pysample-minimal-document.pdf")).toStdString();
+        const std::string target = out.toStdString();
+        QPDF pdf;
+        pdf.processFile(source.c_str());
+        QPDFWriter writer(pdf, target.c_str());
+        if (newer) {
+            writer.setR6EncryptionParameters(password.toUtf8().constData(), "owner", true, true,
+                                             true, true, true, true, qpdf_r3p_full, true);
+        } else {
+            writer.setR4EncryptionParametersInsecure(pdfDocBytes.c_str(), "owner", true, true, true,
+                                                     true, true, true, qpdf_r3p_full, true, true);
+        }
+        writer.write();
 
         EXPECT_EQ(analysePdfFile(out, {}).errorCode, kPasswordNeededError);
         const PdfFileAnalysis opened = analysePdfFile(out, password);
