@@ -126,6 +126,26 @@ bool IniFile::hasKey(const QString& section, const QString& key) const {
     return findLine(section, key) != nullptr;
 }
 
+int IniFile::highestNumberedSection(const QString& prefix) const {
+    int highest = -1;
+    for (const Section& s : m_sections) {
+        if (!s.hasHeader || !s.name.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        bool ok = false;
+        const int n = s.name.mid(prefix.size()).toInt(&ok);
+        if (ok && n > highest) highest = n;
+    }
+    return highest;
+}
+
+int IniFile::keyCount(const QString& section) const {
+    const int s = sectionIndex(section);
+    if (s < 0) return 0;
+    int count = 0;
+    for (const Line& line : m_sections[s].lines)
+        if (!line.key.isEmpty()) ++count;
+    return count;
+}
+
 QStringList IniFile::sectionNames() const {
     QStringList names;
     for (const Section& s : m_sections)

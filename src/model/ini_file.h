@@ -36,6 +36,10 @@ class IniFile {
     bool hasSection(const QString& section) const;
     bool hasKey(const QString& section, const QString& key) const;
     QStringList sectionNames() const;
+    // Highest n of the sections named prefix + decimal n, or -1 when there is none.
+    int highestNumberedSection(const QString& prefix) const;
+    // Number of key lines in the section (0 when missing).
+    int keyCount(const QString& section) const;
 
     // Value trimmed of blanks, one enclosing pair of double quotes removed, cut to 259
     // characters; defaultValue when the section or key is missing.

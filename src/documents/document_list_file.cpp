@@ -1,0 +1,75 @@
+#include "documents/document_list_file.h"
+
+#include <QFileInfo>
+
+#include "model/ini_file.h"
+#include "model/password_scrambling.h"
+#include "model/profile_numbers.h"
+
+namespace vellora {
+
+namespace {
+
+const QString kSectionPrefix = QStringLiteral("FileList");
+const QString kMainSection = QStringLiteral("Main");
+const QString kFileCountKey = QStringLiteral("FileCount");
+
+QString documentSection(int index) {
+    return kSectionPrefix + QString::number(index);
+}
+
+}  // namespace
+
+bool ExportDocumentList(const CPDFDocmentsList& list, const QString& filePath, QString* error) {
+    IniFile file(filePath);
+    if (QFileInfo::exists(filePath) && !file.wasLoaded()) {
+        // Never replace a file we could not read: its contents would be lost.
+        if (error) *error = file.errorString();
+        return false;
+    }
+    file.writeInt(kMainSection, kFileCountKey, int(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const CPDFDocmentsData& doc = list[i];
+        const QString section = documentSection(int(i));
+        file.writeString(section, QStringLiteral("FileName"), doc.FileName);
+        file.writeString(section, QStringLiteral("FilePath"), doc.FilePath);
+        file.writeInt(section, QStringLiteral("FilePageCount"), doc.FilePageCount);
+        file.writeString(section, QStringLiteral("FilePassword"),
+                         ScramblePassword(doc.FilePassword));
+        file.writeInt(section, QStringLiteral("FileIsLock"), doc.FileIsLock ? 1 : 0);
+        file.writeString(section, QStringLiteral("FileSize"), QString::number(doc.FileSize));
+        file.writeString(section, QStringLiteral("FileNote"), doc.FileNote);
+    }
+    if (file.save()) return true;
+    if (error) *error = file.errorString();
+    return false;
+}
+
+bool ImportDocumentList(CPDFDocmentsList& list, const QString& filePath, QString* error) {
+    list.clear();
+    IniFile file;
+    if (!file.load(filePath)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    // A damaged count must not make millions of empty rows: none past the last section.
+    const int count = qMin(file.readInt(kMainSection, kFileCountKey, 0),
+                           file.highestNumberedSection(kSectionPrefix) + 1);
+    for (int i = 0; i < count; ++i) {
+        const QString section = documentSection(i);
+        CPDFDocmentsData doc;
+        doc.FileName = file.readString(section, QStringLiteral("FileName"));
+        doc.FilePath = file.readString(section, QStringLiteral("FilePath"));
+        doc.FilePageCount = file.readInt(section, QStringLiteral("FilePageCount"), -1);
+        doc.FilePassword =
+            UnscramblePassword(file.readString(section, QStringLiteral("FilePassword")));
+        doc.FileIsLock = file.readInt(section, QStringLiteral("FileIsLock"), 0) != 0 ? 1 : 0;
+        doc.FileSize = parseUnsigned64(
+            file.readString(section, QStringLiteral("FileSize"), QStringLiteral("0")));
+        doc.FileNote = file.readString(section, QStringLiteral("FileNote"));
+        list.append(doc);
+    }
+    return true;
+}
+
+}  // namespace vellora

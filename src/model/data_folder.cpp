@@ -1,0 +1,45 @@
+#include "model/data_folder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace vellora {
+
+DataFolder DataFolder::standard() {
+    return DataFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+DataFolder DataFolder::underDocuments(const QString& documentsFolder) {
+    return DataFolder(QDir::cleanPath(documentsFolder));
+}
+
+QString DataFolder::dataFolder() const {
+    return m_documents + QStringLiteral("/Quenby Software/Watermark");
+}
+
+QString DataFolder::imagesFolder() const {
+    return dataFolder() + QStringLiteral("/Watermark_Images");
+}
+
+QString DataFolder::tempFolder() const {
+    return dataFolder() + QStringLiteral("/Temp");
+}
+
+QString DataFolder::runVariablesFile() const {
+    return dataFolder() + QStringLiteral("/RunVar.ini");
+}
+
+QString DataFolder::pageViewPicture() const {
+    return imagesFolder() + QStringLiteral("/PDFView.jpg");
+}
+
+QString DataFolder::tempPdfFile() const {
+    return tempFolder() + QStringLiteral("/QVTR_WATERMARK_TEMP_PDF.PDF");
+}
+
+bool DataFolder::ensureCreated() const {
+    QDir dir;
+    return dir.mkpath(imagesFolder()) && dir.mkpath(tempFolder());
+}
+
+}  // namespace vellora
