@@ -1,0 +1,35 @@
+#include "documents/add_pdf_to_list.h"
+
+#include <QFileInfo>
+
+#include "pdflib/file_analysis.h"
+
+namespace vellora {
+
+bool AddPdfToList(CPDFDocmentsList& documents, const QString& path, bool fromDrop) {
+    if (fromDrop && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return false;
+    const QFileInfo info(path);
+    if (!info.isFile()) return false;
+
+    CPDFDocmentsData record;
+    record.FileName = info.fileName();
+    record.FilePath = info.absoluteFilePath();
+    // Checked before the analysis: a duplicate is dropped anyway, so it need not be opened.
+    if (findDocument(documents, record.FileName, record.FilePath) >= 0) return false;
+    record.FileSize = static_cast<quint64>(info.size());
+
+    const PdfFileAnalysis analysis = analysePdfFile(record.FilePath, QString());
+    if (analysis.errorCode == kPasswordNeededError) {
+        record.FilePassword = kLockedPasswordMarker;
+        record.FileIsLock = 0;
+        record.FilePageCount = -1;
+    } else {
+        record.FilePassword.clear();
+        record.FileIsLock = 1;
+        record.FilePageCount = analysis.errorCode == 0 ? analysis.pageCount : 0;
+    }
+    documents.append(record);
+    return true;
+}
+
+}  // namespace vellora

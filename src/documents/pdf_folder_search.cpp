@@ -1,0 +1,124 @@
+#include "documents/pdf_folder_search.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vellora {
+
+namespace {
+
+const QLatin1String kPdfExtension(".pdf");
+
+bool stopRequested(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+// Name order that is stable whatever the letter case: case-blind first, exact as a tie-break.
+bool nameBefore(const QString& a, const QString& b) {
+    const int blind = a.compare(b, Qt::CaseInsensitive);
+    return blind != 0 ? blind < 0 : a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+QStringList sortedEntries(const QDir& dir, QDir::Filters filters) {
+    QStringList names =
+        dir.entryList(filters | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end(), nameBefore);
+    return names;
+}
+
+// Classic backtracking matcher: remembers the last "*" and retries from one character further.
+bool matchFrom(const QString& name, const QString& pattern) {
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
+                                          name[n].toCaseFolded() == pattern[p].toCaseFolded())) {
+            ++n;
+            ++p;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+QString completePdfFilter(const QString& filter) {
+    if (filter.isEmpty()) return QStringLiteral("*") + kPdfExtension;
+    const qsizetype dot = filter.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || QStringView(filter).mid(dot).compare(kPdfExtension, Qt::CaseInsensitive) != 0) {
+        return filter + kPdfExtension;
+    }
+    return filter;
+}
+
+bool matchesWildcard(const QString& name, const QString& pattern) {
+    // A pattern names files of the searched folder only; it can never reach another folder.
+    if (pattern.contains(QLatin1Char('/'))) return false;
+    return matchFrom(name, pattern);
+}
+
+PdfFolderSearch::PdfFolderSearch(QString folder, QString filter, bool includeSubfolders)
+    : folder_(std::move(folder)),
+      filter_(completePdfFilter(filter)),
+      includeSubfolders_(includeSubfolders) {}
+
+QStringList PdfFolderSearch::run(const std::atomic<bool>* stop) {
+    stopped_ = false;
+    error_.clear();
+    visited_.clear();
+    QStringList found;
+    const QFileInfo root(folder_);
+    if (!root.isDir()) {
+        error_ = root.exists() ? QStringLiteral("Not a folder: %1").arg(folder_)
+                               : QStringLiteral("Folder not found: %1").arg(folder_);
+        return found;
+    }
+    if (!root.isReadable() || !root.isExecutable()) {
+        error_ = QStringLiteral("Cannot read the folder %1").arg(folder_);
+        return found;
+    }
+    searchFolder(root.absoluteFilePath(), found, stop);
+    return found;
+}
+
+void PdfFolderSearch::searchFolder(const QString& folder, QStringList& found,
+                                   const std::atomic<bool>* stop) {
+    if (stopRequested(stop)) {
+        stopped_ = true;
+        return;
+    }
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || visited_.contains(canonical)) return;
+    visited_.insert(canonical);
+
+    if (onProgress) onProgress(folder);
+    const QDir dir(folder);
+    for (const QString& name : sortedEntries(dir, QDir::Files)) {
+        if (!matchesWildcard(name, filter_)) continue;
+        if (stopRequested(stop)) {
+            stopped_ = true;
+            return;
+        }
+        const QString path = dir.filePath(name);
+        found.append(path);
+        if (onProgress) onProgress(path);
+        if (onFile) onFile(path);
+    }
+    if (!includeSubfolders_) return;
+    for (const QString& name : sortedEntries(dir, QDir::Dirs)) {
+        searchFolder(dir.filePath(name), found, stop);
+        if (stopped_) return;
+    }
+}
+
+}  // namespace vellora
