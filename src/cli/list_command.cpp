@@ -1,13 +1,66 @@
 #include <QTextStream>
 
 #include "cli/cli_commands.h"
+#include "model/data_folder.h"
+#include "model/ini_file.h"
+#include "model/watermark_list_store.h"
 
 namespace vellora::cli {
 
-// Placeholder until the command is built.
-int runListCommand(const QStringList&) {
-    QTextStream(stderr) << "vellora-cli list: not available yet\n";
-    return 2;
+namespace {
+
+void printListUsage(QTextStream& out) {
+    out << "Usage: vellora-cli list [LISTFILE]\n"
+           "\n"
+           "Shows the watermarks of a watermark list file (an exported \"*.wlis\" or\n"
+           "\"RunVar.ini\"), loaded as the application loads its list: one line per entry\n"
+           "with its number, kind, name and whether it is ticked, separated by tabs.\n"
+           "Without LISTFILE, reads your RunVar.ini in the data folder under your\n"
+           "documents folder.\n"
+           "\n"
+           "Exit status: 0 listed, 2 the file is missing, unreadable or not a list file.\n";
+}
+
+// A name comes from a file: keep terminal control characters out of the output.
+QString printable(QString text) {
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = u'?';
+    return text;
+}
+
+}  // namespace
+
+int runListCommand(const QStringList& args) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        printListUsage(out);
+        return 0;
+    }
+    if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith(u'-'))) {
+        printListUsage(err);
+        return 2;
+    }
+    const QString path = args.isEmpty() ? DataFolder::standard().runVariablesFile() : args.first();
+
+    IniFile file;
+    if (!file.load(path)) {
+        err << "vellora-cli list: " << file.errorString() << "\n";
+        return 2;
+    }
+    if (!file.hasSection(QStringLiteral("Main"))) {
+        err << "vellora-cli list: " << path
+            << " is not a watermark list file (it has no [Main] section)\n";
+        return 2;
+    }
+    CWatermarkList list;
+    LoadWatermarks(list, file);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const CWatermarkData& entry = list[i];
+        out << (i + 1) << '\t' << entry.WMstrType << '\t' << printable(entry.WMName) << '\t'
+            << (entry.WMOnCheck ? "ticked" : "not ticked") << '\n';
+    }
+    return 0;
 }
 
 }  // namespace vellora::cli

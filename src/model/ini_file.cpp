@@ -58,8 +58,9 @@ bool IniFile::load(const QString& path) {
     setContents(QString());
     QFile file(path);
     if (!QFileInfo(path).isFile()) {
-        m_error = QFileInfo::exists(path) ? QStringLiteral("%1 is not a file").arg(path)
-                                          : QStringLiteral("%1 does not exist").arg(path);
+        m_error = QFileInfo::exists(path)
+                      ? QStringLiteral("cannot read %1: not a file").arg(path)
+                      : QStringLiteral("cannot read %1: no such file").arg(path);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
