@@ -14,7 +14,7 @@ namespace vellora {
 // written, the font writes its dictionary (and, for embedded fonts, the subset of the glyphs the
 // document used, with a ToUnicode map) into the document's font object.
 class PdfFont {
-public:
+  public:
     virtual ~PdfFont() = default;
 
     // The name the library reports for the font (FontName).

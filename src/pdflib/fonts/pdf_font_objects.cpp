@@ -1,0 +1,75 @@
+#include "pdflib/fonts/pdf_font_objects.h"
+
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/QPDF.hh>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellora {
+
+std::string fontNameToken(const std::string& name) {
+    std::string token;
+    for (unsigned char c : name) {
+        if (c > 32 && c < 127 && std::string_view("()<>[]{}/%#").find(c) == std::string::npos) {
+            token.push_back(static_cast<char>(c));
+        }
+    }
+    return token.empty() ? std::string("Font") : token;
+}
+
+double stemVFromWeight(int weightClass) {
+    const double w = std::clamp(weightClass, 100, 900) / 65.0;
+    return std::round(50 + w * w);
+}
+
+QPDFObjectHandle indirectDictionaryAt(QPDF& pdf, QPDFObjectHandle parent, const std::string& key) {
+    QPDFObjectHandle existing = parent.getKey(key);
+    if (existing.isIndirect() && existing.isDictionary() && !existing.isStream()) return existing;
+    QPDFObjectHandle made = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    parent.replaceKey(key, made);
+    return made;
+}
+
+QPDFObjectHandle indirectStreamAt(QPDF& pdf, QPDFObjectHandle parent, const std::string& key) {
+    QPDFObjectHandle existing = parent.getKey(key);
+    if (existing.isIndirect() && existing.isStream()) return existing;
+    QPDFObjectHandle made = QPDFObjectHandle::newStream(&pdf);
+    parent.replaceKey(key, made);
+    return made;
+}
+
+void setCompressedStreamData(QPDFObjectHandle stream, const std::string& data) {
+    Pl_Buffer buffer("font data");
+    Pl_Flate deflate("font deflate", &buffer, Pl_Flate::a_deflate);
+    deflate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    deflate.finish();
+    stream.replaceStreamData(buffer.getBufferSharedPointer(),
+                             QPDFObjectHandle::newName("/FlateDecode"),
+                             QPDFObjectHandle::newNull());
+}
+
+void fillFontDescriptor(QPDFObjectHandle descriptor, const FontDescriptorValues& values) {
+    descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+    descriptor.replaceKey("/FontName", QPDFObjectHandle::newName("/" + values.fontName));
+    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(values.flags));
+    descriptor.replaceKey("/FontBBox", numberArray(values.fontBBox.data(), 4));
+    descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newReal(values.italicAngle, 1, true));
+    descriptor.replaceKey("/Ascent", QPDFObjectHandle::newInteger(std::lround(values.ascent)));
+    descriptor.replaceKey("/Descent", QPDFObjectHandle::newInteger(std::lround(values.descent)));
+    descriptor.replaceKey("/CapHeight",
+                          QPDFObjectHandle::newInteger(std::lround(values.capHeight)));
+    descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(std::lround(values.stemV)));
+}
+
+QPDFObjectHandle numberArray(const double* values, size_t count) {
+    std::vector<QPDFObjectHandle> items;
+    items.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        items.push_back(QPDFObjectHandle::newInteger(std::lround(values[i])));
+    }
+    return QPDFObjectHandle::newArray(items);
+}
+
+}  // namespace vellora

@@ -1,0 +1,59 @@
+#pragma once
+
+// qpdf 11 warns unless told which smart pointer its API hands out.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <array>
+#include <string>
+
+class QPDF;
+
+namespace vellora {
+
+// FontDescriptor /Flags bits.
+enum FontFlag : int {
+    kFixedPitch = 1 << 0,
+    kSerif = 1 << 1,
+    kSymbolic = 1 << 2,
+    kItalic = 1 << 6,
+    kNonsymbolic = 1 << 5,
+    kForceBold = 1 << 18,
+};
+
+// The entries of a FontDescriptor, in glyph units (1/1000 em).
+struct FontDescriptorValues {
+    std::string fontName;
+    int flags = kNonsymbolic;
+    std::array<double, 4> fontBBox{};
+    double italicAngle = 0;
+    double ascent = 0;
+    double descent = 0;  // negative
+    double capHeight = 0;
+    double stemV = 80;
+};
+
+// A name usable as a PDF name object and a PostScript font name: no blanks or delimiters.
+std::string fontNameToken(const std::string& name);
+
+// A stem width guessed from a weight class (100..900), for fonts that do not state one.
+double stemVFromWeight(int weightClass);
+
+// The dictionary or stream that parent holds under key, when it is an indirect object of the
+// document; otherwise a new indirect one put there. Rewriting a font on a later save thus
+// updates its objects in place instead of leaving orphans.
+QPDFObjectHandle indirectDictionaryAt(QPDF& pdf, QPDFObjectHandle parent, const std::string& key);
+QPDFObjectHandle indirectStreamAt(QPDF& pdf, QPDFObjectHandle parent, const std::string& key);
+
+// Replaces the stream's data by its Flate-compressed form.
+void setCompressedStreamData(QPDFObjectHandle stream, const std::string& data);
+
+// Replaces every entry of descriptor with the values (the font file entry excepted).
+void fillFontDescriptor(QPDFObjectHandle descriptor, const FontDescriptorValues& values);
+
+// An array of numbers rounded to whole glyph units.
+QPDFObjectHandle numberArray(const double* values, size_t count);
+
+}  // namespace vellora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "pdflib/fonts/pdf_font.h"
+#include "pdflib/fonts/pdf_font_objects.h"
+
+#include <array>
+
+namespace vellora {
+
+// Metrics of a font addressed one byte per character, in glyph units (1/1000 em).
+struct SingleByteMetrics {
+    std::array<double, 256> widths{};
+    double ascent = 0;
+    double descent = 0;            // negative
+    double underlinePosition = 0;  // negative: below the baseline
+    double underlineThickness = 0;
+};
+
+// The part the standard fonts and the referenced TrueType fonts share: text encoded one byte a
+// character (Windows-1252, or the font's built-in encoding), measured from a widths table.
+class SingleByteFont : public PdfFont {
+  public:
+    double textWidth(const QString& text, double size) const override;
+    double textHeight(double size) const override;
+    double descent(double size) const override;
+    double underlinePosition(double size) const override;
+    double underlineThickness(double size) const override;
+    std::string encode(const QString& text) override;
+
+  protected:
+    SingleByteFont(const SingleByteMetrics& metrics, bool builtInEncoding);
+
+    // A simple font dictionary of the given subtype, widths for codes 32..255, WinAnsiEncoding
+    // unless the font has its own encoding, and the descriptor as an indirect object.
+    void writeSimpleFont(QPDF& pdf, QPDFObjectHandle fontDict, const std::string& subtype,
+                         const std::string& baseFont, const FontDescriptorValues& descriptor) const;
+
+  private:
+    std::string encodeBytes(const QString& text) const;
+
+    SingleByteMetrics metrics_;
+    bool builtInEncoding_;
+};
+
+}  // namespace vellora

@@ -1,0 +1,100 @@
+// The 14 standard PDF fonts: referred to by name, never embedded, measured with the metrics of
+// their URW twins (the same widths glyph for glyph).
+#include "pdflib/fonts/afm_metrics.h"
+#include "pdflib/fonts/single_byte_font.h"
+#include "pdflib/fonts/win_ansi_encoding.h"
+
+#include <array>
+
+namespace vellora {
+namespace {
+
+constexpr const char* kAfmFolder = "/usr/share/fonts/type1/urw-base35/";
+
+struct StandardFontEntry {
+    const char* baseFont;
+    const char* afmFile;
+    int flags;  // beyond Nonsymbolic/Symbolic
+    bool bold;
+};
+
+// Numbered as the watermark records number them.
+constexpr std::array<StandardFontEntry, 14> kStandardFonts = {{
+    {"Courier", "NimbusMonoPS-Regular", kFixedPitch, false},
+    {"Courier-Bold", "NimbusMonoPS-Bold", kFixedPitch, true},
+    {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic", kFixedPitch | kItalic, true},
+    {"Courier-Oblique", "NimbusMonoPS-Italic", kFixedPitch | kItalic, false},
+    {"Helvetica", "NimbusSans-Regular", 0, false},
+    {"Helvetica-Bold", "NimbusSans-Bold", 0, true},
+    {"Helvetica-BoldOblique", "NimbusSans-BoldItalic", kItalic, true},
+    {"Helvetica-Oblique", "NimbusSans-Italic", kItalic, false},
+    {"Times-Roman", "NimbusRoman-Regular", kSerif, false},
+    {"Times-Bold", "NimbusRoman-Bold", kSerif, true},
+    {"Times-Italic", "NimbusRoman-Italic", kSerif | kItalic, false},
+    {"Times-BoldItalic", "NimbusRoman-BoldItalic", kSerif | kItalic, true},
+    {"Symbol", "StandardSymbolsPS", 0, false},
+    {"ZapfDingbats", "D050000L", 0, false},
+}};
+
+bool hasBuiltInEncoding(int number) {
+    return number >= 12;
+}
+
+SingleByteMetrics singleByteMetrics(const AfmMetrics& afm, bool builtInEncoding) {
+    SingleByteMetrics metrics;
+    for (int code = 32; code < 256; ++code) {
+        if (builtInEncoding) {
+            metrics.widths[code] = afm.widthByCode[code];
+            continue;
+        }
+        const char* glyph = winAnsiGlyphName(static_cast<unsigned char>(code));
+        auto found = glyph ? afm.widthByName.find(glyph) : afm.widthByName.end();
+        metrics.widths[code] = found != afm.widthByName.end() ? found->second : 0;
+    }
+    metrics.ascent = afm.ascender;
+    metrics.descent = afm.descender;
+    metrics.underlinePosition = afm.underlinePosition;
+    metrics.underlineThickness = afm.underlineThickness;
+    return metrics;
+}
+
+class StandardFont : public SingleByteFont {
+  public:
+    StandardFont(int number, std::shared_ptr<const AfmMetrics> afm)
+        : SingleByteFont(singleByteMetrics(*afm, hasBuiltInEncoding(number)),
+                         hasBuiltInEncoding(number)),
+          entry_(kStandardFonts[number]),
+          afm_(std::move(afm)),
+          builtInEncoding_(hasBuiltInEncoding(number)) {}
+
+    QString name() const override { return QString::fromLatin1(entry_.baseFont); }
+
+    void writeFontDictionary(QPDF& pdf, QPDFObjectHandle fontDict) override {
+        FontDescriptorValues descriptor;
+        descriptor.fontName = entry_.baseFont;
+        descriptor.flags = entry_.flags | (builtInEncoding_ ? kSymbolic : kNonsymbolic);
+        descriptor.fontBBox = afm_->fontBBox;
+        descriptor.italicAngle = afm_->italicAngle;
+        descriptor.ascent = afm_->ascender;
+        descriptor.descent = afm_->descender;
+        descriptor.capHeight = afm_->capHeight;
+        descriptor.stemV = afm_->stdVW > 0 ? afm_->stdVW : stemVFromWeight(entry_.bold ? 700 : 400);
+        writeSimpleFont(pdf, fontDict, "/Type1", entry_.baseFont, descriptor);
+    }
+
+  private:
+    const StandardFontEntry& entry_;
+    std::shared_ptr<const AfmMetrics> afm_;
+    bool builtInEncoding_;
+};
+
+}  // namespace
+
+std::unique_ptr<PdfFont> makeStandardFont(int number) {
+    if (number < 0 || number >= static_cast<int>(kStandardFonts.size())) return nullptr;
+    auto afm = loadAfmMetrics(std::string(kAfmFolder) + kStandardFonts[number].afmFile + ".afm");
+    if (!afm) return nullptr;
+    return std::make_unique<StandardFont>(number, std::move(afm));
+}
+
+}  // namespace vellora

@@ -1,0 +1,77 @@
+// An installed font referred to by name and not embedded: the reader supplies the outlines, the
+// document supplies the Windows-1252 widths of the face that was measured.
+#include "pdflib/fonts/font_locator.h"
+#include "pdflib/fonts/font_request.h"
+#include "pdflib/fonts/installed_face.h"
+#include "pdflib/fonts/single_byte_font.h"
+
+namespace vellora {
+namespace {
+
+SingleByteMetrics singleByteMetrics(const InstalledFace& face) {
+    SingleByteMetrics metrics;
+    for (int code = 32; code < 256; ++code) {
+        metrics.widths[code] = face.toGlyphUnits(face.winAnsiAdvance[code]);
+    }
+    metrics.ascent = face.toGlyphUnits(face.ascent);
+    metrics.descent = face.toGlyphUnits(face.descent);
+    metrics.underlinePosition = face.toGlyphUnits(face.underlinePosition);
+    metrics.underlineThickness = face.toGlyphUnits(face.underlineThickness);
+    return metrics;
+}
+
+// A style the family has no face for is asked of the reader with the ",Bold" name suffix.
+std::string styleSuffix(bool bold, bool italic) {
+    if (bold && italic) return ",BoldItalic";
+    if (bold) return ",Bold";
+    if (italic) return ",Italic";
+    return {};
+}
+
+class TrueTypeFont : public SingleByteFont {
+  public:
+    TrueTypeFont(std::shared_ptr<const InstalledFace> face, bool emboldened, bool slanted)
+        : SingleByteFont(singleByteMetrics(*face), false),
+          face_(std::move(face)),
+          emboldened_(emboldened),
+          slanted_(slanted),
+          baseFont_(fontNameToken(face_->postScriptName) + styleSuffix(emboldened, slanted)) {}
+
+    QString name() const override { return QString::fromStdString(baseFont_); }
+
+    void writeFontDictionary(QPDF& pdf, QPDFObjectHandle fontDict) override {
+        const InstalledFace& face = *face_;
+        FontDescriptorValues descriptor;
+        descriptor.fontName = baseFont_;
+        descriptor.flags =
+            kNonsymbolic | (face.fixedPitch ? kFixedPitch : 0) | (face.serif ? kSerif : 0) |
+            (slanted_ || face.italicAngle != 0 ? kItalic : 0) | (emboldened_ ? kForceBold : 0);
+        for (size_t i = 0; i < 4; ++i) descriptor.fontBBox[i] = face.toGlyphUnits(face.fontBBox[i]);
+        descriptor.italicAngle = slanted_ ? -12 : face.italicAngle;
+        descriptor.ascent = face.toGlyphUnits(face.ascent);
+        descriptor.descent = face.toGlyphUnits(face.descent);
+        descriptor.capHeight = face.toGlyphUnits(face.capHeight);
+        descriptor.stemV = stemVFromWeight(emboldened_ ? 700 : face.weightClass);
+        writeSimpleFont(pdf, fontDict, "/TrueType", baseFont_, descriptor);
+    }
+
+  private:
+    std::shared_ptr<const InstalledFace> face_;
+    bool emboldened_;
+    bool slanted_;
+    std::string baseFont_;
+};
+
+}  // namespace
+
+std::unique_ptr<PdfFont> makeTrueTypeFont(const QString& nameWithStyle) {
+    const FontRequest request = parseFontRequest(nameWithStyle);
+    const auto located = locateInstalledFont(request.family, request.bold, request.italic, false);
+    if (!located) return nullptr;
+    auto face = InstalledFace::load(located->path, located->index);
+    if (!face) return nullptr;
+    return std::make_unique<TrueTypeFont>(std::move(face), request.bold && !located->bold,
+                                          request.italic && !located->italic);
+}
+
+}  // namespace vellora
