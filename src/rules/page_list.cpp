@@ -103,4 +103,14 @@ std::vector<int> selectPages(bool useList, const QString& list, int parity, int 
     return filterPages(pages, parity, pageCount);
 }
 
+QList<int> sourcePageList(int rangeSel, const QString& range, int pageCount) {
+    std::vector<int> pages;
+    if (rangeSel != 0) {
+        pages = selectPages(false, QString(), kAllPages, pageCount);
+    } else if (!range.trimmed().isEmpty()) {
+        pages = selectPages(true, range, kAllPages, pageCount);
+    }
+    return QList<int>(pages.begin(), pages.end());
+}
+
 }  // namespace vellora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -21,5 +22,10 @@ std::vector<int> filterPages(const std::vector<int>& pages, int parity, int page
 // The pages one selection picks: all pages when `useList` is false, else the parse of `list`;
 // then filtered by `parity`.
 std::vector<int> selectPages(bool useList, const QString& list, int parity, int pageCount);
+
+// The source pages of a PDF-page watermark (arrRange): all pages of the source unless `rangeSel`
+// is 0, the chosen pages, which are the parse of `range` without pages outside the source or
+// repeats. A blank `range` chooses no page.
+QList<int> sourcePageList(int rangeSel, const QString& range, int pageCount);
 
 }  // namespace vellora

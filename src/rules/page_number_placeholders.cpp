@@ -48,6 +48,11 @@ QString replaceNumbered(const QString& text, const QString& prefix, Make make) {
 
 }  // namespace
 
+QString pageNumberMacro(const QString& start) {
+    if (start == u"1") return QStringLiteral("%PageNumber%");
+    return QStringLiteral("%PageNumber:") + start + u'%';
+}
+
 QString insertPageNumberPlaceholders(const QString& text) {
     QString result = replaceNumbered(text, QStringLiteral("%PageNumber:"), [](int start) {
         return kPlaceholderStart + QString::number(start) + u'%';

@@ -4,6 +4,10 @@
 
 namespace vellora {
 
+// The macro the page-number dialog inserts for the start number as typed: "%PageNumber%" for
+// exactly "1", else "%PageNumber:" followed by the text and "%".
+QString pageNumberMacro(const QString& start);
+
 // Turns "%PageNumber%" into the placeholder "%0123456789%" and "%PageNumber:N%" (N whole, with
 // an optional leading "-", within the int range) into "%0123456789:N%". Other text, including a
 // malformed macro, stays as written.

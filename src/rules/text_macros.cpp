@@ -1,5 +1,9 @@
 #include "rules/text_macros.h"
 
+#include <QList>
+#include <QStringList>
+#include <utility>
+
 #include "rules/date_time_codes.h"
 #include "rules/page_number_placeholders.h"
 
@@ -14,16 +18,45 @@ QString stampTextFromShown(const QString& textShown, const QString& formatDate,
 }
 
 QString expandTextMacros(const QString& text, const TextMacroInputs& inputs, const QDateTime& now) {
-    QString result = text;
-    result.replace(QStringLiteral("%Author%"), inputs.author);
-    result.replace(QStringLiteral("%Title%"), inputs.title);
-    result.replace(QStringLiteral("%Suject%"), inputs.subject);
-    result.replace(QStringLiteral("%Keywords%"), inputs.keywords);
-    result.replace(QStringLiteral("%Filename%"), inputs.fileName);
-    result.replace(QStringLiteral("%reg%"), QStringLiteral("\u00AE"));
-    result.replace(QStringLiteral("%copyright%"), QStringLiteral("\u00A9"));
-    result = replaceDateTimeCodes(result, now);
-    return insertPageNumberPlaceholders(result);
+    // Document information and file names are data: they are kept apart from the text around
+    // them, so a title or file name holding "%S" or "%PageNumber%" is stamped as it stands.
+    struct Piece {
+        QString text;
+        bool literal = false;
+    };
+    const std::pair<QLatin1String, const QString*> values[] = {
+        {QLatin1String("%Author%"), &inputs.author},
+        {QLatin1String("%Title%"), &inputs.title},
+        {QLatin1String("%Suject%"), &inputs.subject},
+        {QLatin1String("%Keywords%"), &inputs.keywords},
+        {QLatin1String("%Filename%"), &inputs.fileName},
+    };
+    QList<Piece> pieces = {{text, false}};
+    for (const auto& [macro, value] : values) {
+        QList<Piece> split;
+        for (const Piece& piece : pieces) {
+            if (piece.literal) {
+                split.append(piece);
+                continue;
+            }
+            const QStringList parts = piece.text.split(macro);
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                if (i > 0) split.append({*value, true});
+                split.append({parts[i], false});
+            }
+        }
+        pieces = split;
+    }
+    QString result;
+    for (Piece& piece : pieces) {
+        if (!piece.literal) {
+            piece.text.replace(QStringLiteral("%reg%"), QStringLiteral("\u00AE"));
+            piece.text.replace(QStringLiteral("%copyright%"), QStringLiteral("\u00A9"));
+            piece.text = insertPageNumberPlaceholders(replaceDateTimeCodes(piece.text, now));
+        }
+        result += piece.text;
+    }
+    return result;
 }
 
 }  // namespace vellora

@@ -23,7 +23,9 @@ QString stampTextFromShown(const QString& textShown, const QString& formatDate,
 // Expands a text watermark's text once per document, in this order: document information
 // ("%Author%", "%Title%", "%Suject%", "%Keywords%"), "%Filename%", "%reg%" and "%copyright%",
 // the date and time codes with `now`, and last the page-number macros, which become placeholders
-// that a PageNumberCounter fills page by page. Replacements are case-sensitive.
+// that a PageNumberCounter fills page by page. Replacements are case-sensitive. The document
+// information and the file name are inserted as they stand: codes or macros inside them are
+// not expanded.
 QString expandTextMacros(const QString& text, const TextMacroInputs& inputs, const QDateTime& now);
 
 }  // namespace vellora

@@ -63,5 +63,12 @@ TEST(PageListFilter, KeepsListOrderAndDropsOnlyNeighbouringRepeats) {
     EXPECT_EQ(filterPages({4, 4, 2, 4, 9}, kAllPages, 8), (std::vector<int>{4, 2, 4}));
 }
 
+TEST(SourcePages, AllPagesOrTheChosenOnesWithinTheSource) {
+    EXPECT_EQ(sourcePageList(0, QStringLiteral("2,2,5,1"), 3), QList<int>({1, 2}));
+    EXPECT_EQ(sourcePageList(1, QStringLiteral("2"), 4), QList<int>({1, 2, 3, 4}));
+    EXPECT_TRUE(sourcePageList(0, QStringLiteral("  "), 4).isEmpty());
+    EXPECT_TRUE(sourcePageList(1, QString(), -1).isEmpty());
+}
+
 }  // namespace
 }  // namespace vellora

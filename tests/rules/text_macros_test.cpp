@@ -55,6 +55,16 @@ TEST(TextMacros, LocalDateAndTimeBecomeTheChosenFormatsBeforeExpansion) {
               QStringLiteral("Printed 3/5/2011 at Saturday,March 05,2011, 3/5/2011"));
 }
 
+TEST(TextMacros, DocumentInformationIsStampedAsItStands) {
+    TextMacroInputs inputs;
+    inputs.title = QStringLiteral("Up 50%Year %Title%");
+    inputs.fileName = QStringLiteral("50%Sale %PageNumber%.pdf");
+    const QString expanded =
+        expandTextMacros(QStringLiteral("%Title% / %Filename% / %S"), inputs, kNow);
+    EXPECT_EQ(expanded, QStringLiteral("Up 50%Year %Title% / 50%Sale %PageNumber%.pdf / 03"));
+    EXPECT_FALSE(containsPageNumberPlaceholder(expanded));
+}
+
 TEST(TextMacros, MissingDocumentInformationLeavesNothing) {
     EXPECT_EQ(expandTextMacros(QStringLiteral("[%Title%][%Author%]"), {}, kNow),
               QStringLiteral("[][]"));
@@ -81,6 +91,12 @@ TEST(PageNumbers, CountStampedPagesFromOneOrTheStartNumber) {
     EXPECT_EQ(numbersOnPages(QStringLiteral("p. %PageNumber:-1% / %PageNumber%"),
                              QStringLiteral("2,9"), 10),
               QStringList({"p. -1 / 1", "p. 0 / 2"}));
+}
+
+TEST(PageNumbers, DialogInsertsTheStartOnlyWhenItIsNotOne) {
+    EXPECT_EQ(pageNumberMacro(QStringLiteral("1")), QStringLiteral("%PageNumber%"));
+    EXPECT_EQ(pageNumberMacro(QStringLiteral("3")), QStringLiteral("%PageNumber:3%"));
+    EXPECT_EQ(pageNumberMacro(QStringLiteral("-2")), QStringLiteral("%PageNumber:-2%"));
 }
 
 TEST(PageNumbers, MalformedMacrosStayAsWritten) {
