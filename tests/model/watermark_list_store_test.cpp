@@ -1,0 +1,204 @@
+#include "model/watermark_list_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vellora;
+
+namespace {
+
+CWatermarkData entryOf(int kind, const QString& name, bool ticked) {
+    CWatermarkData entry;
+    entry.SetType(kind);
+    entry.setName(name);
+    entry.WMOnCheck = ticked ? 1 : 0;
+    return entry;
+}
+
+QStringList namesOf(const CWatermarkList& list) {
+    QStringList names;
+    for (const CWatermarkData& entry : list) names.append(entry.WMName);
+    return names;
+}
+
+void writeText(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+const QByteArray kTwoLogos =
+    "[Main]\nFileCount=2\n"
+    "[WatermarkList0]\nWMType=2\nWMstrType=Image\nWMOnCheck=1\nWMName=Logo\nImageWMName=Logo\n"
+    "[WatermarkList1]\nWMType=2\nWMstrType=Image\nWMOnCheck=0\nWMName=Logo\nImageWMName=Logo\n";
+
+}  // namespace
+
+TEST(WatermarkListStore, NamesAreMadeUniqueOnLoadAndImport) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("logos.wlis");
+    writeText(path, kTwoLogos);
+
+    CWatermarkList list;
+    ASSERT_TRUE(LoadWatermarks(list, path));
+    EXPECT_EQ(namesOf(list), QStringList({"Logo", "Logo(1)"}));
+    EXPECT_EQ(list[1].pImage->Name, "Logo(1)");  // record name follows
+    EXPECT_EQ(list[0].WMOnCheck, 1);             // stored marks are kept
+    EXPECT_EQ(list[1].WMOnCheck, 0);
+
+    ASSERT_TRUE(LoadWatermarks(list, path));  // importing the same file again
+    EXPECT_EQ(namesOf(list), QStringList({"Logo", "Logo(1)", "Logo(2)", "Logo(3)"}));
+
+    // Without regard to case.
+    CWatermarkList other{entryOf(kImageKind, "Logo", true)};
+    writeText(path,
+              "[Main]\nFileCount=1\n[WatermarkList0]\nWMType=0\nWMName=logo\nTextWMName=logo\n");
+    ASSERT_TRUE(LoadWatermarks(other, path));
+    EXPECT_EQ(namesOf(other), QStringList({"Logo", "logo(1)"}));
+}
+
+TEST(WatermarkListStore, ExportWritesOnlyTheTickedEntriesConsecutively) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.wlis");
+    const CWatermarkList list{entryOf(kTextKind, "A", true), entryOf(kImageKind, "B", false),
+                              entryOf(kShapeKind, "C", true), entryOf(kPdfKind, "D", false),
+                              entryOf(kDateTimeKind, "E", true)};
+    ASSERT_TRUE(SaveWatermarkList(list, path, true));
+
+    const IniFile file(path);
+    EXPECT_EQ(file.readInt("Main", "FileCount", -1), 3);
+    EXPECT_EQ(file.sectionNames(),
+              QStringList({"Main", "WatermarkList0", "WatermarkList1", "WatermarkList2"}));
+    EXPECT_EQ(file.readString("WatermarkList1", "WMName"), "C");
+    EXPECT_EQ(file.readString("WatermarkList1", "WMstrType"), "Shape");
+    EXPECT_EQ(file.readString("WatermarkList1", "ShapeWMName"), "C");
+    EXPECT_EQ(file.readString("WatermarkList2", "WMName"), "E");
+    EXPECT_FALSE(file.hasKey("WatermarkList0", "ImageWMName"));
+
+    CWatermarkList loaded;
+    ASSERT_TRUE(LoadWatermarks(loaded, path));
+    EXPECT_EQ(namesOf(loaded), QStringList({"A", "C", "E"}));
+    EXPECT_EQ(loaded[2].WMType, kDateTimeKind);
+}
+
+TEST(WatermarkListStore, ShorterListLeavesOldSectionsThatAreNeverRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    CWatermarkList list;
+    for (const char* name : {"A", "B", "C", "D", "E"}) list.append(entryOf(kTextKind, name, true));
+    ASSERT_TRUE(SaveWatermarkList(list, path, false));
+    list.removeAt(3);
+    list.removeAt(1);
+    ASSERT_TRUE(SaveWatermarkList(list, path, false));
+
+    const IniFile file(path);
+    EXPECT_EQ(file.readInt("Main", "FileCount", -1), 3);
+    EXPECT_TRUE(file.hasSection("WatermarkList4"));
+    CWatermarkList loaded;
+    ASSERT_TRUE(LoadWatermarks(loaded, path));
+    EXPECT_EQ(namesOf(loaded), QStringList({"A", "C", "E"}));
+}
+
+TEST(WatermarkListStore, UpdatesWriteTheirSectionsAndNeverCreateTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    CWatermarkList list{entryOf(kTextKind, "A", false), entryOf(kShapeKind, "B", false)};
+
+    EXPECT_FALSE(AppendWatermarks(list, path, 0));
+    EXPECT_FALSE(SaveWatermark(list, 0, path));
+    EXPECT_FALSE(SaveWatermarkCheck(0, path, 1));
+    EXPECT_FALSE(QFile::exists(path));
+
+    ASSERT_TRUE(SaveWatermarkList(list, path, false));
+    list.append(entryOf(kPdfKind, "C", true));
+    list[0].pText->CharSize = 72;
+    ASSERT_TRUE(AppendWatermarks(list, path, 2));  // only the new tail
+    IniFile file(path);
+    EXPECT_EQ(file.readInt("Main", "FileCount", -1), 3);
+    EXPECT_EQ(file.readString("WatermarkList2", "PDFWMName"), "C");
+    EXPECT_EQ(file.readInt("WatermarkList0", "TextWMCharSize", -1), 24);
+
+    ASSERT_TRUE(SaveWatermark(list, 0, path));
+    ASSERT_TRUE(SaveWatermarkCheck(1, path, 1));
+    file.load(path);
+    EXPECT_EQ(file.readInt("WatermarkList0", "TextWMCharSize", -1), 72);
+    EXPECT_EQ(file.readInt("WatermarkList1", "WMOnCheck", -1), 1);
+    EXPECT_EQ(file.readString("WatermarkList1", "ShapeWMName"), "B");
+}
+
+TEST(WatermarkListStore, LoadSkipsSectionsWithoutAValidKind) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mixed.wlis");
+    writeText(path,
+              "[Main]\nFileCount=5\n"
+              "[WatermarkList0]\nWMName=no kind\n"
+              "[WatermarkList1]\nWMType=7\nWMName=bad kind\n"
+              "[WatermarkList2]\nWMType=4\nWMstrType=Rubbish\nWMName=Box\nShapeWMName=Box\n"
+              "ShapeWMType=1\n"
+              "[WatermarkList3]\nWMType=-1\nWMName=none\n"
+              "[WatermarkList4]\nWMType=1\nWMName=Date\n"
+              "[WatermarkList5]\nWMType=abc\nWMName=Word\n");
+    CWatermarkList list;
+    ASSERT_TRUE(LoadWatermarks(list, path));  // FileCount 5: section 5 is never read
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].WMName, "Box");
+    EXPECT_EQ(list[0].WMstrType, "Shape");  // the kind word follows the kind
+    EXPECT_EQ(list[0].pShape->Type, 1);
+    EXPECT_EQ(list[1].WMstrType, "Dynamic");
+    EXPECT_EQ(list[1].pDateTime->Text, "print at:{MM-dd-yy}");
+
+    // A kind that is not a number reads as 0, like every integer key.
+    IniFile file(path);
+    file.writeInt("Main", "FileCount", 6);
+    CWatermarkList more;
+    LoadWatermarks(more, file);
+    ASSERT_EQ(more.size(), 3);
+    EXPECT_EQ(more[2].WMstrType, "Text");
+}
+
+TEST(WatermarkListStore, DamagedOrMissingFilesLoadNothing) {
+    QTemporaryDir dir;
+    CWatermarkList list{entryOf(kTextKind, "Kept", true)};
+    EXPECT_FALSE(LoadWatermarks(list, dir.filePath("absent.wlis")));
+    EXPECT_EQ(namesOf(list), QStringList{"Kept"});
+
+    const QString path = dir.filePath("huge.wlis");
+    writeText(path, "[Main]\nFileCount=2147483647\n[WatermarkList1]\nWMType=0\nWMName=X\n");
+    ASSERT_TRUE(LoadWatermarks(list, path));  // returns at once despite the count
+    EXPECT_EQ(namesOf(list), QStringList({"Kept", "X"}));
+}
+
+TEST(WatermarkListStore, RelativePathsAreTakenFromTheListFilesFolder) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("lists");
+    const QString path = dir.filePath("lists/shared.wlis");
+    writeText(path,
+              "[Main]\nFileCount=3\n"
+              "[WatermarkList0]\nWMType=2\nWMName=Logo\nImageWMImgPath=pictures/logo.png\n"
+              "ImageWMLinkPDFPath=../target.pdf\n"
+              "[WatermarkList1]\nWMType=3\nWMName=Stamp\nPDFWMPath=/abs/stamp.pdf\n"
+              "[WatermarkList2]\nWMType=3\nWMName=Win\nPDFWMPath=C:\\Stamps\\s.pdf\n");
+    CWatermarkList list;
+    ASSERT_TRUE(LoadWatermarks(list, path));
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].pImage->ImgPath, dir.filePath("lists/pictures/logo.png"));
+    EXPECT_EQ(list[0].pImage->LinkPDFPath, dir.filePath("target.pdf"));
+    EXPECT_EQ(list[1].pPDF->Path, "/abs/stamp.pdf");
+    EXPECT_EQ(list[2].pPDF->Path, "C:\\Stamps\\s.pdf");
+
+    CWatermarkList asWritten;
+    WatermarkLoadOptions options;
+    options.resolveRelativePaths = false;
+    int thumbnailsSettled = 0;
+    options.ensureThumbnail = [&](CWatermarkData& entry) {
+        ++thumbnailsSettled;
+        entry.ThumbIndex = thumbnailsSettled;
+    };
+    ASSERT_TRUE(LoadWatermarks(asWritten, path, options));
+    EXPECT_EQ(asWritten[0].pImage->ImgPath, "pictures/logo.png");
+    EXPECT_EQ(thumbnailsSettled, 3);
+    EXPECT_EQ(asWritten[2].ThumbIndex, 3);
+}
