@@ -34,8 +34,47 @@ int paragraphLevel(const std::vector<QChar::Direction>& classes) {
     return 0;
 }
 
+// The closing bracket of an opening one, or 0.
+char16_t closingBracket(char16_t c) {
+    switch (c) {
+        case u'(':
+            return u')';
+        case u'[':
+            return u']';
+        case u'{':
+            return u'}';
+        case 0xFD3E:
+            return 0xFD3F;  // ornate parentheses
+        default:
+            return 0;
+    }
+}
+
+// Pairs of matching brackets, by the offset of the opening one.
+std::vector<std::pair<size_t, size_t>> bracketPairs(const QString& text) {
+    std::vector<std::pair<size_t, size_t>> pairs;
+    std::vector<size_t> open;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (closingBracket(c)) {
+            open.push_back(i);
+            continue;
+        }
+        for (size_t depth = open.size(); depth > 0; --depth) {
+            if (closingBracket(text[open[depth - 1]].unicode()) == c) {
+                pairs.emplace_back(open[depth - 1], i);
+                open.resize(depth - 1);
+                break;
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
 // Levels 0..2: even runs left to right, odd right to left.
-std::vector<int> resolvedLevels(const std::vector<QChar::Direction>& classes, int paragraph) {
+std::vector<int> resolvedLevels(const QString& text, const std::vector<QChar::Direction>& classes,
+                                int paragraph) {
     const int leftLevel = paragraph == 0 ? 0 : 2;
     const size_t n = classes.size();
     std::vector<int> levels(n, -1);
@@ -60,6 +99,32 @@ std::vector<int> resolvedLevels(const std::vector<QChar::Direction>& classes, in
     auto rtlAt = [&](size_t i) {
         return levels[i] % 2 == 1 || (levels[i] == 2 && isNumber(classes[i]));
     };
+    // A bracket pair takes the paragraph's direction when its content has text of that direction;
+    // else the other direction when its content and the text before it have that one; so
+    // "(draft)" inside right-to-left text keeps its brackets around the word.
+    for (const auto& [open, close] : bracketPairs(text)) {
+        bool inside[2] = {false, false};  // left to right, right to left
+        for (size_t i = open + 1; i < close; ++i) {
+            if (levels[i] >= 0) inside[rtlAt(i) ? 1 : 0] = true;
+        }
+        const bool paragraphRtl = paragraph == 1;
+        bool rtl;
+        if (inside[paragraphRtl ? 1 : 0]) {
+            rtl = paragraphRtl;
+        } else if (inside[paragraphRtl ? 0 : 1]) {
+            bool rtlBefore = paragraphRtl;
+            for (size_t i = open; i > 0; --i) {
+                if (levels[i - 1] >= 0) {
+                    rtlBefore = rtlAt(i - 1);
+                    break;
+                }
+            }
+            rtl = rtlBefore;
+        } else {
+            continue;
+        }
+        levels[open] = levels[close] = rtl ? 1 : leftLevel;
+    }
     for (size_t i = 0; i < n;) {
         if (levels[i] >= 0) {
             ++i;
@@ -82,7 +147,7 @@ std::vector<int> resolvedLevels(const std::vector<QChar::Direction>& classes, in
 
 std::vector<DirectionalRun> visualRuns(const QString& text) {
     const auto classes = directions(text);
-    const auto levels = resolvedLevels(classes, paragraphLevel(classes));
+    const auto levels = resolvedLevels(text, classes, paragraphLevel(classes));
 
     struct LevelRun {
         DirectionalRun run;

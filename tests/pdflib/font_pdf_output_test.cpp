@@ -1,0 +1,225 @@
+// Each kind of font written into a real one-page PDF with qpdf, then read back by the poppler and
+// qpdf tools: the font listed as it should be (embedded subset or referred to by name), the text
+// extractable, the glyphs drawn, the file sound.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+#include "pdflib/fonts/pdf_font.h"
+#include "support/pdf_render_check.h"
+
+#include <gtest/gtest.h>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
+
+#include <functional>
+
+namespace vellora {
+namespace {
+
+using test::pdfFonts;
+using test::pdfText;
+using test::qpdfCheck;
+using test::renderPage;
+
+constexpr double kFontSize = 24;
+constexpr double kLeft = 72;
+constexpr double kBaseline = 700;
+
+// A one-page document whose page shows lines of text in one font (/F1), one line below the other.
+class OnePageDocument {
+  public:
+    explicit OnePageDocument(PdfFont& font) : font_(font) {
+        pdf_.emptyPDF();
+        fontDict_ = pdf_.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        page_ = pdf_.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>"));
+        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+        fonts.replaceKey("/F1", fontDict_);
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/Font", fonts);
+        page_.replaceKey("/Resources", resources);
+        QPDFPageDocumentHelper(pdf_).addPage(page_, false);
+    }
+
+    void addLine(const QString& text) {
+        const double baseline = kBaseline - 40 * lines_++;
+        content_ += "BT /F1 " + std::to_string(int(kFontSize)) + " Tf " +
+                    std::to_string(int(kLeft)) + " " + std::to_string(int(baseline)) + " Td <" +
+                    QUtil::hex_encode(font_.encode(text)) + "> Tj ET\n";
+    }
+
+    void save(const QString& path) {
+        font_.writeFontDictionary(pdf_, fontDict_);
+        page_.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf_, content_));
+        QPDFWriter writer(pdf_, path.toLocal8Bit().constData());
+        writer.setStaticID(true);
+        writer.write();
+    }
+
+  private:
+    PdfFont& font_;
+    QPDF pdf_;
+    QPDFObjectHandle fontDict_;
+    QPDFObjectHandle page_;
+    std::string content_;
+    int lines_ = 0;
+};
+
+// One row of pdffonts, split into its name and the emb / sub / uni columns.
+struct FontRow {
+    QString name;
+    bool embedded = false;
+    bool subset = false;
+    bool toUnicode = false;
+};
+
+std::vector<FontRow> fontRows(const QString& path) {
+    std::vector<FontRow> rows;
+    for (const QString& line : pdfFonts(path)) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() < 6) continue;
+        const qsizetype n = fields.size();
+        rows.push_back({fields[0], fields[n - 5] == QLatin1String("yes"),
+                        fields[n - 4] == QLatin1String("yes"),
+                        fields[n - 3] == QLatin1String("yes")});
+    }
+    return rows;
+}
+
+// Share of dark pixels where the text's first line should be drawn.
+double inkOnFirstLine(const QString& path, double width, double height) {
+    const auto page = renderPage(path, 1, 72);
+    if (page.isNull()) return -1;
+    return page.coverage(QRectF(kLeft, kBaseline, width, height), Qt::black, 100);
+}
+
+// The page's text as pdftotext extracts it, without the embedding marks it puts around
+// right-to-left text (the characters themselves come in reading order).
+QString extractedText(const QString& path) {
+    QString text = pdfText(path);
+    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+    return text.trimmed();
+}
+
+struct OutputCase {
+    const char* label;
+    std::function<std::unique_ptr<PdfFont>()> make;
+    const char* text;
+    const char* fontName;  // as pdffonts lists it, subset tag aside
+    bool embedded;
+};
+
+TEST(FontPdfOutput, EachKindOfFontShowsAndExtracts) {
+    const OutputCase cases[] = {
+        {"standard", [] { return makeStandardFont(4); }, "Hello World", "Helvetica", false},
+        {"standard bold italic", [] { return makeStandardFont(11); }, "Caf\u00E9 \u20AC 5",
+         "Times-BoldItalic", false},
+        {"truetype", [] { return makeTrueTypeFont(QStringLiteral("Liberation Serif {1252}")); },
+         "Hello World", "LiberationSerif", false},
+        {"truetype bold",
+         [] { return makeTrueTypeFont(QStringLiteral("DejaVu Sans [Bold] {1252}")); },
+         "Gr\u00FC\u00DFe", "DejaVuSans-Bold", false},
+        {"subset cyrillic", [] { return makeSubsettedFont(QStringLiteral("DejaVu Sans"), {}); },
+         "\u041F\u0440\u0438\u0432\u0435\u0442", "DejaVuSans", true},
+        {"subset arabic", [] { return makeSubsettedFont(QStringLiteral("DejaVu Sans"), {}); },
+         "\u0645\u0631\u062D\u0628\u0627", "DejaVuSans", true},
+        {"subset latin bold",
+         [] { return makeSubsettedFont(QStringLiteral("Liberation Sans [Bold]"), {}); },
+         "Hello fine World", "LiberationSans-Bold", true},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto font = c.make();
+        ASSERT_NE(font, nullptr);
+        const QString text = QString::fromUtf8(c.text);
+        const QString path = dir.filePath(QString::fromLatin1(c.label) + ".pdf");
+        OnePageDocument document(*font);
+        document.addLine(text);
+        document.save(path);
+
+        const auto check = qpdfCheck(path);
+        EXPECT_TRUE(check.ok()) << check.output.toStdString() << check.errors.toStdString();
+        const auto rows = fontRows(path);
+        ASSERT_EQ(rows.size(), 1u);
+        const FontRow& row = rows[0];
+        EXPECT_EQ(row.embedded, c.embedded);
+        EXPECT_EQ(row.subset, c.embedded);
+        if (c.embedded) {
+            EXPECT_TRUE(row.toUnicode);
+            EXPECT_TRUE(row.name.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+"))))
+                << row.name.toStdString();
+            EXPECT_EQ(row.name.mid(7), QString::fromLatin1(c.fontName));
+        } else {
+            EXPECT_EQ(row.name, QString::fromLatin1(c.fontName));
+        }
+        EXPECT_EQ(extractedText(path), text);
+        const double ink =
+            inkOnFirstLine(path, font->textWidth(text, kFontSize), font->textHeight(kFontSize));
+        EXPECT_GT(ink, 0.04) << "no glyphs drawn where the text should be";
+    }
+}
+
+TEST(FontPdfOutput, TextOutsideWindows1252ShowsAsQuestionMarksInUnembeddedFonts) {
+    auto font = makeStandardFont(4);
+    ASSERT_NE(font, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("replaced.pdf"));
+    OnePageDocument document(*font);
+    document.addLine(QString::fromUtf8("Preis \u20AC \u041C\u0438\u0440"));
+    document.save(path);
+    EXPECT_EQ(extractedText(path), QString::fromUtf8("Preis \u20AC ???"));
+}
+
+TEST(FontPdfOutput, ALaterSaveRewritesTheSubsetWithTheNewGlyphs) {
+    auto font = makeSubsettedFont(QStringLiteral("DejaVu Sans"), QStringLiteral("Hello"));
+    ASSERT_NE(font, nullptr);
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.pdf"));
+    const QString second = dir.filePath(QStringLiteral("second.pdf"));
+    OnePageDocument document(*font);
+    document.addLine(QStringLiteral("Hello"));
+    document.save(first);
+    document.addLine(QString::fromUtf8("Zebra \u0416"));
+    document.save(second);
+
+    EXPECT_TRUE(qpdfCheck(second).ok());
+    const auto firstRows = fontRows(first);
+    const auto secondRows = fontRows(second);
+    ASSERT_EQ(firstRows.size(), 1u);
+    ASSERT_EQ(secondRows.size(), 1u);
+    EXPECT_NE(firstRows[0].name, secondRows[0].name) << "the subset tag follows the glyph set";
+    const QStringList lines = pdfText(second).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("Hello"));
+    EXPECT_EQ(lines[1].trimmed(), QString::fromUtf8("Zebra \u0416"));
+    // The second line's glyphs are in the rewritten subset, not only in the content.
+    const auto page = renderPage(second, 1, 72);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.coverage(QRectF(kLeft, kBaseline - 40,
+                                   font->textWidth(QString::fromUtf8("Zebra \u0416"), kFontSize),
+                                   font->textHeight(kFontSize)),
+                            Qt::black, 100),
+              0.04);
+}
+
+TEST(FontPdfOutput, TheSubsetHoldsOnlyTheGlyphsDrawn) {
+    auto font = makeSubsettedFont(QStringLiteral("DejaVu Sans"), QString());
+    ASSERT_NE(font, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.pdf"));
+    OnePageDocument document(*font);
+    document.addLine(QStringLiteral("Hi"));
+    document.save(path);
+    // The whole of DejaVu Sans is about 750 kB; three glyphs and the tables around them are not.
+    EXPECT_LT(QFileInfo(path).size(), 40 * 1024);
+}
+
+}  // namespace
+}  // namespace vellora
