@@ -1,5 +1,6 @@
 #include "documents/add_pdf_to_list.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "pdflib/file_analysis.h"
@@ -13,7 +14,7 @@ bool AddPdfToList(CPDFDocmentsList& documents, const QString& path, bool fromDro
 
     CPDFDocmentsData record;
     record.FileName = info.fileName();
-    record.FilePath = info.absoluteFilePath();
+    record.FilePath = QDir::cleanPath(info.absoluteFilePath());
     // Checked before the analysis: a duplicate is dropped anyway, so it need not be opened.
     if (findDocument(documents, record.FileName, record.FilePath) >= 0) return false;
     record.FileSize = static_cast<quint64>(info.size());
