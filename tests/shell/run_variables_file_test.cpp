@@ -1,0 +1,108 @@
+#include "shell/run_variables_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model/watermark_list_store.h"
+#include "model/write_failure.h"
+
+using namespace vellora;
+
+namespace {
+
+CWatermarkList sampleList(int count) {
+    CWatermarkList list;
+    for (int i = 0; i < count; ++i) {
+        CWatermarkData entry;
+        entry.SetType(i % 5);
+        entry.setName(QStringLiteral("WM %1").arg(i));
+        entry.WMOnCheck = i % 2;
+        list.append(entry);
+    }
+    return list;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(RunVariablesFile, WritesListAndSettingsIntoAFreshFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("[Main]\nFileCount=9\n[WatermarkList8]\nWMType=0\n[Stale]\nx=1\n");
+    }
+    SSetting settings;
+    settings.SetFTPPort = 2121;
+    ASSERT_TRUE(SaveRunVariables(sampleList(3), settings, path));
+
+    const IniFile file(path);
+    EXPECT_EQ(file.sectionNames(), QStringList({"Main", "WatermarkList0", "WatermarkList1",
+                                                "WatermarkList2", "Setting"}));
+    EXPECT_EQ(file.readInt("Setting", "SetFTPPort", 0), 2121);
+    CWatermarkList loaded;
+    ASSERT_TRUE(LoadWatermarks(loaded, path));
+    ASSERT_EQ(loaded.size(), 3);
+    EXPECT_EQ(loaded[2].WMName, "WM 2");
+    EXPECT_EQ(loaded[1].WMOnCheck, 1);
+}
+
+TEST(RunVariablesFile, AFailedWriteKeepsTheWholePreviousLibrary) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    ASSERT_TRUE(SaveRunVariables(sampleList(2), SSetting{}, path));
+    const QByteArray before = readBytes(path);
+
+    QString error;
+    {
+        FileSizeLimit diskFull(before.size() + 100);
+        EXPECT_FALSE(SaveRunVariables(sampleList(40), SSetting{}, path, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"RunVar.ini"});
+}
+
+TEST(RunVariablesFile, AMissingFileIsRebuiltCompleteByTheFirstChange) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    CWatermarkList list = sampleList(4);
+    SSetting settings;
+    settings.SetGlPos = 8;
+
+    list[0].WMOnCheck = 1;  // ticking a watermark while the file is missing
+    ASSERT_TRUE(SaveWatermarkCheckOrRebuild(list, settings, path, 0));
+    CWatermarkList loaded;
+    ASSERT_TRUE(LoadWatermarks(loaded, path));
+    EXPECT_EQ(loaded.size(), 4);
+    EXPECT_EQ(loaded[0].WMOnCheck, 1);
+    SSetting loadedSettings;
+    LoadSettings(loadedSettings, path);
+    EXPECT_EQ(loadedSettings.SetGlPos, 8);
+
+    // With the file present only the entry changes; the settings section stays as it was.
+    list[3].WMOnCheck = 1;
+    settings.SetGlPos = 0;
+    ASSERT_TRUE(SaveWatermarkCheckOrRebuild(list, settings, path, 3));
+    LoadSettings(loadedSettings, path);
+    EXPECT_EQ(loadedSettings.SetGlPos, 8);
+    EXPECT_EQ(IniFile(path).readInt("WatermarkList3", "WMOnCheck", -1), 1);
+
+    QFile::remove(path);
+    list.append(sampleList(6).mid(5));
+    ASSERT_TRUE(AppendWatermarksOrRebuild(list, settings, path, 4));
+    EXPECT_EQ(IniFile(path).readInt("Main", "FileCount", -1), 5);
+    EXPECT_TRUE(IniFile(path).hasSection("Setting"));
+
+    QFile::remove(path);
+    ASSERT_TRUE(SaveWatermarkOrRebuild(list, settings, path, 2));
+    EXPECT_TRUE(IniFile(path).hasSection("WatermarkList0"));
+}
