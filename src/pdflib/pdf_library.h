@@ -95,6 +95,8 @@ class PdfLibrary {
     int LayerCount() const;
     int MoveLayer(int layerId, int position);
     int CombineLayers();
+    // Removes the selected page's content and pending drawing; annotations and resources stay.
+    int ClearPageContent();
 
     // ---- Drawing state ----
     int SetTransparency(int transparency);  // 0 opaque ... 100 invisible

@@ -1,0 +1,127 @@
+#include "content_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace vellora {
+
+namespace {
+// Control point distance of a cubic Bezier quarter circle.
+constexpr double kKappa = 0.5522847498;
+}  // namespace
+
+ContentWriter& ContentWriter::number(double value) {
+    if (!std::isfinite(value)) value = 0;
+    // Four decimals are far below a device pixel; trailing zeros dropped.
+    double rounded = std::round(value * 10000.0) / 10000.0;
+    if (rounded == 0) rounded = 0;  // no "-0"
+    char buffer[64];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 4);
+    char* end = result.ptr;
+    while (end > buffer && end[-1] == '0') --end;
+    if (end > buffer && end[-1] == '.') --end;
+    out_.append(buffer, end);
+    out_.push_back(' ');
+    return *this;
+}
+
+ContentWriter& ContentWriter::op(std::string_view text) {
+    out_.append(text);
+    if (text.empty() || text.back() != '\n') out_.push_back(' ');
+    return *this;
+}
+
+ContentWriter& ContentWriter::hexString(std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    out_.push_back('<');
+    for (unsigned char c : bytes) {
+        out_.push_back(digits[c >> 4]);
+        out_.push_back(digits[c & 15]);
+    }
+    out_.append("> ");
+    return *this;
+}
+
+ContentWriter& ContentWriter::matrix(const Affine& m) {
+    number(m.a).number(m.b).number(m.c).number(m.d).number(m.e).number(m.f);
+    return op("cm\n");
+}
+
+ContentWriter& ContentWriter::fillRgb(double r, double g, double b) {
+    return number(r).number(g).number(b).op("rg");
+}
+
+ContentWriter& ContentWriter::strokeRgb(double r, double g, double b) {
+    return number(r).number(g).number(b).op("RG");
+}
+
+ContentWriter& ContentWriter::lineWidth(double width) {
+    return number(width).op("w");
+}
+
+ContentWriter& ContentWriter::dash(double dash, double gap) {
+    if (dash <= 0 && gap <= 0) return op("[] 0 d");
+    out_.push_back('[');
+    number(std::max(dash, 0.0)).number(std::max(gap, 0.0));
+    out_.back() = ']';
+    return op(" 0 d");
+}
+
+ContentWriter& ContentWriter::moveTo(double x, double y) {
+    return number(x).number(y).op("m");
+}
+
+ContentWriter& ContentWriter::lineTo(double x, double y) {
+    return number(x).number(y).op("l");
+}
+
+ContentWriter& ContentWriter::curveTo(double x1, double y1, double x2, double y2, double x3,
+                                      double y3) {
+    return number(x1).number(y1).number(x2).number(y2).number(x3).number(y3).op("c");
+}
+
+ContentWriter& ContentWriter::rectangle(double x, double y, double w, double h) {
+    return number(x).number(y).number(w).number(h).op("re");
+}
+
+ContentWriter& ContentWriter::roundedRectangle(double left, double bottom, double w, double h,
+                                               double radius) {
+    const double r = std::clamp(radius, 0.0, std::min(std::fabs(w), std::fabs(h)) / 2);
+    if (r <= 0) return rectangle(left, bottom, w, h);
+    const double right = left + w, top = bottom + h, k = r * kKappa;
+    moveTo(left + r, bottom);
+    lineTo(right - r, bottom);
+    curveTo(right - r + k, bottom, right, bottom + r - k, right, bottom + r);
+    lineTo(right, top - r);
+    curveTo(right, top - r + k, right - r + k, top, right - r, top);
+    lineTo(left + r, top);
+    curveTo(left + r - k, top, left, top - r + k, left, top - r);
+    lineTo(left, bottom + r);
+    curveTo(left, bottom + r - k, left + r - k, bottom, left + r, bottom);
+    return op("h");
+}
+
+ContentWriter& ContentWriter::ellipse(double cx, double cy, double rx, double ry) {
+    const double kx = rx * kKappa, ky = ry * kKappa;
+    moveTo(cx + rx, cy);
+    curveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+    curveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    curveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    curveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    return op("h");
+}
+
+ContentWriter& ContentWriter::paint(int options) {
+    switch (options) {
+        case 1:
+            return op("f\n");
+        case 2:
+            return op("B\n");
+        default:
+            return op("S\n");
+    }
+}
+
+}  // namespace vellora

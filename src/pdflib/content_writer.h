@@ -1,0 +1,39 @@
+#pragma once
+
+#include "page_geometry.h"
+
+#include <string>
+#include <string_view>
+
+namespace vellora {
+
+// Appends PDF content-stream operators to a string. Numbers are written compactly.
+class ContentWriter {
+  public:
+    explicit ContentWriter(std::string& out) : out_(out) {}
+
+    ContentWriter& number(double value);
+    ContentWriter& op(std::string_view text);  // an operator or name, followed by a blank
+    ContentWriter& hexString(std::string_view bytes);
+    ContentWriter& matrix(const Affine& m);  // "a b c d e f cm"
+
+    ContentWriter& fillRgb(double r, double g, double b);
+    ContentWriter& strokeRgb(double r, double g, double b);
+    ContentWriter& lineWidth(double width);
+    ContentWriter& dash(double dash, double gap);
+
+    // Paths; painted afterwards with paint().
+    ContentWriter& moveTo(double x, double y);
+    ContentWriter& lineTo(double x, double y);
+    ContentWriter& curveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+    ContentWriter& rectangle(double x, double y, double w, double h);
+    ContentWriter& roundedRectangle(double left, double bottom, double w, double h, double radius);
+    ContentWriter& ellipse(double cx, double cy, double rx, double ry);
+    // options 0 outline, 1 fill, 2 fill and outline.
+    ContentWriter& paint(int options);
+
+  private:
+    std::string& out_;
+};
+
+}  // namespace vellora

@@ -1,0 +1,178 @@
+#include "page_canvas.h"
+
+#include "content_writer.h"
+#include "stored_stream.h"
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <algorithm>
+
+namespace vellora {
+
+PageCanvas::PageCanvas(QPDFObjectHandle page, int* layerIds)
+    : page_(page), shown_(shownPage(page)), layerIds_(layerIds) {
+    layers_.push_back(Layer{++*layerIds_, true, {}});
+}
+
+PageCanvas::Layer* PageCanvas::find(int id) {
+    for (Layer& layer : layers_) {
+        if (layer.id == id) return &layer;
+    }
+    return nullptr;
+}
+
+bool PageCanvas::hasLayer(int id) const {
+    return std::any_of(layers_.begin(), layers_.end(), [id](const Layer& l) { return l.id == id; });
+}
+
+int PageCanvas::newLayer() {
+    layers_.push_back(Layer{++*layerIds_, false, {}});
+    return layers_.back().id;
+}
+
+bool PageCanvas::selectLayer(int id) {
+    if (!hasLayer(id)) return false;
+    selected_ = id;
+    return true;
+}
+
+void PageCanvas::selectFrontLayer() {
+    selected_ = 0;
+}
+
+bool PageCanvas::moveLayer(int id, int position) {
+    auto it =
+        std::find_if(layers_.begin(), layers_.end(), [id](const Layer& l) { return l.id == id; });
+    if (it == layers_.end()) return false;
+    Layer layer = std::move(*it);
+    layers_.erase(it);
+    const int index = std::clamp(position - 1, 0, static_cast<int>(layers_.size()));
+    layers_.insert(layers_.begin() + index, std::move(layer));
+    return true;
+}
+
+std::string& PageCanvas::drawing() {
+    Layer* layer = selected_ != 0 ? find(selected_) : nullptr;
+    // Drawing into the page's own content layer goes in front of it instead: the existing
+    // content is never rewritten.
+    if (layer == nullptr || layer->existingContent) {
+        if (layers_.back().existingContent || layer != nullptr) {
+            selected_ = newLayer();
+        } else {
+            selected_ = layers_.back().id;
+        }
+        layer = find(selected_);
+    }
+    return layer->operators;
+}
+
+bool PageCanvas::hasDrawing() const {
+    return std::any_of(layers_.begin(), layers_.end(),
+                       [](const Layer& l) { return !l.operators.empty(); });
+}
+
+QPDFObjectHandle PageCanvas::resources() {
+    if (resources_.isDictionary()) return resources_;
+    QPDFObjectHandle own = page_.getKey("/Resources");
+    if (own.isDictionary()) {
+        resources_ = own;
+    } else {
+        QPDFObjectHandle inherited = QPDFPageObjectHelper(page_).getAttribute("/Resources", false);
+        resources_ =
+            inherited.isDictionary() ? inherited.shallowCopy() : QPDFObjectHandle::newDictionary();
+        page_.replaceKey("/Resources", resources_);
+    }
+    return resources_;
+}
+
+std::string PageCanvas::resourceName(const char* category, QPDFObjectHandle object,
+                                     const std::string& preferredName) {
+    const std::string key = category + object.getObjGen().unparse(' ');
+    auto known = names_.find(key);
+    if (known != names_.end()) return known->second;
+
+    QPDFObjectHandle res = resources();
+    QPDFObjectHandle group = res.getKey(category);
+    if (!group.isDictionary()) {
+        group = QPDFObjectHandle::newDictionary();
+        res.replaceKey(category, group);
+    }
+    std::string name = preferredName;
+    for (int n = 2;; ++n) {
+        QPDFObjectHandle existing = group.getKey(name);
+        if (existing.isNull()) {
+            group.replaceKey(name, object);
+            break;
+        }
+        if (existing.getObjGen() == object.getObjGen()) break;
+        name = preferredName + "_" + std::to_string(n);
+    }
+    names_.emplace(key, name);
+    return name;
+}
+
+void PageCanvas::writeInto(QPDF& pdf, QPDFObjectHandle qOpen, QPDFObjectHandle qClose) {
+    if (hasDrawing()) {
+        std::vector<QPDFObjectHandle> existing;
+        QPDFObjectHandle contents = page_.getKey("/Contents");
+        if (contents.isStream()) {
+            existing.push_back(contents);
+        } else if (contents.isArray()) {
+            for (auto& item : contents.aitems()) {
+                if (item.isStream()) existing.push_back(item);
+            }
+        }
+        const Affine& m = shown_.toPageSpace;
+        const bool identity = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && m.f == 0;
+        // Painting order as pieces of our own operators and existing streams. Adjacent operator
+        // pieces share one stream, so the q/Q around the existing content rarely costs a stream.
+        struct Piece {
+            std::string text;
+            QPDFObjectHandle stream;
+        };
+        std::vector<Piece> pieces;
+        auto addText = [&pieces](const std::string& text) {
+            if (!pieces.empty() && !pieces.back().stream.isInitialized()) {
+                pieces.back().text += text;
+            } else {
+                pieces.push_back(Piece{text, {}});
+            }
+        };
+        for (const Layer& layer : layers_) {
+            if (layer.existingContent) {
+                if (existing.empty()) continue;
+                addText("q\n");
+                for (const auto& stream : existing) pieces.push_back(Piece{{}, stream});
+                addText("\nQ\n");
+            } else if (!layer.operators.empty()) {
+                std::string data = "q\n";
+                if (!identity) ContentWriter(data).matrix(m);
+                data += layer.operators;
+                data += "Q\n";
+                addText(data);
+            }
+        }
+        std::vector<QPDFObjectHandle> result;
+        for (const Piece& piece : pieces) {
+            if (piece.stream.isInitialized()) {
+                result.push_back(piece.stream);
+            } else if (piece.text == "q\n") {
+                result.push_back(qOpen);
+            } else if (piece.text == "\nQ\n") {
+                result.push_back(qClose);
+            } else {
+                result.push_back(newStoredStream(pdf, piece.text));
+            }
+        }
+        page_.replaceKey("/Contents",
+                         result.size() == 1 ? result.front() : QPDFObjectHandle::newArray(result));
+    }
+    const int contentId = std::find_if(layers_.begin(), layers_.end(), [](const Layer& l) {
+                              return l.existingContent;
+                          })->id;
+    layers_.clear();
+    layers_.push_back(Layer{contentId, true, {}});
+    selected_ = 0;
+}
+
+}  // namespace vellora

@@ -1,0 +1,321 @@
+#include "pdf_document.h"
+
+#include "atomic_pdf_writer.h"
+#include "file_analysis.h"
+#include "stored_stream.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
+
+#include <algorithm>
+
+namespace vellora {
+
+namespace {
+
+QString reasonOf(const std::exception& e) {
+    // qpdf prefixes messages with the file name and offset; the message itself is the reason.
+    QString text = QString::fromLocal8Bit(e.what());
+    const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
+    return colon >= 0 ? text.mid(colon + 2) : text;
+}
+
+std::string passwordBytes(const QString& password, bool pdfDocEncoding) {
+    const std::string utf8 = password.toStdString();
+    if (!pdfDocEncoding) return utf8;
+    std::string converted;
+    return QUtil::utf8_to_pdf_doc(utf8, converted) ? converted : utf8;
+}
+
+}  // namespace
+
+std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QString& password,
+                                               int& errorCode, QString& error) {
+    errorCode = kUnreadableFileError;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        error = QStringLiteral("%1: file not found").arg(path);
+        return nullptr;
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        error = QStringLiteral("%1: not a readable file").arg(path);
+        return nullptr;
+    }
+    const QByteArray fileName = QFile::encodeName(path);
+    for (const std::string& candidate : pdfPasswordCandidates(password)) {
+        auto pdf = std::make_shared<QPDF>();
+        pdf->setSuppressWarnings(true);
+        try {
+            pdf->processFile(fileName.constData(), candidate.c_str());
+            if (pdf->getAllPages().empty()) {
+                error = QStringLiteral("%1: the document has no pages").arg(path);
+                return nullptr;
+            }
+            std::unique_ptr<PdfDocument> document(new PdfDocument);
+            document->pdf_ = pdf;
+            document->wasEncrypted_ = pdf->isEncrypted();
+            errorCode = 0;
+            return document;
+        } catch (const QPDFExc& e) {
+            if (e.getErrorCode() == qpdf_e_password) {
+                errorCode = kPasswordNeededError;
+                error = password.isEmpty() ? QStringLiteral("%1: a password is needed").arg(path)
+                                           : QStringLiteral("%1: wrong password").arg(path);
+                continue;
+            }
+            errorCode = kUnreadableFileError;
+            error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+            return nullptr;
+        } catch (const std::exception& e) {
+            errorCode = kUnreadableFileError;
+            error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::empty() {
+    std::unique_ptr<PdfDocument> document(new PdfDocument);
+    document->pdf_ = std::make_shared<QPDF>();
+    document->pdf_->emptyPDF();
+    return document;
+}
+
+int PdfDocument::pageCount() const {
+    return static_cast<int>(pdf_->getAllPages().size());
+}
+
+QPDFObjectHandle PdfDocument::page(int number) const {
+    const auto& pages = pdf_->getAllPages();
+    if (number < 1 || number > static_cast<int>(pages.size())) return {};
+    return pages[static_cast<size_t>(number - 1)];
+}
+
+PageCanvas& PdfDocument::canvas(QPDFObjectHandle page) {
+    auto it = canvases_.find(page.getObjGen());
+    if (it == canvases_.end()) {
+        it = canvases_.emplace(page.getObjGen(), PageCanvas(page, &layerIds_)).first;
+    }
+    return it->second;
+}
+
+void PdfDocument::flushPage(QPDFObjectHandle page) {
+    auto it = canvases_.find(page.getObjGen());
+    if (it == canvases_.end()) return;
+    if (it->second.hasDrawing()) {
+        if (!qOpen_.isStream()) {
+            qOpen_ = pdf_->newStream(std::string("q\n"));
+            qClose_ = pdf_->newStream(std::string("\nQ\n"));
+        }
+        it->second.writeInto(*pdf_, qOpen_, qClose_);
+    }
+    canvases_.erase(it);
+}
+
+void PdfDocument::flushAll() {
+    while (!canvases_.empty()) flushPage(canvases_.begin()->second.page());
+}
+
+void PdfDocument::forgetPage(QPDFObjectHandle page) {
+    canvases_.erase(page.getObjGen());
+}
+
+QPDFObjectHandle PdfDocument::makeBlankPage(double width, double height) {
+    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    page.replaceKey("/MediaBox",
+                    QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                        QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0),
+                        QPDFObjectHandle::newReal(std::max(width, 1.0), 4),
+                        QPDFObjectHandle::newReal(std::max(height, 1.0), 4)}));
+    page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+    return pdf_->makeIndirectObject(page);
+}
+
+void PdfDocument::insertPage(QPDFObjectHandle page, int before) {
+    if (before >= 1 && before <= pageCount()) {
+        pdf_->addPageAt(page, true, this->page(before));
+    } else {
+        pdf_->addPage(page, false);
+    }
+}
+
+void PdfDocument::removePage(QPDFObjectHandle page) {
+    forgetPage(page);
+    pdf_->removePage(page);
+}
+
+bool PdfDocument::appendCopyOf(PdfDocument& source, int pageNumber) {
+    QPDFObjectHandle original = source.page(pageNumber);
+    if (!original.isDictionary()) return false;
+    source.flushPage(original);
+    // Inherited boxes and resources must travel with the copy.
+    source.pdf().pushInheritedAttributesToPage();
+    QPDFObjectHandle local = original;
+    if (&source != this) {
+        local = pdf_->copyForeignObject(original);
+        keepAlive(source.pdf_);
+    }
+    QPDFObjectHandle copy = local.shallowCopy();
+    copy.removeKey("/Parent");
+    pdf_->addPage(pdf_->makeIndirectObject(copy), false);
+    return true;
+}
+
+CapturedPage PdfDocument::capture(int pageNumber) {
+    CapturedPage captured;
+    QPDFObjectHandle page = this->page(pageNumber);
+    if (!page.isDictionary()) return captured;
+    flushPage(page);
+    const ShownPage shown = shownPage(page);
+    QPDFPageObjectHelper helper(page);
+
+    QPDFObjectHandle form = pdf_->newStream();
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    if (contents.isStream()) {
+        // One stream: its encoded data is reused as it is.
+        QPDFObjectHandle dict = contents.getDict();
+        form.replaceStreamData(contents.getRawStreamData(), dict.getKey("/Filter"),
+                               dict.getKey("/DecodeParms"));
+    } else {
+        std::string data;
+        if (contents.isArray()) {
+            for (auto& item : contents.aitems()) {
+                if (!item.isStream()) continue;
+                auto buffer = item.getStreamData(qpdf_dl_generalized);
+                data.append(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+                data.push_back('\n');
+            }
+        }
+        storeStreamData(form, data);
+    }
+    QPDFObjectHandle dict = form.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(
+                                 shown.llx, shown.lly, shown.urx, shown.ury)));
+    const Affine m = shown.toPageSpace.inverted();
+    dict.replaceKey("/Matrix", QPDFObjectHandle::newFromMatrix(
+                                   QPDFObjectHandle::Matrix(m.a, m.b, m.c, m.d, m.e, m.f)));
+    QPDFObjectHandle resources = helper.getAttribute("/Resources", false);
+    dict.replaceKey("/Resources",
+                    resources.isDictionary()
+                        ? (resources.isIndirect() ? resources : resources.shallowCopy())
+                        : QPDFObjectHandle::newDictionary());
+    // Drawn translucent, the page blends as one picture rather than object by object.
+    QPDFObjectHandle group = QPDFObjectHandle::newDictionary();
+    group.replaceKey("/S", QPDFObjectHandle::newName("/Transparency"));
+    dict.replaceKey("/Group", group);
+
+    removePage(page);
+    captured.form = form;
+    captured.width = shown.width;
+    captured.height = shown.height;
+    return captured;
+}
+
+QPDFObjectHandle PdfDocument::transparencyState(int transparency) {
+    transparency = std::clamp(transparency, 0, 100);
+    auto it = transparencyStates_.find(transparency);
+    if (it != transparencyStates_.end()) return it->second;
+    const double alpha = (100 - transparency) / 100.0;
+    QPDFObjectHandle state = QPDFObjectHandle::newDictionary();
+    state.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));
+    state.replaceKey("/CA", QPDFObjectHandle::newReal(alpha, 2));
+    state.replaceKey("/ca", QPDFObjectHandle::newReal(alpha, 2));
+    state = pdf_->makeIndirectObject(state);
+    transparencyStates_.emplace(transparency, state);
+    return state;
+}
+
+QPDFObjectHandle PdfDocument::newFontDictionary() {
+    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
+    font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    return pdf_->makeIndirectObject(font);
+}
+
+void PdfDocument::keepAlive(const std::shared_ptr<QPDF>& other) {
+    if (other == pdf_) return;
+    if (std::find(kept_.begin(), kept_.end(), other) == kept_.end()) kept_.push_back(other);
+}
+
+void PdfDocument::setInformation(const std::string& key, const QString& text) {
+    QPDFObjectHandle trailer = pdf_->getTrailer();
+    QPDFObjectHandle info = trailer.getKey("/Info");
+    if (!info.isDictionary()) {
+        info = pdf_->makeIndirectObject(QPDFObjectHandle::newDictionary());
+        trailer.replaceKey("/Info", info);
+    }
+    info.replaceKey(key, QPDFObjectHandle::newUnicodeString(text.toStdString()));
+}
+
+QString PdfDocument::information(const std::string& key) {
+    QPDFObjectHandle info = pdf_->getTrailer().getKey("/Info");
+    if (!info.isDictionary()) return {};
+    QPDFObjectHandle value = info.getKey(key);
+    return value.isString() ? QString::fromStdString(value.getUTF8Value()) : QString();
+}
+
+void PdfDocument::finishResources() {
+    flushAll();
+    for (auto& [id, entry] : fonts) entry.font->writeFontDictionary(*pdf_, entry.dictionary);
+}
+
+bool PdfDocument::save(const QString& path, QString& error) {
+    try {
+        finishResources();
+    } catch (const std::exception& e) {
+        error = QStringLiteral("Cannot save %1: %2").arg(path, reasonOf(e));
+        return false;
+    }
+    const Protection how = protection;
+    return writePdfAtomically(
+        *pdf_, path,
+        [&how](QPDFWriter& writer) {
+            // Existing streams are copied as they are: nothing decoded, nothing recompressed.
+            writer.setDecodeLevel(qpdf_dl_none);
+            writer.setCompressStreams(false);
+            writer.setObjectStreamMode(qpdf_o_preserve);
+            writer.setPreserveEncryption(how.kind == Protection::Kind::AsOpened);
+            if (how.kind != Protection::Kind::New) return;
+            const int p = how.permissions;
+            const bool print = p & 4, modify = p & 8, extract = p & 16, annotate = p & 32;
+            const bool fill = p & 256, accessibility = p & 512, assemble = p & 1024;
+            const bool highRes = p & 2048;
+            const qpdf_r3_print_e printing =
+                print ? (highRes ? qpdf_r3p_full : qpdf_r3p_low) : qpdf_r3p_none;
+            const bool legacy = how.strength < 3;
+            const std::string user = passwordBytes(how.userPassword, legacy);
+            const std::string owner = passwordBytes(how.ownerPassword, legacy);
+            switch (how.strength) {
+                case 0:
+                    writer.setR2EncryptionParametersInsecure(user.c_str(), owner.c_str(), print,
+                                                             modify, extract, annotate);
+                    break;
+                case 1:
+                    writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(),
+                                                             accessibility, extract, assemble,
+                                                             annotate, fill, modify, printing);
+                    break;
+                case 2:
+                    writer.setR4EncryptionParametersInsecure(
+                        user.c_str(), owner.c_str(), accessibility, extract, assemble, annotate,
+                        fill, modify, printing, true, true);
+                    break;
+                default:
+                    writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), accessibility,
+                                                     extract, assemble, annotate, fill, modify,
+                                                     printing, true);
+                    break;
+            }
+        },
+        error);
+}
+
+}  // namespace vellora

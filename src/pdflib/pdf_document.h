@@ -1,0 +1,112 @@
+#pragma once
+
+#include "fonts/pdf_font.h"
+#include "page_canvas.h"
+#include "pdf_image.h"
+
+#include <QString>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vellora {
+
+// A page turned into a reusable drawing: a form XObject whose space is the page as shown,
+// width x height points from the origin.
+struct CapturedPage {
+    QPDFObjectHandle form;
+    double width = 0;
+    double height = 0;
+};
+
+// How a document is protected when it is written.
+struct Protection {
+    enum class Kind { None, AsOpened, New };
+    Kind kind = Kind::None;
+    QString ownerPassword;
+    QString userPassword;
+    int strength = 1;  // 0 RC4 40, 1 RC4 128, 2 AES 128, 3 AES 256
+    int permissions = -4;
+};
+
+// One open document with what has been added to it: drawings waiting to be written into its
+// pages, fonts, pictures and captured pages (each stored once), and how to protect it on save.
+class PdfDocument {
+  public:
+    // Null when the file cannot be opened; errorCode 404 when the password is needed or wrong,
+    // 1 otherwise, with a readable reason.
+    static std::unique_ptr<PdfDocument> open(const QString& path, const QString& password,
+                                             int& errorCode, QString& error);
+    // An empty document (no pages), e.g. for writing a page range.
+    static std::unique_ptr<PdfDocument> empty();
+
+    QPDF& pdf() { return *pdf_; }
+    const std::shared_ptr<QPDF>& sharedPdf() const { return pdf_; }
+    bool wasEncrypted() const { return wasEncrypted_; }
+
+    int pageCount() const;
+    QPDFObjectHandle page(int number) const;  // null handle when out of range
+
+    // The drawing of a page (made on first use).
+    PageCanvas& canvas(QPDFObjectHandle page);
+    // Writes pending drawing of one page / all pages into their content.
+    void flushPage(QPDFObjectHandle page);
+    void flushAll();
+    void forgetPage(QPDFObjectHandle page);
+
+    // Blank page of the given shown size, made indirect but not yet in the page tree.
+    QPDFObjectHandle makeBlankPage(double width, double height);
+    void insertPage(QPDFObjectHandle page, int before);  // before PageCount()+1 appends
+    void removePage(QPDFObjectHandle page);
+    // Copies a page of another document (or this one) to the end.
+    bool appendCopyOf(PdfDocument& source, int pageNumber);
+
+    CapturedPage capture(int pageNumber);
+
+    // Resources stored once per document.
+    QPDFObjectHandle transparencyState(int transparency);
+    QPDFObjectHandle newFontDictionary();
+
+    // Keeps another document's data alive while this one refers to it.
+    void keepAlive(const std::shared_ptr<QPDF>& other);
+
+    Protection protection;
+
+    void setInformation(const std::string& key, const QString& text);
+    QString information(const std::string& key);
+
+    // Fonts, pictures and captures by library-wide id.
+    struct FontEntry {
+        std::unique_ptr<PdfFont> font;
+        QPDFObjectHandle dictionary;
+    };
+    std::map<int, FontEntry> fonts;
+    std::map<int, PdfImage> images;
+    std::map<int, CapturedPage> captures;
+    std::map<int, QPDFObjectHandle> foreignCaptures;  // captures of other documents, copied in
+
+    // Writes pending drawing into the pages and the fonts' dictionaries (with the glyphs used so
+    // far), so that the pages are complete for copying or writing.
+    void finishResources();
+
+    // Writes the document (temp file + rename); false with a reason on failure.
+    bool save(const QString& path, QString& error);
+
+  private:
+    PdfDocument() = default;
+
+    std::shared_ptr<QPDF> pdf_;
+    bool wasEncrypted_ = false;
+    int layerIds_ = 0;
+    std::map<QPDFObjGen, PageCanvas> canvases_;
+    std::map<int, QPDFObjectHandle> transparencyStates_;
+    QPDFObjectHandle qOpen_, qClose_;
+    std::vector<std::shared_ptr<QPDF>> kept_;
+};
+
+}  // namespace vellora

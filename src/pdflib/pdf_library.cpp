@@ -1,0 +1,922 @@
+#include "pdf_library.h"
+
+#include "content_writer.h"
+#include "cups_printer.h"
+#include "file_analysis.h"
+#include "link_annotation.h"
+#include "page_ranges.h"
+#include "page_renderer.h"
+#include "pdf_document.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellora {
+
+namespace {
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+// Settings that apply to whatever is drawn next, in any document.
+struct DrawingState {
+    int transparency = 0;
+    double lineWidth = 1;
+    double dash = 0, gap = 0;
+    Rgb line, fill, text;
+    double textSize = 12;
+    bool underline = false;
+};
+
+double unit(double v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+}
+
+}  // namespace
+
+class PdfLibraryState {
+  public:
+    std::map<int, std::unique_ptr<PdfDocument>> documents;
+    std::map<int, QPDFObjectHandle> selectedPages;  // by document
+    int selected = 0;
+    int lastId = 0;
+    QString advancePassword;
+    DrawingState state;
+    int font = 0;
+    int image = 0;
+    int errorCode = 0;
+    QString errorText;
+    QString renderError;
+    QString printTitle = QStringLiteral("PDF-Printing");
+    std::map<int, int> analyses;  // id -> page count
+    std::map<int, std::unique_ptr<PageRenderer>> renderers;
+
+    int newId() { return ++lastId; }
+
+    PdfDocument* document() {
+        auto it = documents.find(selected);
+        return it == documents.end() ? nullptr : it->second.get();
+    }
+    const PdfDocument* document() const {
+        auto it = documents.find(selected);
+        return it == documents.end() ? nullptr : it->second.get();
+    }
+    QPDFObjectHandle page() const {
+        auto it = selectedPages.find(selected);
+        return it == selectedPages.end() ? QPDFObjectHandle() : it->second;
+    }
+    PdfDocument::FontEntry* fontEntry() const {
+        const PdfDocument* doc = document();
+        if (doc == nullptr) return nullptr;
+        auto it = doc->fonts.find(font);
+        return it == doc->fonts.end() ? nullptr : const_cast<PdfDocument::FontEntry*>(&it->second);
+    }
+    void fail(int code, const QString& text) {
+        errorCode = code;
+        errorText = text;
+    }
+
+    // Starts a drawing operation on the selected page: q, transparency. Null when there is no
+    // page to draw on.
+    std::string* beginDrawing(PageCanvas*& canvasOut) {
+        PdfDocument* doc = document();
+        QPDFObjectHandle p = page();
+        if (doc == nullptr || !p.isDictionary()) return nullptr;
+        PageCanvas& canvas = doc->canvas(p);
+        canvasOut = &canvas;
+        std::string& out = canvas.drawing();
+        ContentWriter w(out);
+        w.op("q");
+        if (state.transparency > 0) {
+            QPDFObjectHandle gs = doc->transparencyState(state.transparency);
+            const std::string name = canvas.resourceName(
+                "/ExtGState", gs, "/Vg" + std::to_string(std::clamp(state.transparency, 0, 100)));
+            w.op(name).op("gs");
+        }
+        return &out;
+    }
+    void shapeState(ContentWriter& w) const {
+        w.strokeRgb(state.line.r, state.line.g, state.line.b)
+            .fillRgb(state.fill.r, state.fill.g, state.fill.b)
+            .lineWidth(state.lineWidth)
+            .dash(state.dash, state.gap);
+    }
+};
+
+PdfLibrary::PdfLibrary() : d(std::make_unique<PdfLibraryState>()) {}
+PdfLibrary::~PdfLibrary() = default;
+
+// ---- Documents ----
+
+void PdfLibrary::SetAdvancePassword(const QString& password) {
+    d->advancePassword = password;
+}
+
+int PdfLibrary::LoadFromFile(const QString& path) {
+    const QString password = d->advancePassword;
+    d->advancePassword.clear();
+    int code = 0;
+    QString error;
+    std::unique_ptr<PdfDocument> doc = PdfDocument::open(path, password, code, error);
+    if (!doc) {
+        d->fail(code, error);
+        return 0;
+    }
+    const int id = d->newId();
+    d->selectedPages[id] = doc->page(1);
+    d->documents.emplace(id, std::move(doc));
+    d->selected = id;
+    d->fail(0, {});
+    return 1;
+}
+
+int PdfLibrary::SelectedDocument() const {
+    return d->document() ? d->selected : 0;
+}
+
+int PdfLibrary::SelectDocument(int documentId) {
+    if (d->documents.count(documentId) == 0) return 0;
+    d->selected = documentId;
+    return 1;
+}
+
+int PdfLibrary::RemoveDocument(int documentId) {
+    if (d->documents.erase(documentId) == 0) return 0;
+    d->selectedPages.erase(documentId);
+    if (d->selected == documentId) {
+        d->selected = d->documents.empty() ? 0 : d->documents.begin()->first;
+    }
+    return 1;
+}
+
+int PdfLibrary::DocumentCount() const {
+    return static_cast<int>(d->documents.size());
+}
+
+int PdfLibrary::SaveToFile(const QString& path) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    QString error;
+    if (!doc->save(path, error)) {
+        d->fail(1, error);
+        return 0;
+    }
+    return 1;
+}
+
+int PdfLibrary::CopyPageRanges(int sourceDocumentId, const QString& ranges) {
+    PdfDocument* doc = d->document();
+    auto source = d->documents.find(sourceDocumentId);
+    if (doc == nullptr || source == d->documents.end()) return 0;
+    const std::vector<int> pages = parsePageRanges(ranges, source->second->pageCount());
+    if (pages.empty()) return 0;
+    try {
+        for (int n : pages) doc->appendCopyOf(*source->second, n);
+    } catch (const std::exception& e) {
+        d->fail(1, QString::fromLocal8Bit(e.what()));
+        return 0;
+    }
+    return 1;
+}
+
+static const char* informationKey(int key) {
+    switch (key) {
+        case 1:
+            return "/Author";
+        case 2:
+            return "/Title";
+        case 3:
+            return "/Subject";
+        case 4:
+            return "/Keywords";
+        case 5:
+            return "/Creator";
+        case 6:
+            return "/Producer";
+        default:
+            return nullptr;
+    }
+}
+
+int PdfLibrary::SetInformation(int key, const QString& text) {
+    PdfDocument* doc = d->document();
+    const char* name = informationKey(key);
+    if (doc == nullptr || name == nullptr) return 0;
+    doc->setInformation(name, text);
+    return 1;
+}
+
+QString PdfLibrary::GetInformation(int key) const {
+    PdfDocument* doc = const_cast<PdfDocument*>(d->document());
+    const char* name = informationKey(key);
+    return doc == nullptr || name == nullptr ? QString() : doc->information(name);
+}
+
+int PdfLibrary::SetOpenActionDestinationFull(int page, double zoom, int type, double a, double b,
+                                             double c, double e) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    QPDFObjectHandle target = doc->page(page);
+    if (!target.isDictionary()) return 0;
+    using H = QPDFObjectHandle;
+    const H z = zoom > 0 ? H::newReal(zoom / 100.0, 4) : H::newNull();
+    std::vector<H> dest{target};
+    switch (type) {
+        case 0:
+            dest.insert(dest.end(), {H::newName("/XYZ"), H::newReal(a, 4), H::newReal(b, 4), z});
+            break;
+        case 1:
+            dest.push_back(H::newName("/Fit"));
+            break;
+        case 3:
+            dest.insert(dest.end(), {H::newName("/FitH"), H::newReal(b, 4)});
+            break;
+        case 4:
+            dest.insert(dest.end(), {H::newName("/FitR"), H::newReal(a, 4), H::newReal(b, 4),
+                                     H::newReal(c, 4), H::newReal(e, 4)});
+            break;
+        default:
+            dest.insert(dest.end(), {H::newName("/XYZ"), H::newNull(), H::newNull(), z});
+            break;
+    }
+    doc->pdf().getRoot().replaceKey("/OpenAction", H::newArray(dest));
+    return 1;
+}
+
+int PdfLibrary::EncodePermissions(int print, int copy, int change, int notes, int fillForms,
+                                  int accessibility, int assemble, int printHighResolution) {
+    // Bits of the PDF permission value; the reserved high bits are set as the format requires.
+    unsigned value = 0xFFFFF0C0u;
+    if (print) value |= 4;
+    if (change) value |= 8;
+    if (copy) value |= 16;
+    if (notes) value |= 32;
+    if (fillForms) value |= 256;
+    if (accessibility) value |= 512;
+    if (assemble) value |= 1024;
+    if (printHighResolution) value |= 2048;
+    return static_cast<int>(value);
+}
+
+int PdfLibrary::Encrypt(const QString& ownerPassword, const QString& userPassword, int strength,
+                        int permissions) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr || strength < 0 || strength > 3) return 0;
+    doc->protection.kind = Protection::Kind::New;
+    doc->protection.ownerPassword = ownerPassword;
+    doc->protection.userPassword = userPassword;
+    doc->protection.strength = strength;
+    doc->protection.permissions = permissions;
+    return 1;
+}
+
+int PdfLibrary::KeepOriginalProtection() {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    doc->protection = Protection{};
+    if (!doc->wasEncrypted()) return 0;
+    doc->protection.kind = Protection::Kind::AsOpened;
+    return 1;
+}
+
+int PdfLibrary::IsEncrypted() const {
+    const PdfDocument* doc = d->document();
+    return doc != nullptr && doc->wasEncrypted() ? 1 : 0;
+}
+
+int PdfLibrary::CompressImages(int) {
+    return d->document() ? 1 : 0;
+}
+
+// ---- Pages ----
+
+int PdfLibrary::PageCount() const {
+    const PdfDocument* doc = d->document();
+    return doc ? doc->pageCount() : 0;
+}
+
+int PdfLibrary::SelectPage(int page) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    QPDFObjectHandle p = doc->page(page);
+    if (!p.isDictionary()) return 0;
+    d->selectedPages[d->selected] = p;
+    doc->canvas(p).selectFrontLayer();
+    return 1;
+}
+
+int PdfLibrary::SelectedPage() const {
+    const PdfDocument* doc = d->document();
+    QPDFObjectHandle p = d->page();
+    if (doc == nullptr || !p.isDictionary()) return 0;
+    const auto& pages = const_cast<PdfDocument*>(doc)->pdf().getAllPages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i].getObjGen() == p.getObjGen()) return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+double PdfLibrary::PageWidth() const {
+    QPDFObjectHandle p = d->page();
+    return p.isDictionary() ? shownPage(p).width : 0.0;
+}
+
+double PdfLibrary::PageHeight() const {
+    QPDFObjectHandle p = d->page();
+    return p.isDictionary() ? shownPage(p).height : 0.0;
+}
+
+int PdfLibrary::PageRotation() const {
+    QPDFObjectHandle p = d->page();
+    return p.isDictionary() ? shownPage(p).rotation : 0;
+}
+
+int PdfLibrary::SetPageDimensions(double width, double height) {
+    PdfDocument* doc = d->document();
+    QPDFObjectHandle p = d->page();
+    if (doc == nullptr || !p.isDictionary() || !(width > 0) || !(height > 0)) return 0;
+    doc->flushPage(p);
+    using H = QPDFObjectHandle;
+    const H box = H::newFromRectangle(H::Rectangle(0, 0, width, height));
+    p.replaceKey("/MediaBox", box);
+    QPDFPageObjectHelper helper(p);
+    if (!helper.getAttribute("/CropBox", false).isNull()) p.replaceKey("/CropBox", box);
+    for (const char* key : {"/TrimBox", "/BleedBox", "/ArtBox"}) p.removeKey(key);
+    if (!helper.getAttribute("/Rotate", false).isNull()) p.replaceKey("/Rotate", H::newInteger(0));
+    return 1;
+}
+
+int PdfLibrary::NewPage() {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    QPDFObjectHandle current = d->page();
+    const ShownPage size = current.isDictionary() ? shownPage(current) : ShownPage{};
+    QPDFObjectHandle page = doc->makeBlankPage(size.width, size.height);
+    doc->insertPage(page, doc->pageCount() + 1);
+    d->selectedPages[d->selected] = page;
+    return doc->pageCount();
+}
+
+int PdfLibrary::InsertPages(int start, int count) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr || count < 1 || start < 1 || start > doc->pageCount() + 1) return 0;
+    QPDFObjectHandle model = d->page();
+    if (!model.isDictionary()) model = doc->page(1);
+    const ShownPage size = model.isDictionary() ? shownPage(model) : ShownPage{};
+    for (int i = 0; i < count; ++i) {
+        doc->insertPage(doc->makeBlankPage(size.width, size.height), start + i);
+    }
+    return 1;
+}
+
+int PdfLibrary::DeletePages(int start, int count) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr || start < 1 || start > doc->pageCount() || count < 1) return 0;
+    count = std::min(count, doc->pageCount() - start + 1);
+    if (count >= doc->pageCount()) return 0;  // a document keeps at least one page
+    QPDFObjectHandle selected = d->page();
+    bool selectedGone = false;
+    for (int i = 0; i < count; ++i) {
+        QPDFObjectHandle p = doc->page(start);
+        selectedGone = selectedGone || p.getObjGen() == selected.getObjGen();
+        doc->removePage(p);
+    }
+    if (selectedGone) d->selectedPages[d->selected] = doc->page(1);
+    return 1;
+}
+
+int PdfLibrary::ClonePages(int first, int last, int repeat) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr || first < 1 || last < first || last > doc->pageCount() || repeat < 1) {
+        return 0;
+    }
+    for (int r = 0; r < repeat; ++r) {
+        for (int n = first; n <= last; ++n) doc->appendCopyOf(*doc, n);
+    }
+    return 1;
+}
+
+int PdfLibrary::CapturePage(int page) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr || doc->pageCount() < 2) return 0;  // the last page cannot leave
+    QPDFObjectHandle p = doc->page(page);
+    if (!p.isDictionary()) return 0;
+    const bool wasSelected = p.getObjGen() == d->page().getObjGen();
+    CapturedPage captured;
+    try {
+        captured = doc->capture(page);
+    } catch (const std::exception& e) {
+        d->fail(1, QString::fromLocal8Bit(e.what()));
+        return 0;
+    }
+    if (!captured.form.isStream()) return 0;
+    if (wasSelected) d->selectedPages[d->selected] = doc->page(1);
+    const int id = d->newId();
+    doc->captures.emplace(id, captured);
+    return id;
+}
+
+int PdfLibrary::DrawCapturedPage(int captureId, double left, double top, double width,
+                                 double height) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    QPDFObjectHandle form;
+    CapturedPage captured;
+    auto own = doc->captures.find(captureId);
+    if (own != doc->captures.end()) {
+        captured = own->second;
+        form = captured.form;
+    } else {
+        // A capture of another open document is copied in once.
+        for (auto& [id, other] : d->documents) {
+            auto it = other->captures.find(captureId);
+            if (it == other->captures.end()) continue;
+            captured = it->second;
+            auto copied = doc->foreignCaptures.find(captureId);
+            if (copied == doc->foreignCaptures.end()) {
+                copied = doc->foreignCaptures
+                             .emplace(captureId, doc->pdf().copyForeignObject(captured.form))
+                             .first;
+                doc->keepAlive(other->sharedPdf());
+            }
+            form = copied->second;
+            break;
+        }
+    }
+    if (!form.isStream() || captured.width <= 0 || captured.height <= 0) return 0;
+    PageCanvas* canvas = nullptr;
+    std::string* out = d->beginDrawing(canvas);
+    if (out == nullptr) return 0;
+    const std::string name =
+        canvas->resourceName("/XObject", form, "/Vx" + std::to_string(captureId));
+    ContentWriter(*out)
+        .matrix(Affine::scaling(width / captured.width, height / captured.height)
+                    .followedBy(Affine::translation(left, top - height)))
+        .op(name)
+        .op("Do")
+        .op("Q\n");
+    return 1;
+}
+
+// ---- Layers ----
+
+int PdfLibrary::NewLayer() {
+    PdfDocument* doc = d->document();
+    QPDFObjectHandle p = d->page();
+    if (doc == nullptr || !p.isDictionary()) return 0;
+    return doc->canvas(p).newLayer();
+}
+
+int PdfLibrary::SelectLayer(int layerId) {
+    PdfDocument* doc = d->document();
+    QPDFObjectHandle p = d->page();
+    if (doc == nullptr || !p.isDictionary()) return 0;
+    return doc->canvas(p).selectLayer(layerId) ? 1 : 0;
+}
+
+int PdfLibrary::LayerCount() const {
+    PdfDocument* doc = const_cast<PdfDocument*>(d->document());
+    QPDFObjectHandle p = d->page();
+    if (doc == nullptr || !p.isDictionary()) return 0;
+    return doc->canvas(p).layerCount();
+}
+
+int PdfLibrary::MoveLayer(int layerId, int position) {
+    PdfDocument* doc = d->document();
+    QPDFObjectHandle p = d->page();
+    if (doc == nullptr || !p.isDictionary()) return 0;
+    return doc->canvas(p).moveLayer(layerId, position) ? 1 : 0;
+}
+
+int PdfLibrary::CombineLayers() {
+    PdfDocument* doc = d->document();
+    QPDFObjectHandle p = d->page();
+    if (doc == nullptr || !p.isDictionary()) return 0;
+    doc->flushPage(p);
+    return 1;
+}
+
+int PdfLibrary::ClearPageContent() {
+    PdfDocument* doc = d->document();
+    QPDFObjectHandle p = d->page();
+    if (doc == nullptr || !p.isDictionary()) return 0;
+    doc->forgetPage(p);
+    p.removeKey("/Contents");
+    return 1;
+}
+
+// ---- Drawing state ----
+
+int PdfLibrary::SetTransparency(int transparency) {
+    d->state.transparency = std::clamp(transparency, 0, 100);
+    return 1;
+}
+
+int PdfLibrary::SetLineWidth(double width) {
+    d->state.lineWidth = std::isfinite(width) ? std::max(width, 0.0) : 1.0;
+    return 1;
+}
+
+int PdfLibrary::SetLineDash(double dash, double gap) {
+    d->state.dash = std::isfinite(dash) ? dash : 0;
+    d->state.gap = std::isfinite(gap) ? gap : 0;
+    return 1;
+}
+
+int PdfLibrary::SetLineColor(double red, double green, double blue) {
+    d->state.line = {unit(red), unit(green), unit(blue)};
+    return 1;
+}
+
+int PdfLibrary::SetFillColor(double red, double green, double blue) {
+    d->state.fill = {unit(red), unit(green), unit(blue)};
+    return 1;
+}
+
+int PdfLibrary::SetTextColor(double red, double green, double blue) {
+    d->state.text = {unit(red), unit(green), unit(blue)};
+    return 1;
+}
+
+int PdfLibrary::SetTextSize(double size) {
+    if (!(size > 0) || !std::isfinite(size)) return 0;
+    d->state.textSize = size;
+    return 1;
+}
+
+int PdfLibrary::SetTextUnderline(int underline) {
+    d->state.underline = underline != 0;
+    return 1;
+}
+
+// ---- Drawing ----
+
+int PdfLibrary::DrawText(double left, double baseline, const QString& text) {
+    return DrawRotatedText(left, baseline, 0, text);
+}
+
+int PdfLibrary::DrawRotatedText(double left, double baseline, double angle, const QString& text) {
+    PdfDocument::FontEntry* font = d->fontEntry();
+    if (font == nullptr) return 0;
+    PageCanvas* canvas = nullptr;
+    std::string* out = d->beginDrawing(canvas);
+    if (out == nullptr) return 0;
+    const double size = d->state.textSize;
+    const std::string name =
+        canvas->resourceName("/Font", font->dictionary, "/Vf" + std::to_string(d->font));
+    const Affine tm = Affine::rotation(angle).followedBy(Affine::translation(left, baseline));
+    ContentWriter w(*out);
+    w.fillRgb(d->state.text.r, d->state.text.g, d->state.text.b);
+    w.op("BT").op(name).number(size).op("Tf");
+    w.number(tm.a).number(tm.b).number(tm.c).number(tm.d).number(tm.e).number(tm.f).op("Tm");
+    w.hexString(font->font->encode(text)).op("Tj").op("ET");
+    if (d->state.underline) {
+        const double thickness = font->font->underlineThickness(size);
+        const double below = font->font->underlinePosition(size);
+        w.matrix(tm)
+            .rectangle(0, -below - thickness / 2, font->font->textWidth(text, size), thickness)
+            .op("f");
+    }
+    w.op("Q\n");
+    return 1;
+}
+
+int PdfLibrary::DrawLine(double x1, double y1, double x2, double y2) {
+    PageCanvas* canvas = nullptr;
+    std::string* out = d->beginDrawing(canvas);
+    if (out == nullptr) return 0;
+    ContentWriter w(*out);
+    d->shapeState(w);
+    w.moveTo(x1, y1).lineTo(x2, y2).op("S").op("Q\n");
+    return 1;
+}
+
+int PdfLibrary::DrawRoundedBox(double left, double top, double width, double height, double radius,
+                               int options) {
+    PageCanvas* canvas = nullptr;
+    std::string* out = d->beginDrawing(canvas);
+    if (out == nullptr) return 0;
+    ContentWriter w(*out);
+    d->shapeState(w);
+    w.roundedRectangle(left, top - height, width, height, radius).paint(options).op("Q\n");
+    return 1;
+}
+
+int PdfLibrary::DrawEllipse(double x, double y, double width, double height, int options) {
+    PageCanvas* canvas = nullptr;
+    std::string* out = d->beginDrawing(canvas);
+    if (out == nullptr) return 0;
+    ContentWriter w(*out);
+    d->shapeState(w);
+    w.ellipse(x, y, width / 2, height / 2).paint(options).op("Q\n");
+    return 1;
+}
+
+int PdfLibrary::DrawRotatedImage(double left, double bottom, double width, double height,
+                                 double angle) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    auto image = doc->images.find(d->image);
+    if (image == doc->images.end()) return 0;
+    PageCanvas* canvas = nullptr;
+    std::string* out = d->beginDrawing(canvas);
+    if (out == nullptr) return 0;
+    QPDFObjectHandle xobject = image->second.xobject(doc->pdf());
+    const std::string name =
+        canvas->resourceName("/XObject", xobject, "/Vi" + std::to_string(d->image));
+    ContentWriter(*out)
+        .matrix(Affine::scaling(width, height)
+                    .followedBy(Affine::rotation(angle))
+                    .followedBy(Affine::translation(left, bottom)))
+        .op(name)
+        .op("Do")
+        .op("Q\n");
+    return 1;
+}
+
+double PdfLibrary::GetTextWidth(const QString& text) const {
+    PdfDocument::FontEntry* font = d->fontEntry();
+    return font ? font->font->textWidth(text, d->state.textSize) : 0.0;
+}
+
+double PdfLibrary::GetTextHeight() const {
+    PdfDocument::FontEntry* font = d->fontEntry();
+    return font ? font->font->textHeight(d->state.textSize) : 0.0;
+}
+
+double PdfLibrary::GetTextSize() const {
+    return d->state.textSize;
+}
+
+// ---- Fonts ----
+
+static int addFont(PdfLibraryState& s, std::unique_ptr<PdfFont> font) {
+    PdfDocument* doc = s.document();
+    if (doc == nullptr || !font) return 0;
+    const int id = s.newId();
+    doc->fonts.emplace(id, PdfDocument::FontEntry{std::move(font), doc->newFontDictionary()});
+    s.font = id;
+    return id;
+}
+
+int PdfLibrary::AddStandardFont(int number) {
+    if (d->document() == nullptr) return 0;
+    return addFont(*d, makeStandardFont(number));
+}
+
+int PdfLibrary::AddTrueTypeFont(const QString& nameWithStyle, int embed) {
+    if (d->document() == nullptr) return 0;
+    if (embed == 0) return addFont(*d, makeTrueTypeFont(nameWithStyle.trimmed()));
+    // Embedded: the same family and style as a subset font.
+    QString name = nameWithStyle;
+    const qsizetype brace = name.indexOf(QLatin1Char('{'));
+    if (brace >= 0) name.truncate(brace);
+    return addFont(*d, makeSubsettedFont(name.trimmed(), {}));
+}
+
+int PdfLibrary::AddSubsettedFont(const QString& nameWithStyle, int, const QString& characters) {
+    if (d->document() == nullptr) return 0;
+    return addFont(*d, makeSubsettedFont(nameWithStyle.trimmed(), characters));
+}
+
+int PdfLibrary::SelectFont(int fontId) {
+    const PdfDocument* doc = d->document();
+    if (doc == nullptr || doc->fonts.count(fontId) == 0) return 0;
+    d->font = fontId;
+    return 1;
+}
+
+QString PdfLibrary::FontName() const {
+    PdfDocument::FontEntry* font = d->fontEntry();
+    return font ? font->font->name() : QString();
+}
+
+QString PdfLibrary::GetSubsetString(const QString& text) const {
+    return text;
+}
+
+QString PdfLibrary::ToPDFUnicode(const QString& text) const {
+    return text;
+}
+
+// ---- Images ----
+
+int PdfLibrary::AddImageFromFile(const QString& path, int) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    QString error;
+    PdfImage image = PdfImage::fromFile(doc->pdf(), path, error);
+    if (image.isNull()) {
+        d->fail(1, error);
+        return 0;
+    }
+    const int id = d->newId();
+    doc->images.emplace(id, std::move(image));
+    d->image = id;
+    return id;
+}
+
+int PdfLibrary::SelectImage(int imageId) {
+    const PdfDocument* doc = d->document();
+    if (doc == nullptr || doc->images.count(imageId) == 0) return 0;
+    d->image = imageId;
+    return 1;
+}
+
+int PdfLibrary::ImageWidth() const {
+    const PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    auto it = doc->images.find(d->image);
+    return it == doc->images.end() ? 0 : it->second.width();
+}
+
+int PdfLibrary::ImageHeight() const {
+    const PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    auto it = doc->images.find(d->image);
+    return it == doc->images.end() ? 0 : it->second.height();
+}
+
+int PdfLibrary::SetImageMask(double red1, double green1, double blue1, double red2, double green2,
+                             double blue2) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    auto it = doc->images.find(d->image);
+    if (it == doc->images.end()) return 0;
+    const auto level = [](double v) { return static_cast<int>(std::lround(unit(v) * 255)); };
+    it->second.setMaskRange(
+        {std::min(level(red1), level(red2)), std::max(level(red1), level(red2)),
+         std::min(level(green1), level(green2)), std::max(level(green1), level(green2)),
+         std::min(level(blue1), level(blue2)), std::max(level(blue1), level(blue2))});
+    return 1;
+}
+
+// ---- Links ----
+
+static int addLink(PdfLibraryState& s, double left, double top, double width, double height,
+                   const LinkTarget& target, int options) {
+    PdfDocument* doc = s.document();
+    QPDFObjectHandle p = s.page();
+    if (doc == nullptr || !p.isDictionary() || !(width >= 0) || !(height >= 0)) return 0;
+    LinkBorder border{options == 1, s.state.line.r, s.state.line.g, s.state.line.b};
+    addLinkAnnotation(doc->pdf(), p, shownPage(p), left, top, width, height, target, border);
+    return 1;
+}
+
+int PdfLibrary::AddLinkToWeb(double left, double top, double width, double height,
+                             const QString& address, int options) {
+    LinkTarget target;
+    target.kind = LinkTarget::Kind::Web;
+    target.address = address;
+    return addLink(*d, left, top, width, height, target, options);
+}
+
+int PdfLibrary::AddLinkToPage(double left, double top, double width, double height, int page,
+                              double position, int options) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    LinkTarget target;
+    target.kind = LinkTarget::Kind::Page;
+    target.page = doc->page(page);
+    if (!target.page.isDictionary()) return 0;
+    const ShownPage shown = shownPage(target.page);
+    if (shown.rotation == 0) target.top = shown.toPageSpace.mapY(0, position);
+    return addLink(*d, left, top, width, height, target, options);
+}
+
+int PdfLibrary::AddLinkToFile(double left, double top, double width, double height,
+                              const QString& path, int page, double position, int newWindow,
+                              int options) {
+    LinkTarget target;
+    target.kind = LinkTarget::Kind::File;
+    target.address = path;
+    target.pageNumber = page;
+    target.top = position;
+    target.newWindow = newWindow != 0;
+    return addLink(*d, left, top, width, height, target, options);
+}
+
+// ---- Printing ----
+
+int PdfLibrary::PrintOptions(int, int, const QString& title) {
+    d->printTitle = title.isEmpty() ? QStringLiteral("PDF-Printing") : title;
+    return 1;
+}
+
+int PdfLibrary::PrintDocument(const QString& printer, int first, int last, int) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) {
+        d->renderError = QStringLiteral("No document is open");
+        return 0;
+    }
+    if (first < 1 || last < first || last > doc->pageCount()) {
+        d->renderError = QStringLiteral("Page range %1 to %2 is not in the document (%3 pages)")
+                             .arg(first)
+                             .arg(last)
+                             .arg(doc->pageCount());
+        return 0;
+    }
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vellora-print-XXXXXX"));
+    if (!folder.isValid()) {
+        d->renderError = QStringLiteral("Cannot make a temporary folder for printing");
+        return 0;
+    }
+    const QString path = folder.filePath(QStringLiteral("print.pdf"));
+    QString error;
+    try {
+        doc->finishResources();
+        std::unique_ptr<PdfDocument> pages = PdfDocument::empty();
+        for (int n = first; n <= last; ++n) pages->appendCopyOf(*doc, n);
+        if (!pages->save(path, error)) {
+            d->renderError = error;
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        d->renderError = QString::fromLocal8Bit(e.what());
+        return 0;
+    }
+    vellora::PrintJobOptions options;
+    options.title = d->printTitle;
+    const PrintJobResult result = printPdfFile(printer, path, options);
+    if (!result.ok) {
+        d->renderError = result.error;
+        return 0;
+    }
+    d->renderError.clear();
+    return 1;
+}
+
+QString PdfLibrary::LastRenderError() const {
+    return d->renderError;
+}
+
+// ---- Analysis and rendering ----
+
+int PdfLibrary::AnalyseFile(const QString& path, const QString& password) {
+    const PdfFileAnalysis analysis = analysePdfFile(path, password);
+    if (analysis.errorCode != 0) {
+        d->fail(analysis.errorCode, analysis.errorText);
+        return 0;
+    }
+    d->fail(0, {});
+    const int id = d->newId();
+    d->analyses[id] = analysis.pageCount;
+    return id;
+}
+
+int PdfLibrary::LastErrorCode() const {
+    return d->errorCode;
+}
+
+QString PdfLibrary::LastErrorText() const {
+    return d->errorText;
+}
+
+QString PdfLibrary::GetAnalysisInfo(int analysisId, int item) const {
+    auto it = d->analyses.find(analysisId);
+    if (it == d->analyses.end() || item != 9) return {};
+    return QString::number(it->second);
+}
+
+int PdfLibrary::DeleteAnalysis(int analysisId) {
+    return d->analyses.erase(analysisId) ? 1 : 0;
+}
+
+int PdfLibrary::DAOpenFileReadOnly(const QString& path, const QString& password) {
+    auto renderer = std::make_unique<PageRenderer>();
+    if (!renderer->open(path, password)) {
+        d->renderError = renderer->lastError();
+        return 0;
+    }
+    const int id = d->newId();
+    d->renderers.emplace(id, std::move(renderer));
+    return id;
+}
+
+int PdfLibrary::DAFindPage(int handle, int page) const {
+    auto it = d->renderers.find(handle);
+    if (it == d->renderers.end()) return 0;
+    return page >= 1 && page <= it->second->pageCount() ? page : 0;
+}
+
+int PdfLibrary::DARenderPageToFile(int handle, int pageRef, int, double dpi, const QString& path) {
+    auto it = d->renderers.find(handle);
+    if (it == d->renderers.end()) return 0;
+    if (!it->second->renderToJpeg(pageRef, dpi, path)) {
+        d->renderError = it->second->lastError();
+        return 0;
+    }
+    return 1;
+}
+
+int PdfLibrary::DACloseFile(int handle) {
+    return d->renderers.erase(handle) ? 1 : 0;
+}
+
+}  // namespace vellora

@@ -1,0 +1,287 @@
+#include "pdf_test_fixtures.h"
+#include "pdflib/pdf_library.h"
+#include "support/pdf_render_check.h"
+#include "support/test_paths.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vellora {
+namespace {
+
+using test::RenderedPage;
+
+const QColor kWhite(255, 255, 255);
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kGrey(128, 128, 128);
+
+constexpr int kHelvetica = 4;
+
+class DrawingTest : public ::testing::Test {
+  protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // A document of fixture pages, loaded and with page 1 selected.
+    void loadFixture(const std::vector<test::FixturePage>& pages) {
+        ASSERT_TRUE(test::writeFixturePdf(path("in.pdf"), pages));
+        ASSERT_EQ(lib_.LoadFromFile(path("in.pdf")), 1) << lib_.LastErrorText().toStdString();
+    }
+
+    RenderedPage saveAndRender(int page, double dpi = 72) {
+        const QString out = path("out.pdf");
+        EXPECT_EQ(lib_.SaveToFile(out), 1) << lib_.LastErrorText().toStdString();
+        const auto check = test::qpdfCheck(out);
+        EXPECT_TRUE(check.ok()) << check.output.toStdString() << check.errors.toStdString();
+        RenderedPage rendered = test::renderPage(out, page, dpi);
+        EXPECT_FALSE(rendered.isNull());
+        return rendered;
+    }
+
+    QTemporaryDir dir_;
+    PdfLibrary lib_;
+};
+
+TEST_F(DrawingTest, ShapesLandAtTheirCoordinatesWhateverStateTheContentLeaves) {
+    loadFixture({{400, 300}});
+    ASSERT_EQ(lib_.SelectPage(1), 1);
+    lib_.SetFillColor(1, 0, 0);
+    lib_.SetLineColor(1, 0, 0);
+    EXPECT_EQ(lib_.DrawRoundedBox(20, 280, 100, 60, 15, 1), 1);
+    lib_.SetFillColor(0, 0, 1);
+    EXPECT_EQ(lib_.DrawEllipse(300, 240, 120, 60, 1), 1);
+    lib_.SetLineColor(0, 0, 0);
+    lib_.SetLineWidth(6);
+    lib_.SetLineDash(10, 10);
+    EXPECT_EQ(lib_.DrawLine(20, 100, 380, 100), 1);
+    lib_.SetLineDash(0, 0);
+    lib_.SetLineColor(0, 0, 1);
+    EXPECT_EQ(lib_.DrawRoundedBox(200, 60, 100, 40, 0, 0), 1);  // outline only
+
+    const RenderedPage page = saveAndRender(1, 144);
+    ASSERT_NEAR(page.widthPoints(), 400, 1);
+    // Rounded box: filled inside, its rounded corner left white.
+    EXPECT_TRUE(test::coloursNear(page.colourAt(70, 250), kRed));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(21.5, 278.5), kWhite));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(70, 215), kWhite));
+    // Ellipse: centre filled, bounding-box corner outside the curve.
+    EXPECT_TRUE(test::coloursNear(page.colourAt(300, 240), kBlue));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(245, 266), kWhite));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(355, 240), kBlue));
+    // Dashed line: dashes and gaps of 10 points from x = 20.
+    EXPECT_TRUE(test::coloursNear(page.colourAt(25, 100), kBlack));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(35, 100), kWhite));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(45, 100), kBlack));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(25, 106), kWhite));  // 6 points wide
+    // Outline only: the edge is drawn, the inside stays white.
+    EXPECT_TRUE(test::coloursNear(page.colourAt(200, 40), kBlue));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(250, 40), kWhite));
+}
+
+TEST_F(DrawingTest, TransparencyHalvesTheColour) {
+    loadFixture({{400, 300}});
+    lib_.SetFillColor(1, 0, 0);
+    lib_.SetTransparency(50);
+    lib_.DrawRoundedBox(50, 250, 100, 100, 0, 1);
+    lib_.SetTransparency(0);
+    lib_.DrawRoundedBox(250, 250, 100, 100, 0, 1);
+
+    const RenderedPage page = saveAndRender(1);
+    const QColor half = page.colourAt(100, 200);
+    EXPECT_NEAR(half.red(), 255, 3);
+    EXPECT_NEAR(half.green(), 128, 4);
+    EXPECT_NEAR(half.blue(), 128, 4);
+    EXPECT_TRUE(test::coloursNear(page.colourAt(300, 200), kRed, 3));
+}
+
+TEST_F(DrawingTest, TextAndRotatedTextAppearWhereDrawnAndAreExtractable) {
+    loadFixture({{400, 300}});
+    ASSERT_GT(lib_.AddStandardFont(kHelvetica), 0);
+    lib_.SetTextSize(40);
+    lib_.SetTextColor(1, 0, 0);
+    const double width = lib_.GetTextWidth(QStringLiteral("STAMP"));
+    const double height = lib_.GetTextHeight();
+    ASSERT_GT(width, 100);
+    ASSERT_GT(height, 20);
+    EXPECT_EQ(lib_.DrawText(40, 200, QStringLiteral("STAMP")), 1);
+    lib_.SetTextColor(0, 0, 1);
+    EXPECT_EQ(lib_.DrawRotatedText(360, 20, 90, QStringLiteral("UP")), 1);
+
+    const RenderedPage page = saveAndRender(1);
+    EXPECT_GT(page.coverage(QRectF(40, 200, width, height * 0.9), kRed), 0.2);
+    EXPECT_LT(page.coverage(QRectF(40, 200 + height + 2, width, 40), kRed), 0.01);
+    EXPECT_LT(page.coverage(QRectF(40, 140, width, 50), kRed), 0.01);
+    // Turned a quarter anticlockwise, the text rises from its anchor on the left of x = 360.
+    const double upWidth = lib_.GetTextWidth(QStringLiteral("UP"));
+    EXPECT_GT(page.coverage(QRectF(360 - height, 20, height, upWidth), kBlue), 0.2);
+    EXPECT_LT(page.coverage(QRectF(362, 20, 30, upWidth), kBlue), 0.01);
+
+    const QString text = test::pdfText(path("out.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("STAMP"))) << text.toStdString();
+}
+
+TEST_F(DrawingTest, UnderlineIsDrawnBelowTheBaseline) {
+    loadFixture({{400, 300}});
+    ASSERT_GT(lib_.AddStandardFont(kHelvetica), 0);
+    lib_.SetTextSize(30);
+    lib_.SetTextColor(0, 0, 0);
+    lib_.SetTextUnderline(1);
+    lib_.DrawText(40, 150, QStringLiteral("under"));
+    const double width = lib_.GetTextWidth(QStringLiteral("under"));
+    const RenderedPage page = saveAndRender(1, 144);
+    // A solid bar under the whole word, where letters leave the baseline gaps.
+    bool found = false;
+    for (double y = 140; y < 150 && !found; y += 0.5) {
+        found = page.coverage(QRectF(42, y, width - 4, 0.1), kBlack, 80) > 0.95;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DrawingTest, SubsetFontTextIsEmbeddedAndExtractable) {
+    loadFixture({{400, 300}});
+    const QString text = QStringLiteral("Привет мир");
+    ASSERT_GT(lib_.AddSubsettedFont(QStringLiteral("DejaVu Sans"), 2, text), 0);
+    lib_.SetTextSize(24);
+    lib_.SetTextColor(0, 0, 0);
+    EXPECT_EQ(lib_.DrawText(30, 150, text), 1);
+    const RenderedPage page = saveAndRender(1);
+    EXPECT_GT(page.coverage(QRectF(30, 150, lib_.GetTextWidth(text), 16), kBlack, 100), 0.1);
+    EXPECT_TRUE(test::pdfText(path("out.pdf")).contains(text));
+    const QStringList fonts = test::pdfFonts(path("out.pdf"));
+    ASSERT_EQ(fonts.size(), 1);
+    EXPECT_TRUE(fonts.front().contains(QRegularExpression(QStringLiteral("\\+DejaVuSans"))))
+        << fonts.front().toStdString();
+    EXPECT_TRUE(fonts.front().contains(QRegularExpression(QStringLiteral("yes\\s+yes\\s+yes"))))
+        << fonts.front().toStdString();
+}
+
+TEST_F(DrawingTest, DrawingBehindIsHiddenByOpaqueContentAndShowsOnAnEmptyPage) {
+    loadFixture({{400, 300, 0, 0, 0, kGrey}, {400, 300}});
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_EQ(lib_.SelectPage(n), 1);
+        const int layer = lib_.NewLayer();
+        ASSERT_GT(layer, 0);
+        ASSERT_EQ(lib_.SelectLayer(layer), 1);
+        lib_.SetFillColor(1, 0, 0);
+        lib_.DrawRoundedBox(50, 250, 100, 100, 0, 1);
+        ASSERT_EQ(lib_.MoveLayer(layer, 1), 1);
+        EXPECT_EQ(lib_.LayerCount(), 2);
+        // After selecting the page again, drawing goes in front.
+        ASSERT_EQ(lib_.SelectPage(n), 1);
+        lib_.SetFillColor(0, 0, 1);
+        lib_.DrawRoundedBox(250, 250, 100, 100, 0, 1);
+    }
+    const RenderedPage opaque = saveAndRender(1);
+    EXPECT_TRUE(test::coloursNear(opaque.colourAt(100, 200), kGrey, 3));
+    EXPECT_TRUE(test::coloursNear(opaque.colourAt(300, 200), kBlue, 3));
+    const RenderedPage empty = test::renderPage(path("out.pdf"), 2);
+    EXPECT_TRUE(test::coloursNear(empty.colourAt(100, 200), kRed, 3));
+    EXPECT_TRUE(test::coloursNear(empty.colourAt(300, 200), kBlue, 3));
+}
+
+TEST_F(DrawingTest, ScratchPageCapturedBehindTheContent) {
+    // The long way round: draw on a new page, capture it, lay it under the page.
+    loadFixture({{400, 300, 0, 0, 0, kGrey}, {400, 300}});
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_EQ(lib_.SelectPage(n), 1);
+        const int scratch = lib_.NewPage();
+        ASSERT_EQ(scratch, 3);
+        ASSERT_EQ(lib_.SelectPage(scratch), 1);
+        lib_.SetFillColor(1, 0, 0);
+        lib_.DrawRoundedBox(50, 250, 100, 100, 0, 1);
+        const int captured = lib_.CapturePage(scratch);
+        ASSERT_GT(captured, 0);
+        EXPECT_EQ(lib_.PageCount(), 2);
+        ASSERT_EQ(lib_.SelectPage(n), 1);
+        lib_.CombineLayers();
+        const int layer = lib_.NewLayer();
+        lib_.SelectLayer(layer);
+        EXPECT_EQ(lib_.DrawCapturedPage(captured, 0, 300, 400, 300), 1);
+        lib_.MoveLayer(layer, 1);
+    }
+    const RenderedPage opaque = saveAndRender(1);
+    EXPECT_TRUE(test::coloursNear(opaque.colourAt(100, 200), kGrey, 3));
+    const RenderedPage empty = test::renderPage(path("out.pdf"), 2);
+    EXPECT_TRUE(test::coloursNear(empty.colourAt(100, 200), kRed, 3));
+    EXPECT_TRUE(test::coloursNear(empty.colourAt(300, 200), kWhite, 3));
+}
+
+TEST_F(DrawingTest, CapturedPageIsStretchedIntoTheBoxAndStoredOnce) {
+    // Page 3 is the source: red left half, blue right half, on a box not starting at 0.
+    loadFixture({{400, 300}, {400, 300}, {200, 100, 0, 50, 70, kRed}});
+    ASSERT_EQ(lib_.SelectPage(3), 1);
+    lib_.SetFillColor(0, 0, 1);
+    lib_.DrawRoundedBox(100, 100, 100, 100, 0, 1);
+    const int captured = lib_.CapturePage(3);
+    ASSERT_GT(captured, 0);
+    ASSERT_EQ(lib_.PageCount(), 2);
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_EQ(lib_.SelectPage(n), 1);
+        EXPECT_EQ(lib_.DrawCapturedPage(captured, 50, 250, 300, 100), 1);
+    }
+    const RenderedPage page = saveAndRender(2);
+    // Stretched to 300 x 100 at (50, 150): source x 0..100 red -> 50..200, 100..200 blue.
+    EXPECT_TRUE(test::coloursNear(page.colourAt(60, 160), kRed, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(190, 240), kRed, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(210, 160), kBlue, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(340, 240), kBlue, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(40, 200), kWhite, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(360, 200), kWhite, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(200, 140), kWhite, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(200, 260), kWhite, 3));
+
+    // One form XObject serves both pages.
+    const test::PdfObjects objects = test::readPdfObjects(path("out.pdf"));
+    int forms = 0;
+    for (const QJsonValue& object : objects.objects) {
+        const QJsonObject dict = object.toObject()
+                                     .value(QStringLiteral("stream"))
+                                     .toObject()
+                                     .value(QStringLiteral("dict"))
+                                     .toObject();
+        if (dict.value(QStringLiteral("/Subtype")).toString() == QStringLiteral("/Form")) ++forms;
+    }
+    EXPECT_EQ(forms, 1);
+}
+
+// Pages turned by /Rotate: drawing coordinates are those of the page as shown, upright.
+class RotatedPageTest : public DrawingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RotatedPageTest, DrawingIsPlacedAndUprightOnTheShownPage) {
+    const int n = GetParam();
+    ASSERT_EQ(lib_.LoadFromFile(test::corpusFile(QStringLiteral("pysample-habibi-rotated.pdf"))),
+              1);
+    ASSERT_EQ(lib_.SelectPage(n), 1);
+    const double w = lib_.PageWidth(), h = lib_.PageHeight();
+    // A blue marker at the shown top-left corner, a red box centred, and text along the bottom.
+    lib_.SetFillColor(0, 0, 1);
+    lib_.DrawRoundedBox(10, h - 10, 60, 40, 0, 1);
+    lib_.SetFillColor(1, 0, 0);
+    lib_.DrawRoundedBox(w / 2 - 50, h / 2 + 25, 100, 50, 0, 1);
+    ASSERT_GT(lib_.AddStandardFont(kHelvetica), 0);
+    lib_.SetTextSize(36);
+    lib_.SetTextColor(0, 0, 1);
+    lib_.DrawText(20, 20, QStringLiteral("LLLLLL"));
+    const double textWidth = lib_.GetTextWidth(QStringLiteral("LLLLLL"));
+
+    const RenderedPage page = saveAndRender(n);
+    ASSERT_NEAR(page.widthPoints(), w, 1.5);
+    ASSERT_NEAR(page.heightPoints(), h, 1.5);
+    EXPECT_TRUE(test::coloursNear(page.colourAt(40, h - 30), kBlue, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(w / 2, h / 2), kRed, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(w / 2 - 45, h / 2 - 20), kRed, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(w / 2 + 45, h / 2 + 20), kRed, 3));
+    // Upright text: a wide, low band of ink above the baseline, none below it.
+    EXPECT_GT(page.coverage(QRectF(20, 20, textWidth, 24), kBlue), 0.2);
+    EXPECT_LT(page.coverage(QRectF(20, 20 + 30, textWidth, 30), kBlue), 0.01);
+    EXPECT_LT(page.coverage(QRectF(20, 0, textWidth, 18), kBlue), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(HabibiPages, RotatedPageTest, ::testing::Values(1, 2, 3, 4));
+
+}  // namespace
+}  // namespace vellora

@@ -1,0 +1,48 @@
+#include "pdf_test_fixtures.h"
+
+#include <QFile>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <string>
+
+namespace vellora::test {
+
+bool writeFixturePdf(const QString& path, const std::vector<FixturePage>& pages) {
+    try {
+        QPDF pdf;
+        pdf.emptyPDF();
+        for (const FixturePage& spec : pages) {
+            using H = QPDFObjectHandle;
+            H page = H::newDictionary();
+            page.replaceKey("/Type", H::newName("/Page"));
+            page.replaceKey("/MediaBox", H::newFromRectangle(H::Rectangle(
+                                             spec.originX, spec.originY, spec.originX + spec.width,
+                                             spec.originY + spec.height)));
+            if (spec.rotate != 0) page.replaceKey("/Rotate", H::newInteger(spec.rotate));
+            page.replaceKey("/Resources", H::newDictionary());
+            std::string content;
+            if (spec.background) {
+                const QColor& c = *spec.background;
+                content = std::to_string(c.redF()) + " " + std::to_string(c.greenF()) + " " +
+                          std::to_string(c.blueF()) + " rg " + std::to_string(spec.originX) + " " +
+                          std::to_string(spec.originY) + " " + std::to_string(spec.width) + " " +
+                          std::to_string(spec.height) + " re f\n";
+            }
+            // A graphics state left changed at the end, as real producers sometimes do: stamps
+            // must not inherit it.
+            content += "0 1 0 rg 0 1 0 RG 7 w\n";
+            page.replaceKey("/Contents", pdf.newStream(content));
+            pdf.addPage(pdf.makeIndirectObject(page), false);
+        }
+        QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+        writer.write();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace vellora::test
