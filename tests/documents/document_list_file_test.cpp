@@ -1,0 +1,157 @@
+#include "documents/document_list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model/ini_file.h"
+#include "model/password_scrambling.h"
+#include "model/write_failure.h"
+
+using namespace vellora;
+
+namespace {
+
+CPDFDocmentsData document(const QString& path, int pages, quint64 size,
+                          const QString& password = QString(), int usable = 1) {
+    CPDFDocmentsData doc;
+    doc.FilePath = path;
+    doc.FileName = path.section(u'/', -1);
+    doc.FilePageCount = pages;
+    doc.FileSize = size;
+    doc.FilePassword = password;
+    doc.FileIsLock = usable;
+    doc.IconIndex = 0;
+    doc.PageWatermarks = {{1, {0, 2}}};
+    return doc;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(DocumentListFile, EmptyListWritesOnlyTheCount) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.lis");
+    ASSERT_TRUE(ExportDocumentList({}, path));
+    EXPECT_EQ(readBytes(path), "[Main]\nFileCount=0\n");
+}
+
+TEST(DocumentListFile, RoundTripsRecordsAsStored) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("docs.lis");
+    CPDFDocmentsData note = document("/no/such/dir/big.pdf", 1200, 5000000000ull, "s3cret");
+    note.FileNote = "101";
+    const CPDFDocmentsList list{
+        document("/docs/plain.pdf", 3, 1234),
+        document("/docs/locked.pdf", -1, 99, kLockedPasswordMarker, 0),
+        note,
+    };
+    ASSERT_TRUE(ExportDocumentList(list, path));
+
+    const IniFile file(path);
+    EXPECT_EQ(file.sectionNames(), QStringList({"Main", "FileList0", "FileList1", "FileList2"}));
+    EXPECT_EQ(file.readString("FileList2", "FileSize"), "5000000000");
+    EXPECT_EQ(file.readString("FileList1", "FilePassword"), ScramblePassword("Locked"));
+    EXPECT_FALSE(QString::fromUtf8(readBytes(path)).contains("s3cret"));
+
+    CPDFDocmentsList imported{document("/docs/previous.pdf", 1, 1)};
+    ASSERT_TRUE(ImportDocumentList(imported, path));
+    ASSERT_EQ(imported.size(), 3);  // replaces the list, does not add to it
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        CPDFDocmentsData expected = list[i];
+        expected.PageWatermarks.clear();  // neither plan nor icon is stored
+        expected.IconIndex = -1;
+        EXPECT_EQ(imported[i], expected);
+    }
+    EXPECT_EQ(imported[2].FileSize, 5000000000ull);
+    EXPECT_EQ(imported[1].FilePassword, "Locked");
+}
+
+TEST(DocumentListFile, ImportTakesSectionsAsTheyAre) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("odd.lis");
+    writeBytes(path,
+               "[Main]\nFileCount=4\n"
+               "[FileList0]\nFileName=a.pdf\nFilePath=/d/a.pdf\nFileIsLock=7\nFileSize=abc\n"
+               "[FileList1]\nFileName=a.pdf\nFilePath=/d/a.pdf\n"
+               "[FileList3]\nFileName=d.pdf\nFileSize=18446744073709551615\n");
+    CPDFDocmentsList list;
+    ASSERT_TRUE(ImportDocumentList(list, path));
+    ASSERT_EQ(list.size(), 4);  // the same document twice, and an empty row for the gap
+    EXPECT_EQ(list[0].FileIsLock, 1);
+    EXPECT_EQ(list[0].FileSize, 0u);
+    EXPECT_EQ(list[0].FilePageCount, -1);
+    EXPECT_TRUE(list[0].isSameDocument(list[1]));
+    EXPECT_EQ(list[2].FileName, "");
+    EXPECT_EQ(list[2].FileSize, 0u);
+    EXPECT_EQ(list[3].FileSize, 18446744073709551615ull);
+
+    writeBytes(path, "[Main]\nFileCount=2000000000\n[FileList0]\nFileName=x.pdf\n");
+    ASSERT_TRUE(ImportDocumentList(list, path));  // a damaged count makes no phantom rows
+    EXPECT_EQ(list.size(), 1);
+
+    QString error;
+    EXPECT_FALSE(ImportDocumentList(list, dir.filePath("absent.lis"), &error));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(error.contains("absent.lis"));
+}
+
+TEST(DocumentListFile, ReadsAListWrittenOnWindows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("win.lis");
+    const QByteArray body =
+        "[Main]\r\nFileCount=1\r\n[FileList0]\r\nFileName=R\xE9sum\xE9 \x80.pdf\r\n"
+        "FilePath=C:\\Users\\Z\xF6\\R\xE9sum\xE9 \x80.pdf\r\nFilePageCount=2\r\n"
+        "FilePassword=" +
+        ScramblePassword("pw").toLatin1() +
+        "\r\n"
+        "FileIsLock=1\r\nFileSize=5000000000\r\nFileNote=\r\n";
+    writeBytes(path, body);
+    CPDFDocmentsList list;
+    ASSERT_TRUE(ImportDocumentList(list, path));
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].FileName, QString::fromUtf8("Résumé €.pdf"));
+    EXPECT_EQ(list[0].FilePath, QString::fromUtf8("C:\\Users\\Zö\\Résumé €.pdf"));
+    EXPECT_EQ(list[0].FilePassword, "pw");
+    EXPECT_EQ(list[0].FileSize, 5000000000ull);
+
+    // The same list as UTF-16 with BOM.
+    QByteArray utf16("\xFF\xFE", 2);
+    const QString text = QStringLiteral("[Main]\r\nFileCount=1\r\n[FileList0]\r\nFileName=") +
+                         list[0].FileName + QStringLiteral("\r\nFileSize=7\r\n");
+    for (QChar c : text) utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    writeBytes(path, utf16);
+    ASSERT_TRUE(ImportDocumentList(list, path));
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].FileName, QString::fromUtf8("Résumé €.pdf"));
+    EXPECT_EQ(list[0].FileSize, 7u);
+}
+
+TEST(DocumentListFile, ExportKeepsTheOldFileWhenItCannotWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("docs.lis");
+    ASSERT_TRUE(ExportDocumentList({document("/d/a.pdf", 1, 1)}, path));
+    const QByteArray before = readBytes(path);
+    CPDFDocmentsList many;
+    for (int i = 0; i < 200; ++i) many.append(document(QStringLiteral("/d/%1.pdf").arg(i), i, i));
+    QString error;
+    {
+        FileSizeLimit diskFull(before.size() + 10);
+        EXPECT_FALSE(ExportDocumentList(many, path, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_FALSE(ExportDocumentList(many, dir.filePath("missing/dir/x.lis"), &error));
+}
