@@ -1,13 +1,186 @@
+#include <QFileInfo>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
 #include "cli/cli_commands.h"
+#include "pdflib/file_analysis.h"
 
 namespace vellora::cli {
 
-// Placeholder until the command is built.
-int runInfoCommand(const QStringList&) {
-    QTextStream(stderr) << "vellora-cli info: not available yet\n";
-    return 2;
+namespace {
+
+void printInfoUsage(QTextStream& out) {
+    out << "Usage: vellora-cli info [--unlock] FILE...\n"
+           "\n"
+           "Shows each PDF file as the document list does, one line per file:\n"
+           "name, size, pages (\"Unknown\" while locked) and \"Locked\" when the file needs a\n"
+           "password, separated by tabs.\n"
+           "\n"
+           "  --unlock    ask on the terminal for the password of each locked file (input is\n"
+           "              not shown) and show its pages; an empty answer leaves it locked\n"
+           "  -h, --help  show this help\n"
+           "\n"
+           "Exit status: 0 when every file could be read, 1 when any could not (damaged,\n"
+           "missing, wrong password), 2 for a usage error.\n";
+}
+
+// Size as the document list's "Size" column shows it.
+QString sizeText(quint64 bytes) {
+    if (bytes < 1024) return QStringLiteral("%1 bytes").arg(bytes);
+    double value = double(bytes) / 1024.0;
+    for (const char* unit : {"KB", "MB"}) {
+        if (value < 1024.0) return QStringLiteral("%1 %2").arg(value, 0, 'f', 2).arg(unit);
+        value /= 1024.0;
+    }
+    return QStringLiteral("%1 GB").arg(value, 0, 'f', 2);
+}
+
+volatile sig_atomic_t interruptedWhileAsking = 0;
+void onInterrupt(int) {
+    interruptedWhileAsking = 1;
+}
+
+// Reads one line from the controlling terminal with echo off. Never from standard input, so a
+// password cannot come from a pipe or a file by accident. Nothing when there is no terminal.
+std::optional<QString> askPassword(const QString& prompt) {
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return std::nullopt;
+    termios saved{};
+    if (tcgetattr(tty, &saved) != 0) {
+        ::close(tty);
+        return std::nullopt;
+    }
+    // Ctrl+C while asking must not leave the terminal without echo.
+    struct sigaction interrupt {
+    }, previous{};
+    interrupt.sa_handler = onInterrupt;
+    sigemptyset(&interrupt.sa_mask);
+    interruptedWhileAsking = 0;
+    sigaction(SIGINT, &interrupt, &previous);
+
+    termios silent = saved;
+    silent.c_lflag &= ~tcflag_t(ECHO);
+    silent.c_lflag |= ECHONL;
+    tcsetattr(tty, TCSAFLUSH, &silent);
+    const QByteArray promptBytes = prompt.toLocal8Bit();
+    [[maybe_unused]] const ssize_t shown =
+        ::write(tty, promptBytes.constData(), promptBytes.size());
+
+    std::string line;
+    bool complete = false;
+    char c = 0;
+    while (!interruptedWhileAsking && line.size() < 4096) {
+        const ssize_t n = ::read(tty, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (c == '\n') {
+            complete = true;
+            break;
+        }
+        line.push_back(c);
+    }
+    tcsetattr(tty, TCSAFLUSH, &saved);
+    sigaction(SIGINT, &previous, nullptr);
+    ::close(tty);
+    if (interruptedWhileAsking) {
+        std::fill(line.begin(), line.end(), '\0');
+        raise(SIGINT);
+        return std::nullopt;
+    }
+    if (!complete && line.empty()) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    QString password = QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+    std::fill(line.begin(), line.end(), '\0');
+    return password;
+}
+
+// Prints the file's line, or its error; returns whether the file could be read.
+bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream& err) {
+    const QFileInfo info(path);
+    const QString name = info.fileName().isEmpty() ? path : info.fileName();
+    PdfFileAnalysis analysis = analysePdfFile(path, QString());
+    QString passwordColumn;
+    if (analysis.errorCode == kPasswordNeededError) {
+        passwordColumn = QStringLiteral("Locked");
+        if (unlock) {
+            const std::optional<QString> password =
+                askPassword(QStringLiteral("Password for %1: ").arg(name));
+            if (!password) {
+                err << "vellora-cli info: " << path
+                    << ": cannot ask for the password: no terminal\n";
+                err.flush();
+                return false;
+            }
+            if (!password->isEmpty()) {
+                analysis = analysePdfFile(path, *password);
+                if (analysis.errorCode != 0) {
+                    err << "vellora-cli info: " << path << ": "
+                        << (analysis.errorCode == kPasswordNeededError
+                                ? QStringLiteral("wrong password")
+                                : analysis.errorText)
+                        << '\n';
+                    err.flush();
+                    return false;
+                }
+                passwordColumn = QStringLiteral("Unlock Succeed!");
+            }
+        }
+    } else if (analysis.errorCode != 0) {
+        err << "vellora-cli info: " << path << ": " << analysis.errorText << '\n';
+        err.flush();
+        return false;
+    }
+    out << name << '\t' << sizeText(quint64(info.size())) << '\t'
+        << (analysis.pageCount < 0 ? QStringLiteral("Unknown")
+                                   : QString::number(analysis.pageCount));
+    if (!passwordColumn.isEmpty()) out << '\t' << passwordColumn;
+    out << '\n';
+    out.flush();
+    return true;
+}
+
+}  // namespace
+
+int runInfoCommand(const QStringList& args) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    bool unlock = false;
+    bool optionsEnded = false;
+    QStringList files;
+    for (const QString& arg : args) {
+        if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            if (arg == QLatin1String("--")) {
+                optionsEnded = true;
+            } else if (arg == QLatin1String("--unlock")) {
+                unlock = true;
+            } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+                printInfoUsage(out);
+                return 0;
+            } else {
+                err << "vellora-cli info: unknown option '" << arg << "'\n";
+                printInfoUsage(err);
+                return 2;
+            }
+        } else {
+            files << arg;
+        }
+    }
+    if (files.isEmpty()) {
+        err << "vellora-cli info: no file given\n";
+        printInfoUsage(err);
+        return 2;
+    }
+    bool allRead = true;
+    for (const QString& file : files) allRead = reportFile(file, unlock, out, err) && allRead;
+    return allRead ? 0 : 1;
 }
 
 }  // namespace vellora::cli

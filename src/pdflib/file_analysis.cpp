@@ -69,13 +69,20 @@ PdfFileAnalysis analysePdfFile(const QString& path, const QString& password) {
             result.pageCount = static_cast<int>(pages.size());
             return result;
         } catch (const QPDFExc& error) {
+            if (error.getErrorCode() == qpdf_e_system) {
+                return failure(kUnreadableFileError,
+                               QStringLiteral("Cannot read the file: %1").arg(reasonOf(error)));
+            }
             if (error.getErrorCode() != qpdf_e_password) {
-                return failure(kUnreadableFileError, reasonOf(error));
+                return failure(
+                    kUnreadableFileError,
+                    QStringLiteral("Damaged or not a PDF file: %1").arg(reasonOf(error)));
             }
             passwordError = password.isEmpty() ? QStringLiteral("A password is needed")
                                                : QStringLiteral("Wrong password");
         } catch (const std::exception& error) {
-            return failure(kUnreadableFileError, QString::fromLocal8Bit(error.what()));
+            return failure(kUnreadableFileError, QStringLiteral("Damaged or not a PDF file: %1")
+                                                     .arg(QString::fromLocal8Bit(error.what())));
         }
     }
     return failure(kPasswordNeededError, passwordError);

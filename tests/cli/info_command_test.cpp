@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/test_paths.h"
+
+namespace vellora {
+namespace {
+
+using test::cliPath;
+using test::corpusFile;
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the CLI without a controlling terminal, as from a script or a service.
+CliRun runCli(const QStringList& args, const QByteArray& input = {}) {
+    QProcess process;
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.start(cliPath(), args);
+    process.write(input);
+    process.closeWriteChannel();
+    CliRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QStringList lines(const QString& text) {
+    QStringList all = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Qt's own notes about the environment are not the command's output.
+    all.removeIf([](const QString& l) { return l.startsWith(QLatin1String("QStandardPaths:")); });
+    return all;
+}
+
+// A one-page PDF of exactly `size` bytes, padded with a comment before its cross-reference table.
+QByteArray pdfOfSize(int size) {
+    QByteArray body = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (const char* object :
+         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"}) {
+        offsets << int(body.size());
+        body += QByteArray::number(offsets.size()) + " 0 obj\n" + object + "\nendobj\n";
+    }
+    auto tail = [&](int xrefOffset) {
+        QByteArray t = "xref\n0 4\n0000000000 65535 f \n";
+        for (int offset : offsets)
+            t += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        return t + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" +
+               QByteArray::number(xrefOffset) + "\n%%EOF\n";
+    };
+    int padding = size - int(body.size()) - int(tail(size).size());
+    for (int round = 0; round < 2; ++round) {
+        padding = size - int(body.size()) - int(tail(int(body.size()) + padding).size());
+    }
+    const QByteArray comment = '%' + QByteArray(qMax(0, padding - 2), 'x') + '\n';
+    return body + comment + tail(int(body.size() + comment.size()));
+}
+
+TEST(InfoCommand, CorpusGivesEveryFileItsLineAndTheDamagedOneAnError) {
+    const QStringList names =
+        QDir(corpusFile(QString())).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 14);
+    QStringList paths;
+    for (const QString& name : names) paths << corpusFile(name);
+
+    const CliRun run = runCli(QStringList{QStringLiteral("info")} + paths);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(lines(run.out),
+              (QStringList{
+                  "pysample-002-trivial-libre-office-writer.pdf\t12.31 KB\t1",
+                  "pysample-annotated_pdf.pdf\t1.79 KB\t1",
+                  "pysample-habibi-rotated.pdf\t15.49 KB\t4",
+                  "pysample-libre-office-link.pdf\t9.25 KB\t1",
+                  "pysample-libreoffice-writer-password.pdf\t12.48 KB\tUnknown\tLocked",
+                  "pysample-minimal-document.pdf\t16.58 KB\t1",
+                  "pysample-pdflatex-4-pages.pdf\t24.03 KB\t4",
+                  "pysample-pdflatex-forms.pdf\t27.06 KB\t1",
+                  "qpdf-append-page-content-damaged.pdf\t16.96 KB\t30",
+                  "qpdf-bad-xref.pdf\t819 bytes\t1",
+                  "qpdf-enc-aes256-user-view-owner-master.pdf\t15.30 KB\tUnknown\tLocked",
+                  "qpdf-enc-rc4-128-user-view-owner-master.pdf\t16.74 KB\tUnknown\tLocked",
+                  "qpdf-encrypted-with-images.pdf\t49.04 KB\t2",
+              }));
+    const QStringList errors = lines(run.err);
+    ASSERT_EQ(errors.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("vellora-cli info: ") +
+                                     corpusFile(QStringLiteral("qpdf-issue-99.pdf")) +
+                                     QStringLiteral(": Damaged or not a PDF file")))
+        << errors[0].toStdString();
+}
+
+TEST(InfoCommand, SizesReadAsTheDocumentListShowsThemAndAMissingFileDoesNotStopTheOthers) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::pair<int, const char*> sizes[] = {
+        {1023, "1023 bytes"}, {1024, "1.00 KB"}, {1536, "1.50 KB"}, {1048576, "1.00 MB"}};
+    QStringList args{QStringLiteral("info")};
+    QStringList expected;
+    for (const auto& [size, text] : sizes) {
+        const QString path = dir.filePath(QStringLiteral("size-%1.pdf").arg(size));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(pdfOfSize(size)), size);
+        file.close();
+        args << path;
+        expected << QStringLiteral("size-%1.pdf\t%2\t1").arg(size).arg(QLatin1String(text));
+        if (size == 1024) args << dir.filePath(QStringLiteral("missing.pdf"));
+    }
+    const CliRun run = runCli(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(lines(run.out), expected);
+    EXPECT_EQ(lines(run.err), QStringList{QStringLiteral("vellora-cli info: ") +
+                                          dir.filePath(QStringLiteral("missing.pdf")) +
+                                          QStringLiteral(": File not found")});
+
+    args.removeAll(dir.filePath(QStringLiteral("missing.pdf")));
+    EXPECT_EQ(runCli(args).exitCode, 0);
+}
+
+TEST(InfoCommand, UsageErrorsExitWithTwo) {
+    const QString file = corpusFile(QStringLiteral("pysample-minimal-document.pdf"));
+    const std::pair<QStringList, int> cases[] = {
+        {{"info"}, 2},
+        {{"info", "--unlock"}, 2},
+        {{"info", "--password=secret", file}, 2},
+        {{"info", "--help"}, 0},
+        {{"info", "--", file}, 0},
+    };
+    for (const auto& [args, status] : cases) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, status) << args.join(QLatin1Char(' ')).toStdString();
+        if (status == 2) {
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Usage:")));
+        }
+    }
+    EXPECT_TRUE(runCli({"info", "--help"}).out.contains(QStringLiteral("--unlock")));
+}
+
+TEST(InfoCommand, UnlockNeverTakesThePasswordFromStandardInput) {
+    const QString locked = corpusFile(QStringLiteral("pysample-libreoffice-writer-password.pdf"));
+    const CliRun run = runCli({"info", "--unlock", locked}, "openpassword\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(lines(run.out).isEmpty());
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no terminal"))) << run.err.toStdString();
+}
+
+// Runs the CLI on a pseudo-terminal of its own and types `typed` once the password prompt shows.
+struct TerminalRun {
+    int exitCode = -1;
+    QByteArray screen;  // everything the terminal showed
+};
+
+TerminalRun runOnTerminal(const QStringList& args, const QByteArray& typed) {
+    TerminalRun result;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return result;
+    const std::string slave = ptsname(master);
+    std::vector<std::string> argStrings{cliPath().toStdString()};
+    for (const QString& a : args) argStrings.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& s : argStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        const int tty = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
+        if (tty < 0) _exit(126);
+        dup2(tty, 0);
+        dup2(tty, 1);
+        dup2(tty, 2);
+        close(master);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    bool answered = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        pollfd fd{master, POLLIN, 0};
+        if (poll(&fd, 1, 200) > 0) {
+            char buffer[4096];
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) break;  // the child closed the terminal
+            result.screen.append(buffer, n);
+        }
+        if (!answered && result.screen.contains("Password for ")) {
+            answered = write(master, typed.constData(), size_t(typed.size())) == typed.size();
+        }
+    }
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    close(master);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+TEST(InfoCommand, UnlockAsksOnTheTerminalWithoutEchoAndShowsThePages) {
+    const QString locked = corpusFile(QStringLiteral("pysample-libreoffice-writer-password.pdf"));
+    struct Case {
+        const char* typed;
+        int exitCode;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"openpassword\n", 0,
+         "pysample-libreoffice-writer-password.pdf\t12.48 KB\t1\tUnlock Succeed!"},
+        {"openpasswort\n", 1, ": wrong password"},
+        {"\n", 0, "pysample-libreoffice-writer-password.pdf\t12.48 KB\tUnknown\tLocked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TerminalRun run = runOnTerminal({"info", "--unlock", locked}, c.typed);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.screen.toStdString();
+        EXPECT_TRUE(run.screen.contains("Password for pysample-libreoffice-writer-password.pdf: "));
+        EXPECT_TRUE(run.screen.contains(c.shown)) << run.screen.toStdString();
+        // The terminal never shows what was typed.
+        const QByteArray password = QByteArray(c.typed).trimmed();
+        if (!password.isEmpty()) {
+            EXPECT_FALSE(run.screen.contains(password));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vellora
