@@ -58,6 +58,7 @@ class OnePageDocument {
         page_.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf_, content_));
         QPDFWriter writer(pdf_, path.toLocal8Bit().constData());
         writer.setStaticID(true);
+        writer.setMinimumPDFVersion(font_.minimumPdfVersion());
         writer.write();
     }
 
@@ -131,6 +132,10 @@ TEST(FontPdfOutput, EachKindOfFontShowsAndExtracts) {
         {"subset latin bold",
          [] { return makeSubsettedFont(QStringLiteral("Liberation Sans [Bold]"), {}); },
          "Hello fine World", "LiberationSans-Bold", true},
+        // Nimbus Sans is installed as OpenType with CFF outlines only.
+        {"subset opentype",
+         [] { return makeSubsettedFont(QStringLiteral("Nimbus Sans [Italic]"), {}); },
+         "Quick \u00DCbung", "NimbusSans-Italic", true},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

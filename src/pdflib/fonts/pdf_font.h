@@ -37,6 +37,10 @@ class PdfFont {
     // Writes (or rewrites, on a later save) the font dictionary into fontDict, an indirect
     // dictionary object of pdf that page resources refer to.
     virtual void writeFontDictionary(QPDF& pdf, QPDFObjectHandle fontDict) = 0;
+
+    // The lowest PDF version that knows the font as written: "1.6" for an embedded OpenType (CFF)
+    // font program, which older headers do not allow; the writer raises the file's version to it.
+    virtual std::string minimumPdfVersion() const { return "1.3"; }
 };
 
 // The 14 standard fonts, numbered 0 to 13 (Courier ... ZapfDingbats); null for another number.

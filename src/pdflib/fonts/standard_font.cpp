@@ -9,7 +9,9 @@
 namespace vellora {
 namespace {
 
-constexpr const char* kAfmFolder = "/usr/share/fonts/type1/urw-base35/";
+// Where distributions install the URW base 35 metrics.
+constexpr const char* kAfmFolders[] = {"/usr/share/fonts/type1/urw-base35/",
+                                       "/usr/share/fonts/urw-base35/"};
 
 struct StandardFontEntry {
     const char* baseFont;
@@ -92,7 +94,11 @@ class StandardFont : public SingleByteFont {
 
 std::unique_ptr<PdfFont> makeStandardFont(int number) {
     if (number < 0 || number >= static_cast<int>(kStandardFonts.size())) return nullptr;
-    auto afm = loadAfmMetrics(std::string(kAfmFolder) + kStandardFonts[number].afmFile + ".afm");
+    std::shared_ptr<const AfmMetrics> afm;
+    for (const char* folder : kAfmFolders) {
+        afm = loadAfmMetrics(std::string(folder) + kStandardFonts[number].afmFile + ".afm");
+        if (afm) break;
+    }
     if (!afm) return nullptr;
     return std::make_unique<StandardFont>(number, std::move(afm));
 }

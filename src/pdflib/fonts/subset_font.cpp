@@ -137,6 +137,8 @@ class SubsetFont : public PdfFont {
         changedSinceWrite_ = false;
     }
 
+    std::string minimumPdfVersion() const override { return face_->cff ? "1.6" : "1.3"; }
+
   private:
     std::string postScriptName() const { return fontNameToken(face_->postScriptName); }
 
