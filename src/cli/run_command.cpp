@@ -1,13 +1,500 @@
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
+#include <QThread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
 
 #include "cli/cli_commands.h"
+#include "documents/add_pdf_to_list.h"
+#include "documents/document_list_file.h"
+#include "documents/pdf_folder_search.h"
+#include "documents/unlock_document.h"
+#include "engine/batch_run.h"
+#include "model/data_folder.h"
+#include "model/watermark_list_store.h"
+#include "rules/page_plan.h"
+#include "shell/settings.h"
 
 namespace vellora::cli {
 
-// Placeholder until the command is built.
-int runRunCommand(const QStringList&) {
-    QTextStream(stderr) << "vellora-cli run: not available yet\n";
-    return 2;
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitSomeFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+void printRunUsage(QTextStream& out) {
+    out << "Usage: vellora-cli run [OPTIONS] PATH...\n"
+           "\n"
+           "Stamps the ticked watermarks of a watermark list onto PDF files and saves, saves as,\n"
+           "prints, or saves and prints them. Each PATH is a PDF file or a folder.\n"
+           "\n"
+           "Documents:\n"
+           "  --recursive           search folders and their subfolders\n"
+           "  --filter PATTERN      file names taken from folders (\"*\", \"?\"; default "
+           "\"*.pdf\")\n"
+           "                          vellora-cli run --recursive --filter 'invoice*' ~/invoices\n"
+           "  --documents FILE      take the documents, with their passwords, from a \"*.lis\"\n"
+           "                        document list instead of PATHs\n"
+           "                          vellora-cli run --documents ~/batch.lis\n"
+           "\n"
+           "Watermarks:\n"
+           "  --watermarks FILE     watermark list (\"*.wlis\" or \"RunVar.ini\"); its ticked\n"
+           "                        entries take part (default: the user's \"RunVar.ini\")\n"
+           "                          vellora-cli run --watermarks examples/sample-watermarks.wlis "
+           "a.pdf\n"
+           "  --all                 tick every entry of the list\n"
+           "  --only NAME           use only the entry named NAME (repeatable)\n"
+           "                          vellora-cli run --only Confidential --only Logo a.pdf\n"
+           "\n"
+           "Settings (read from the \"Setting\" section, overridden for this run):\n"
+           "  --settings FILE       read the settings from FILE (default: the user's "
+           "\"RunVar.ini\")\n"
+           "  --no-backup           make no backup copies\n"
+           "  --backup-dir DIR      put backup copies into DIR (default: NAME.BAK.pdf beside it)\n"
+           "                          vellora-cli run --backup-dir ~/backups a.pdf\n"
+           "  --pages LIST          stamp only these pages, e.g. \"1,7,10-15,-1\" (-1 = last "
+           "page)\n"
+           "  --odd, --even         stamp only odd or only even pages\n"
+           "                          vellora-cli run --pages 1-10 --odd a.pdf\n"
+           "  --scale PERCENT       shrink each stamped page to PERCENT first\n"
+           "  --scale-position CELL where the shrunk page goes: 2 6 8 / 1 3 5 / 0 4 7 (3 centre)\n"
+           "                          vellora-cli run --scale 80 --scale-position 6 a.pdf\n"
+           "\n"
+           "Action:\n"
+           "  --mode MODE           add (save in place, default), save-as, print, add-and-print\n"
+           "  --output PATH         save-as target: a file name, which gets \"(name)\" inserted\n"
+           "                        for each of several documents, or an existing folder (or one\n"
+           "                        ending in \"/\"), where each document keeps its own name\n"
+           "                          vellora-cli run --mode save-as --output out/marked.pdf a.pdf "
+           "b.pdf\n"
+           "                          vellora-cli run --mode save-as --output out/demo/ "
+           "examples/documents\n"
+           "  --printer NAME        CUPS destination (default: the default destination)\n"
+           "  --copies N            number of copies (default 1)\n"
+           "  --print-pages FIRST-LAST  print only these pages (default: all)\n"
+           "  --no-collate          print each page of the range as a job of its own\n"
+           "                          vellora-cli run --mode print --printer office --copies 2 "
+           "a.pdf\n"
+           "  --jobs N              stamp N documents at the same time (default: the number of\n"
+           "                        cores); results are reported in list order either way\n"
+           "                          vellora-cli run --jobs 2 ~/invoices\n"
+           "  -h, --help            show this help\n"
+           "\n"
+           "Passwords of protected files come from the \"*.lis\" file or are asked on the "
+           "terminal\n"
+           "(input not shown); never from the command line or the environment. A protected file\n"
+           "without its password fails with code 102.\n"
+           "\n"
+           "Exit status: 0 all documents succeeded, 1 some failed, 2 usage or input error,\n"
+           "130 interrupted (Ctrl+C stops after the current step; that document stays "
+           "unchanged).\n";
+}
+
+std::atomic<RunControl*> g_control{nullptr};
+volatile sig_atomic_t g_interrupted = 0;
+
+void onInterrupt(int) {
+    g_interrupted = 1;
+    if (RunControl* control = g_control.load()) control->requestStop();
+}
+
+// One line from the controlling terminal with echo off; nothing without a terminal.
+std::optional<QString> askPassword(const QString& prompt) {
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return std::nullopt;
+    termios saved{};
+    if (tcgetattr(tty, &saved) != 0) {
+        ::close(tty);
+        return std::nullopt;
+    }
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(tty, TCSAFLUSH, &quiet);
+    const QByteArray p = prompt.toLocal8Bit();
+    [[maybe_unused]] ssize_t written = ::write(tty, p.constData(), p.size());
+    std::string line;
+    char c;
+    while (::read(tty, &c, 1) == 1 && c != '\n') line.push_back(c);
+    tcsetattr(tty, TCSAFLUSH, &saved);
+    written = ::write(tty, "\n", 1);
+    ::close(tty);
+    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+struct Options {
+    QStringList paths;
+    bool recursive = false;
+    QString filter = QStringLiteral("*.pdf");
+    QString documentsFile;
+    QString watermarksFile;
+    bool all = false;
+    QStringList only;
+    QString settingsFile;
+    RunParameters parameters;
+    bool noBackup = false;
+    QString backupDir;
+    QString pages;
+    int parity = -1;
+    std::optional<double> scale;
+    std::optional<int> scalePosition;
+    QString output;
+    bool help = false;
+};
+
+bool parseInt(const QString& text, int low, int high, int& value) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+// Fills the options; false with `error` set for a usage error.
+bool parseOptions(const QStringList& args, Options& o, QString& error) {
+    o.parameters.jobs = std::max(1, QThread::idealThreadCount());
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        auto value = [&](QString& out) {
+            if (i + 1 >= args.size()) {
+                error = QStringLiteral("%1 needs a value").arg(a);
+                return false;
+            }
+            out = args.at(++i);
+            return true;
+        };
+        QString v;
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            o.help = true;
+        } else if (a == QLatin1String("--recursive")) {
+            o.recursive = true;
+        } else if (a == QLatin1String("--filter")) {
+            if (!value(o.filter)) return false;
+        } else if (a == QLatin1String("--documents")) {
+            if (!value(o.documentsFile)) return false;
+        } else if (a == QLatin1String("--watermarks")) {
+            if (!value(o.watermarksFile)) return false;
+        } else if (a == QLatin1String("--all")) {
+            o.all = true;
+        } else if (a == QLatin1String("--only")) {
+            if (!value(v)) return false;
+            o.only.append(v);
+        } else if (a == QLatin1String("--settings")) {
+            if (!value(o.settingsFile)) return false;
+        } else if (a == QLatin1String("--no-backup")) {
+            o.noBackup = true;
+        } else if (a == QLatin1String("--backup-dir")) {
+            if (!value(o.backupDir)) return false;
+        } else if (a == QLatin1String("--pages")) {
+            if (!value(o.pages)) return false;
+            if (o.pages.trimmed().isEmpty()) {
+                error = QStringLiteral("--pages needs a page list");
+                return false;
+            }
+        } else if (a == QLatin1String("--odd")) {
+            o.parity = 1;
+        } else if (a == QLatin1String("--even")) {
+            o.parity = 2;
+        } else if (a == QLatin1String("--scale")) {
+            if (!value(v)) return false;
+            bool ok = false;
+            const double s = v.toDouble(&ok);
+            if (!ok || s <= 0.0 || s > 100.0) {
+                error = QStringLiteral("--scale takes a percentage above 0 and at most 100");
+                return false;
+            }
+            o.scale = s;
+        } else if (a == QLatin1String("--scale-position")) {
+            int cell = 0;
+            if (!value(v)) return false;
+            if (!parseInt(v, 0, 8, cell)) {
+                error = QStringLiteral("--scale-position takes a cell from 0 to 8");
+                return false;
+            }
+            o.scalePosition = cell;
+        } else if (a == QLatin1String("--mode")) {
+            if (!value(v)) return false;
+            if (v == QLatin1String("add")) {
+                o.parameters.mode = RunMode::Save;
+            } else if (v == QLatin1String("save-as")) {
+                o.parameters.mode = RunMode::SaveAs;
+            } else if (v == QLatin1String("print")) {
+                o.parameters.mode = RunMode::Print;
+            } else if (v == QLatin1String("add-and-print")) {
+                o.parameters.mode = RunMode::SaveAndPrint;
+            } else {
+                error = QStringLiteral("unknown mode '%1'").arg(v);
+                return false;
+            }
+        } else if (a == QLatin1String("--output")) {
+            if (!value(o.output)) return false;
+        } else if (a == QLatin1String("--printer")) {
+            if (!value(o.parameters.printer)) return false;
+        } else if (a == QLatin1String("--copies")) {
+            if (!value(v)) return false;
+            if (!parseInt(v, 1, 999, o.parameters.copies)) {
+                error = QStringLiteral("--copies takes a number from 1 to 999");
+                return false;
+            }
+        } else if (a == QLatin1String("--print-pages")) {
+            if (!value(v)) return false;
+            const QStringList parts = v.split(QLatin1Char('-'));
+            if (parts.size() != 2 || !parseInt(parts[0], 1, 5000, o.parameters.firstPage) ||
+                !parseInt(parts[1], 1, 5000, o.parameters.lastPage) ||
+                o.parameters.firstPage > o.parameters.lastPage) {
+                error = QStringLiteral("--print-pages takes FIRST-LAST, pages 1 to 5000");
+                return false;
+            }
+        } else if (a == QLatin1String("--no-collate")) {
+            o.parameters.collate = false;
+        } else if (a == QLatin1String("--jobs")) {
+            if (!value(v)) return false;
+            if (!parseInt(v, 1, 256, o.parameters.jobs)) {
+                error = QStringLiteral("--jobs takes a number from 1 to 256");
+                return false;
+            }
+        } else if (a.startsWith(QLatin1String("--"))) {
+            error = QStringLiteral("unknown option '%1'").arg(a);
+            return false;
+        } else {
+            o.paths.append(a);
+        }
+    }
+    if (o.help) return true;
+    if (o.paths.isEmpty() && o.documentsFile.isEmpty()) {
+        error = QStringLiteral("name at least one PDF file or folder, or --documents FILE");
+        return false;
+    }
+    if (!o.paths.isEmpty() && !o.documentsFile.isEmpty()) {
+        error = QStringLiteral("give either PATHs or --documents, not both");
+        return false;
+    }
+    if (o.parameters.mode == RunMode::SaveAs && o.output.isEmpty()) {
+        error = QStringLiteral("--mode save-as needs --output PATH");
+        return false;
+    }
+    return true;
+}
+
+bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream& err) {
+    if (!o.documentsFile.isEmpty()) {
+        QString error;
+        if (!ImportDocumentList(documents, o.documentsFile, &error)) {
+            err << "vellora-cli run: cannot read the document list " << o.documentsFile << ": "
+                << error << "\n";
+            return false;
+        }
+        return true;
+    }
+    for (const QString& path : o.paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            PdfFolderSearch search(path, o.filter, o.recursive);
+            const QStringList files = search.run();
+            if (!search.errorText().isEmpty()) {
+                err << "vellora-cli run: " << path << ": " << search.errorText() << "\n";
+                return false;
+            }
+            for (const QString& file : files) AddPdfToList(documents, file);
+        } else if (info.isFile()) {
+            AddPdfToList(documents, path);
+        } else {
+            err << "vellora-cli run: " << path << ": no such file or folder\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Asks for the password of each document that still needs one, when there is a terminal.
+void unlockDocuments(CPDFDocmentsList& documents) {
+    for (int i = 0; i < documents.size(); ++i) {
+        if (documents[i].FileIsLock != 0 || g_interrupted) continue;
+        const std::optional<QString> password =
+            askPassword(QStringLiteral("Password for %1: ").arg(documents[i].FileName));
+        if (!password || password->isEmpty()) continue;
+        if (!UnlockDocument(documents, i, *password)) {
+            QTextStream(stderr) << documents[i].FileName << ": wrong password\n";
+        }
+    }
+}
+
+void applySettingOverrides(const Options& o, SSetting& s) {
+    if (o.noBackup) s.SetGlblBkFile = 0;
+    if (!o.backupDir.isEmpty()) {
+        s.SetGlblBkFile = 1;
+        s.SetGlBkRadio = 1;
+        s.SetGlPagePath = o.backupDir;
+    }
+    if (!o.pages.isEmpty()) {
+        s.SetGlRangeNORadio = 1;
+        s.SetGlPageNO = o.pages;
+    }
+    if (o.parity >= 0) s.SetGlRangeRadio = o.parity;
+    if (o.scale) {
+        s.SetGlblPageSc = 1;
+        s.SetGlPageSc = *o.scale;
+    }
+    if (o.scalePosition) s.SetGlPos = *o.scalePosition;
+}
+
+bool selectWatermarks(const Options& o, CWatermarkList& watermarks, QTextStream& err) {
+    if (o.all) {
+        for (CWatermarkData& w : watermarks) w.WMOnCheck = 1;
+    }
+    if (!o.only.isEmpty()) {
+        for (CWatermarkData& w : watermarks) w.WMOnCheck = 0;
+        for (const QString& name : o.only) {
+            const int index = findByName(watermarks, name);
+            if (index < 0) {
+                err << "vellora-cli run: no watermark named '" << name << "'\n";
+                return false;
+            }
+            watermarks[index].WMOnCheck = 1;
+        }
+    }
+    for (const CWatermarkData& w : watermarks) {
+        if (w.WMOnCheck) return true;
+    }
+    err << "vellora-cli run: no watermark is ticked (use --all or --only NAME)\n";
+    return false;
+}
+
+// Progress on a terminal: one line redrawn in place; otherwise nothing until the results.
+class ProgressLine {
+  public:
+    explicit ProgressLine(int total) : m_total(total), m_tty(isatty(STDERR_FILENO) == 1) {}
+    void show(int done, const QString& name) {
+        if (!m_tty) return;
+        constexpr int kWidth = 30;
+        const int filled = m_total > 0 ? done * kWidth / m_total : kWidth;
+        QTextStream err(stderr);
+        err << "\r[" << QString(filled, QLatin1Char('#'))
+            << QString(kWidth - filled, QLatin1Char(' ')) << "] " << done << "/" << m_total << " "
+            << name.left(40) << "\x1b[K";
+        err.flush();
+    }
+    void clear() {
+        if (!m_tty) return;
+        QTextStream err(stderr);
+        err << "\r\x1b[K";
+        err.flush();
+    }
+
+  private:
+    int m_total;
+    bool m_tty;
+};
+
+}  // namespace
+
+int runRunCommand(const QStringList& args) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Options o;
+    QString error;
+    if (!parseOptions(args, o, error)) {
+        err << "vellora-cli run: " << error << "\nRun 'vellora-cli run --help' for the options.\n";
+        return kExitUsage;
+    }
+    if (o.help) {
+        printRunUsage(out);
+        return kExitOk;
+    }
+
+    const DataFolder data = DataFolder::standard();
+    const QString watermarksFile =
+        o.watermarksFile.isEmpty() ? data.runVariablesFile() : o.watermarksFile;
+    CWatermarkList watermarks;
+    if (!LoadWatermarks(watermarks, watermarksFile)) {
+        err << "vellora-cli run: cannot read the watermark list " << watermarksFile << "\n";
+        return kExitUsage;
+    }
+    if (!selectWatermarks(o, watermarks, err)) return kExitUsage;
+
+    SSetting settings;
+    const QString settingsFile =
+        o.settingsFile.isEmpty() ? data.runVariablesFile() : o.settingsFile;
+    if (!o.settingsFile.isEmpty() && !QFileInfo(settingsFile).isFile()) {
+        err << "vellora-cli run: no settings file " << settingsFile << "\n";
+        return kExitUsage;
+    }
+    LoadSettings(settings, settingsFile);
+    applySettingOverrides(o, settings);
+    o.parameters.settings = settings;
+
+    if (o.parameters.mode == RunMode::SaveAs) {
+        if (o.output.endsWith(QLatin1Char('/')) || QFileInfo(o.output).isDir()) {
+            QDir().mkpath(o.output);
+            o.parameters.saveAsFolder = o.output;
+        } else {
+            o.parameters.saveAsPath = QFileInfo(o.output).absoluteFilePath();
+        }
+    }
+
+    CPDFDocmentsList documents;
+    if (!collectDocuments(o, documents, err)) return kExitUsage;
+    if (documents.isEmpty()) {
+        err << "vellora-cli run: no PDF documents found\n";
+        return kExitUsage;
+    }
+
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    unlockDocuments(documents);
+    if (g_interrupted) return kExitInterrupted;
+    buildPagePlans(documents, settings, watermarks);
+
+    BatchRun run(documents, watermarks, o.parameters);
+    g_control.store(&run.control());
+    if (g_interrupted) run.control().requestStop();
+
+    ProgressLine progress(static_cast<int>(documents.size()));
+    int reported = 0;
+    RunObserver observer;
+    observer.documentStarted = [&](int index) {
+        progress.show(reported, documents[index].FileName);
+    };
+    observer.documentFinished = [&](int index, const DocumentResult& r) {
+        progress.clear();
+        const CPDFDocmentsData& d = documents[index];
+        if (r.outcome == DocumentOutcome::Stopped) {
+            out << d.FileName << ": stopped, left unchanged\n";
+        } else {
+            out << d.FileName << ": " << r.note;
+            if (!r.outputPath.isEmpty()) out << " -> " << r.outputPath;
+            if (r.outcome != DocumentOutcome::Succeeded && !r.detail.isEmpty()) {
+                out << " (" << r.detail << ")";
+            }
+            out << "\n";
+        }
+        out.flush();
+        ++reported;
+        progress.show(reported, QString());
+    };
+    run.setObserver(observer);
+    const RunResults results = run.run();
+    g_control.store(nullptr);
+    progress.clear();
+
+    out << results.succeeded << " succeeded, " << results.failed << " failed";
+    if (results.cancelled) out << ", stopped by the user";
+    out << "\n";
+    if (results.cancelled || g_interrupted) return kExitInterrupted;
+    return results.failed > 0 ? kExitSomeFailed : kExitOk;
 }
 
 }  // namespace vellora::cli

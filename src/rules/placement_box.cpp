@@ -2,6 +2,10 @@
 
 namespace vellora {
 
+namespace {
+constexpr int kCircle = 2;
+}  // namespace
+
 PlacementBox marginBox(const PageSize& page, const Margins& margins) {
     const double aw = page.width - margins.left - margins.right;
     const double ah = page.height - margins.top - margins.bottom;
@@ -92,7 +96,7 @@ PlacementBox shapeWatermarkBox(const PageSize& page, const Margins& margins, int
     const PlacementBox area = marginBox(page, margins);
     if (stretch && !fit) return area;
     if (fit && !stretch) {
-        if (shapeType != static_cast<int>(ShapeType::Circle)) return area;
+        if (shapeType != kCircle) return area;
         if (area.width > 0.0 && area.height / area.width < 1.0) {
             return {area.left + area.width / 2.0 - area.height / 2.0, area.top, area.height,
                     area.height};

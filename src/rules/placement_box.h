@@ -47,10 +47,9 @@ PlacementBox scaledPageBox(const PageSize& page, double percent, int position);
 PlacementBox pdfPageWatermarkBox(const PageSize& page, const Margins& margins, int position,
                                  double width, double height, bool fit, bool stretch);
 
-enum class ShapeType { Line = 0, Rectangle = 1, Circle = 2 };
-
 // Box of a shape watermark: fit gives circles the largest centred square and other shapes the
-// margin box; stretch gives the margin box; neither or both the grid box.
+// margin box; stretch gives the margin box; neither or both the grid box. Shape types: 0 line,
+// 1 rectangle, 2 circle.
 PlacementBox shapeWatermarkBox(const PageSize& page, const Margins& margins, int position,
                                double width, double height, bool fit, bool stretch, int shapeType);
 

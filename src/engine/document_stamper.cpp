@@ -1,0 +1,317 @@
+#include "engine/document_stamper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <vector>
+
+#include "engine/date_time_stamper.h"
+#include "engine/image_stamper.h"
+#include "engine/output_names.h"
+#include "engine/page_scaling.h"
+#include "engine/pdf_page_stamper.h"
+#include "engine/run_control.h"
+#include "engine/run_texts.h"
+#include "engine/shape_stamper.h"
+#include "engine/stamp_context.h"
+#include "engine/text_stamper.h"
+#include "pdflib/pdf_library.h"
+#include "rules/page_number_placeholders.h"
+
+namespace vellora {
+
+struct DocumentStamper::Prepared {
+    std::vector<std::optional<PreparedText>> texts;
+    std::vector<std::optional<PreparedDateTime>> dateTimes;
+    std::vector<std::optional<PreparedImage>> images;
+    std::vector<std::optional<PreparedPdfPage>> pdfPages;
+    std::vector<int> shapeLinkPageCounts;
+};
+
+namespace {
+
+void notify(const std::function<void(const QString&)>& f, const QString& text) {
+    if (f) f(text);
+}
+
+// Copies through a temporary file, so an existing backup is replaced whole or not at all.
+void copyOver(const QString& source, const QString& target) {
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    if (!QFile::copy(source, temp)) return;
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temp);
+    }
+}
+
+}  // namespace
+
+DocumentResult documentResultFor(DocumentOutcome outcome) {
+    DocumentResult r;
+    r.outcome = outcome;
+    r.iconIndex = kIconFailed;
+    switch (outcome) {
+        case DocumentOutcome::Succeeded:
+            r.note = runtext::kSucceeded;
+            r.iconIndex = kIconProcessed;
+            break;
+        case DocumentOutcome::LoadFailed:
+            r.note = runtext::kFailedPrefix + runtext::kCodeLoadFailed;
+            break;
+        case DocumentOutcome::NeedsPassword:
+            r.note = runtext::kFailedPrefix + runtext::kCodeNeedsPassword;
+            break;
+        case DocumentOutcome::SaveFailed:
+            r.note = runtext::kFailedPrefix + runtext::kCodeSaveFailed;
+            break;
+        case DocumentOutcome::PrintFailed:
+            r.note = runtext::kPrintFailedPrefix + runtext::kCodePrintFailed;
+            break;
+        case DocumentOutcome::Stopped:
+            r.iconIndex = -1;
+            break;
+    }
+    return r;
+}
+
+DocumentStamper::DocumentStamper(PdfLibrary& library, const RunParameters& parameters,
+                                 const CWatermarkList& watermarks, const QStringList& fileNames,
+                                 RunControl& control)
+    : m_library(library),
+      m_parameters(parameters),
+      m_watermarks(watermarks),
+      m_fileNames(fileNames),
+      m_control(control) {}
+
+void DocumentStamper::backUp(const CPDFDocmentsData& record) {
+    const SSetting& s = m_parameters.settings;
+    if (!s.SetGlblBkFile) return;
+    const QString target = s.SetGlBkRadio == 1
+                               ? backupInFolderPath(s.SetGlPagePath, record.FileName)
+                               : backupBesidePath(record.FilePath);
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(record.FilePath).absoluteFilePath())
+        return;
+    copyOver(record.FilePath, target);
+}
+
+int DocumentStamper::linkTargetPageCount(const QString& path) {
+    auto found = m_linkTargetPageCounts.constFind(path);
+    if (found != m_linkTargetPageCounts.constEnd()) return found.value();
+    int count = 0;
+    const int analysis = m_library.AnalyseFile(path, m_parameters.linkTargetPassword);
+    if (analysis > 0) {
+        count = std::max(0, m_library.GetAnalysisInfo(analysis, 9).toInt());
+        m_library.DeleteAnalysis(analysis);
+    }
+    m_linkTargetPageCounts.insert(path, count);
+    return count;
+}
+
+bool DocumentStamper::prepare(const CPDFDocmentsData& record, Prepared& p) {
+    const int n = m_watermarks.size();
+    p.texts.resize(n);
+    p.dateTimes.resize(n);
+    p.images.resize(n);
+    p.pdfPages.resize(n);
+    p.shapeLinkPageCounts.assign(n, 0);
+    TextMacroInputs inputs{m_library.GetInformation(1), m_library.GetInformation(2),
+                           m_library.GetInformation(3), m_library.GetInformation(4),
+                           record.FileName};
+    const QDateTime now =
+        m_parameters.now.isValid() ? m_parameters.now : QDateTime::currentDateTime();
+    for (int i = 0; i < n; ++i) {
+        if (!m_control.checkpoint()) return false;
+        const CWatermarkData& w = m_watermarks.at(i);
+        if (!w.WMOnCheck) continue;
+        if (w.pText) {
+            p.texts[i] = prepareTextWatermark(m_library, *w.pText, inputs, now);
+            if (p.texts[i] && w.pText->AppLink && w.pText->LinkSel == 2) {
+                p.texts[i]->linkTargetPageCount = linkTargetPageCount(w.pText->LinkPDFPath);
+            }
+        } else if (w.pDateTime) {
+            p.dateTimes[i] = prepareDateTimeWatermark(m_library, *w.pDateTime, now);
+        } else if (w.pImage) {
+            p.images[i] = prepareImageWatermark(m_library, *w.pImage);
+            if (p.images[i] && w.pImage->AppLink && w.pImage->LinkSel == 2) {
+                p.images[i]->linkTargetPageCount = linkTargetPageCount(w.pImage->LinkPDFPath);
+            }
+        } else if (w.pPDF) {
+            int uses = 0;
+            for (const STWatermarkListOnPage& entry : record.PageWatermarks) {
+                if (entry.WatermarkIndices.contains(i)) ++uses;
+            }
+            p.pdfPages[i] = preparePdfPageWatermark(m_library, *w.pPDF, uses);
+        } else if (w.pShape && w.pShape->AppLink && w.pShape->LinkSel == 2) {
+            p.shapeLinkPageCounts[i] = linkTargetPageCount(w.pShape->LinkPDFPath);
+        }
+    }
+    return true;
+}
+
+bool DocumentStamper::printDocument(int pageCount, QString& detail) {
+    int first = m_parameters.firstPage;
+    int last = m_parameters.lastPage;
+    if (first == -1 && last == -1) {
+        first = 1;
+        last = pageCount;
+    }
+    if (last > pageCount) last = pageCount;
+    // A range that lies beyond the document prints nothing: that is a failure, not a success.
+    if (first < 1 || last < first) {
+        detail = QStringLiteral("print range lies outside the document's %1 pages").arg(pageCount);
+        return false;
+    }
+    bool printed = false;
+    auto printRange = [&](int from, int to) {
+        m_library.PrintOptions(0, 0, QStringLiteral("PDF-Printing"));
+        if (m_library.PrintDocument(m_parameters.printer, from, to, 0) == 1) {
+            printed = true;
+        } else {
+            detail = m_library.LastRenderError();
+        }
+    };
+    for (int copy = 0; copy < std::max(1, m_parameters.copies); ++copy) {
+        if (m_parameters.collate) {
+            printRange(first, last);
+        } else {
+            for (int page = first; page <= last; ++page) printRange(page, page);
+        }
+    }
+    return printed;
+}
+
+DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
+                                      const DocumentEvents& events) {
+    auto stopped = [&](int documentId) {
+        if (documentId > 0) m_library.RemoveDocument(documentId);
+        return documentResultFor(DocumentOutcome::Stopped);
+    };
+    notify(events.caption, runtext::kCaptionPreparing);
+    notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
+    if (!m_control.checkpoint()) return stopped(0);
+    backUp(record);
+
+    m_library.SetAdvancePassword(
+        record.FilePassword == kLockedPasswordMarker ? QString() : record.FilePassword);
+    const int loaded = m_library.LoadFromFile(record.FilePath);
+    if (loaded != 1 || record.FileIsLock == 0) {
+        DocumentResult r = documentResultFor(record.FileIsLock ? DocumentOutcome::LoadFailed
+                                                               : DocumentOutcome::NeedsPassword);
+        r.detail = loaded == 1 ? QStringLiteral("needs a password") : m_library.LastErrorText();
+        if (loaded == 1) m_library.RemoveDocument(m_library.SelectedDocument());
+        return r;
+    }
+    const int documentId = m_library.SelectedDocument();
+    notify(events.status, runtext::kStatusLoaded);
+    notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
+    const int loadedPageCount = m_library.PageCount();
+    const PageSize page{m_library.PageWidth(), m_library.PageHeight()};
+    const QList<STWatermarkListOnPage>& plan = record.PageWatermarks;
+    const int entries = static_cast<int>(plan.size());
+
+    const SSetting& s = m_parameters.settings;
+    if (s.SetGlblPageSc) {
+        for (int i = 0; i < entries; ++i) {
+            if (!m_control.checkpoint()) return stopped(documentId);
+            scalePage(m_library, plan.at(i).PageNumber, page, s.SetGlPageSc, s.SetGlPos);
+            if (events.progress) events.progress(i, entries);
+        }
+    }
+
+    notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
+    Prepared prepared;
+    if (!prepare(record, prepared)) return stopped(documentId);
+    m_library.SelectDocument(documentId);
+
+    notify(events.caption, runtext::kCaptionAdding);
+    if (events.progress) events.progress(0, entries);
+    StampContext context(m_library, page, m_library.PageCount());
+    PageNumberCounter counter;
+    for (int i = 0; i < entries; ++i) {
+        if (!m_control.checkpoint()) return stopped(documentId);
+        const STWatermarkListOnPage& entry = plan.at(i);
+        const int n = entry.PageNumber;
+        if (n < 1 || n > record.FilePageCount) break;
+        if (entry.WatermarkIndices.size() < 1 ||
+            entry.WatermarkIndices.size() > m_watermarks.size()) {
+            continue;
+        }
+        notify(events.status, runtext::addingStatus(record.FileName, n, entries));
+        for (int w : entry.WatermarkIndices) {
+            if (!m_control.checkpoint()) return stopped(documentId);
+            if (w < 0 || w >= m_watermarks.size()) continue;
+            const CWatermarkData& data = m_watermarks.at(w);
+            if (data.pText && prepared.texts[w]) {
+                stampTextWatermark(context, *data.pText, *prepared.texts[w], n, counter);
+            } else if (data.pDateTime && prepared.dateTimes[w]) {
+                stampDateTimeWatermark(context, *data.pDateTime, *prepared.dateTimes[w], n);
+            } else if (data.pImage && prepared.images[w]) {
+                stampImageWatermark(context, *data.pImage, *prepared.images[w], n);
+            } else if (data.pPDF && prepared.pdfPages[w]) {
+                stampPdfPageWatermark(context, *data.pPDF, *prepared.pdfPages[w], n);
+            } else if (data.pShape) {
+                stampShapeWatermark(context, *data.pShape, n, prepared.shapeLinkPageCounts[w]);
+            }
+            if (events.progress) events.progress(i + 1, entries);
+        }
+        counter.finishPage();
+    }
+
+    if (m_library.PageCount() > loadedPageCount) {
+        m_library.DeletePages(loadedPageCount + 1, m_library.PageCount() - loadedPageCount);
+    }
+    m_library.SetInformation(6, runtext::kProducer);
+    m_library.SetInformation(5, runtext::kProducer);
+    m_library.SetOpenActionDestinationFull(1, 100, 2, 0, 0, 0, 0);
+    // A protected document stays protected exactly as it was.
+    if (m_library.IsEncrypted()) m_library.KeepOriginalProtection();
+
+    if (!m_control.checkpoint()) return stopped(documentId);
+    bool saved = false;
+    bool printed = true;
+    QString detail;
+    QString outputPath;
+    auto save = [&](const QString& target) {
+        outputPath = target;
+        saved = m_library.SaveToFile(target) == 1;
+        if (!saved) detail = m_library.LastErrorText();
+    };
+    switch (m_parameters.mode) {
+        case RunMode::Save:
+            save(record.FilePath);
+            break;
+        case RunMode::SaveAs:
+            if (!m_parameters.saveAsFolder.isEmpty()) {
+                save(saveAsFolderTarget(m_parameters.saveAsFolder, m_fileNames, index));
+            } else if (!m_parameters.saveAsPath.isEmpty()) {
+                save(saveAsTarget(m_parameters.saveAsPath, m_fileNames, index));
+            } else {
+                detail = QStringLiteral("no file name to save as");
+            }
+            break;
+        case RunMode::Print:
+            saved = true;
+            printed = printDocument(loadedPageCount, detail);
+            break;
+        case RunMode::SaveAndPrint:
+            save(record.FilePath);
+            printed = printDocument(loadedPageCount, detail);
+            break;
+    }
+    m_library.RemoveDocument(documentId);
+
+    DocumentOutcome outcome = DocumentOutcome::Succeeded;
+    if (!printed) {
+        outcome = DocumentOutcome::PrintFailed;
+    } else if (!saved) {
+        outcome = DocumentOutcome::SaveFailed;
+    }
+    DocumentResult result = documentResultFor(outcome);
+    result.detail = detail;
+    if (saved && m_parameters.mode != RunMode::Print) result.outputPath = outputPath;
+    return result;
+}
+
+}  // namespace vellora

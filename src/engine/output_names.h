@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vellora {
+
+// Backup copy beside the source: "BAK." goes before the file's "pdf" extension (report.pdf
+// gives report.BAK.pdf); a name without that extension gets ".BAK" appended. Only the file name
+// is looked at, never the folders above it.
+QString backupBesidePath(const QString& filePath);
+// Backup copy in a backup folder: the folder and the file's name.
+QString backupInFolderPath(const QString& folder, const QString& fileName);
+
+// Where save-as writes the document at `index` of a run whose documents have `fileNames`:
+// with several documents "(name)" is inserted before the extension of the chosen path, with the
+// position appended when another document's name occurs inside this one; ".pdf" is appended
+// when the result does not end in a "pdf" extension.
+QString saveAsTarget(const QString& chosenPath, const QStringList& fileNames, int index);
+
+// Where save-as into a folder writes the document at `index`: its own name in the folder, with
+// its position inserted before the extension when another document of the run has that name.
+QString saveAsFolderTarget(const QString& folder, const QStringList& fileNames, int index);
+
+}  // namespace vellora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "shell/settings.h"
+
+namespace vellora {
+
+enum class RunMode : int { Save = 0, SaveAs = 1, Print = 2, SaveAndPrint = 4 };
+
+// What the caller sets before a run.
+struct RunParameters {
+    RunMode mode = RunMode::Save;
+    QString saveAsPath;  // mode SaveAs
+    // Mode SaveAs into a folder instead: each document keeps its own file name there.
+    QString saveAsFolder;
+    int firstPage = -1;  // print range; both -1 for all pages
+    int lastPage = -1;
+    int copies = 1;
+    bool collate = true;
+    QString printer;  // CUPS destination; empty: the default one
+    SSetting settings;
+    // Documents stamped at the same time, each by its own worker and PDF library.
+    int jobs = 1;
+    // Tried on link-target PDF files to read their page count. Kept as a setting so that files
+    // protected with the password other copies of the program use still count their pages.
+    QString linkTargetPassword = QStringLiteral("mivul");
+    // The local date and time the macros use; invalid means "now" when the run starts.
+    QDateTime now;
+};
+
+enum class DocumentOutcome {
+    Succeeded,
+    LoadFailed,     // "101"
+    NeedsPassword,  // "102"
+    SaveFailed,     // "103"
+    PrintFailed,    // "104"
+    Stopped,        // left unsaved by a stop; its row keeps the texts set so far
+};
+
+struct DocumentResult {
+    DocumentOutcome outcome = DocumentOutcome::Stopped;
+    QString note;  // the list's "Information" text ("" when stopped)
+    int iconIndex = -1;
+    QString outputPath;  // the file written (save modes), empty otherwise
+    QString detail;      // why it failed, for a terminal; never holds a password
+};
+
+struct RunResults {
+    int succeeded = 0;
+    int failed = 0;
+    bool cancelled = false;
+};
+
+}  // namespace vellora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Texts a batch run shows: captions, status lines and the per-document outcomes that the
+// document list keeps in its "Information" column.
+namespace vellora::runtext {
+
+inline const QString kCaptionPreparing = QStringLiteral("Preparing for adding watermark...");
+inline const QString kCaptionAdding = QStringLiteral("Adding watermark...");
+inline const QString kCaptionStopping = QStringLiteral("Stoping add watermark, Please wait...");
+inline const QString kStatusStopping = QStringLiteral("Stoping add watermark ,Please wait...");
+inline const QString kStatusPreparingPrefix = QStringLiteral("Preparing for adding watermark to ");
+inline const QString kStatusLoaded = QStringLiteral("Loading file success...");
+inline const QString kCancelQuestion = QStringLiteral("Do you want to cancel the process?");
+
+inline const QString kSucceeded = QStringLiteral("Succeeded to add watermark!");
+inline const QString kFailedPrefix = QStringLiteral("Failed to add watermark! Error code: ");
+inline const QString kPrintFailedPrefix =
+    QStringLiteral("Failed to print PDF document! Error code: ");
+
+inline const QString kCodeLoadFailed = QStringLiteral("101");
+inline const QString kCodeNeedsPassword = QStringLiteral("102");
+inline const QString kCodeSaveFailed = QStringLiteral("103");
+inline const QString kCodePrintFailed = QStringLiteral("104");
+
+// Producer and Creator of every saved document: the product name and its web address.
+inline const QString kProducer = QStringLiteral("Vellora (https://vellora.example.org)");
+
+// "Adding watermark to :" name " on page : " n " / " count
+QString addingStatus(const QString& fileName, int page, int entryCount);
+
+}  // namespace vellora::runtext

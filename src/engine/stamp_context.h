@@ -1,0 +1,35 @@
+#pragma once
+
+#include "rules/placement_box.h"
+
+namespace vellora {
+
+class PdfLibrary;
+
+// Where the stampers draw: the document being stamped, its page size (that of the page selected
+// after loading, used for every page) and page count, and which layer of the page drawing goes to.
+class StampContext {
+  public:
+    StampContext(PdfLibrary& library, PageSize page, int pageCount)
+        : m_library(library), m_page(page), m_pageCount(pageCount) {}
+
+    PdfLibrary& library() const { return m_library; }
+    const PageSize& page() const { return m_page; }
+    int pageCount() const { return m_pageCount; }
+
+    // Selects page n for drawing; false when it does not exist.
+    bool selectPage(int page);
+    // Makes the following drawing land behind the page content (a new bottom layer) or in
+    // front of it; endLayer() closes what beginLayer() opened.
+    void beginLayer(bool behind);
+    void endLayer();
+
+  private:
+    PdfLibrary& m_library;
+    PageSize m_page;
+    int m_pageCount = 0;
+    int m_behindLayer = 0;
+    bool m_frontNeeded = false;
+};
+
+}  // namespace vellora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+#include "model/watermark_records.h"
+#include "rules/text_macros.h"
+
+namespace vellora {
+
+class PdfLibrary;
+class PageNumberCounter;
+class StampContext;
+
+// A text watermark made ready for one document: its font loaded and its macros expanded, with
+// page-number placeholders left for each page.
+struct PreparedText {
+    int fontId = 0;
+    QString text;
+    int linkTargetPageCount = 0;
+};
+
+// Nothing when the font cannot be loaded (the watermark is then skipped for the document).
+std::optional<PreparedText> prepareTextWatermark(PdfLibrary& library, const STextWM& record,
+                                                 const TextMacroInputs& inputs,
+                                                 const QDateTime& now);
+
+void stampTextWatermark(StampContext& context, const STextWM& record, const PreparedText& prepared,
+                        int page, PageNumberCounter& counter);
+
+}  // namespace vellora
