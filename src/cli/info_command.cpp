@@ -1,16 +1,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
-#include <string>
 
 #include "cli/cli_commands.h"
+#include "cli/terminal_password.h"
 #include "pdflib/file_analysis.h"
 
 namespace vellora::cli {
@@ -43,65 +37,6 @@ QString sizeText(quint64 bytes) {
     return QStringLiteral("%1 GB").arg(value, 0, 'f', 2);
 }
 
-volatile sig_atomic_t interruptedWhileAsking = 0;
-void onInterrupt(int) {
-    interruptedWhileAsking = 1;
-}
-
-// Reads one line from the controlling terminal with echo off. Never from standard input, so a
-// password cannot come from a pipe or a file by accident. Nothing when there is no terminal.
-std::optional<QString> askPassword(const QString& prompt) {
-    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return std::nullopt;
-    termios saved{};
-    if (tcgetattr(tty, &saved) != 0) {
-        ::close(tty);
-        return std::nullopt;
-    }
-    // Ctrl+C while asking must not leave the terminal without echo.
-    struct sigaction interrupt {
-    }, previous{};
-    interrupt.sa_handler = onInterrupt;
-    sigemptyset(&interrupt.sa_mask);
-    interruptedWhileAsking = 0;
-    sigaction(SIGINT, &interrupt, &previous);
-
-    termios silent = saved;
-    silent.c_lflag &= ~tcflag_t(ECHO);
-    silent.c_lflag |= ECHONL;
-    tcsetattr(tty, TCSAFLUSH, &silent);
-    const QByteArray promptBytes = prompt.toLocal8Bit();
-    [[maybe_unused]] const ssize_t shown =
-        ::write(tty, promptBytes.constData(), promptBytes.size());
-
-    std::string line;
-    bool complete = false;
-    char c = 0;
-    while (!interruptedWhileAsking && line.size() < 4096) {
-        const ssize_t n = ::read(tty, &c, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (c == '\n') {
-            complete = true;
-            break;
-        }
-        line.push_back(c);
-    }
-    tcsetattr(tty, TCSAFLUSH, &saved);
-    sigaction(SIGINT, &previous, nullptr);
-    ::close(tty);
-    if (interruptedWhileAsking) {
-        std::fill(line.begin(), line.end(), '\0');
-        raise(SIGINT);
-        return std::nullopt;
-    }
-    if (!complete && line.empty()) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    QString password = QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
-    std::fill(line.begin(), line.end(), '\0');
-    return password;
-}
-
 // Prints the file's line, or its error; returns whether the file could be read.
 bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream& err) {
     const QFileInfo info(path);
@@ -112,7 +47,7 @@ bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream&
         passwordColumn = QStringLiteral("Locked");
         if (unlock) {
             const std::optional<QString> password =
-                askPassword(QStringLiteral("Password for %1: ").arg(name));
+                askPasswordOnTerminal(QStringLiteral("Password for %1: ").arg(name));
             if (!password) {
                 err << "vellora-cli info: " << path
                     << ": cannot ask for the password: no terminal\n";
