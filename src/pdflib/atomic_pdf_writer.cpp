@@ -84,7 +84,8 @@ bool writePdfAtomically(QPDF& pdf, const QString& path,
         error = QStringLiteral("Cannot save %1: %2").arg(path, QString::fromLocal8Bit(e.what()));
         ok = false;
     }
-    if (ok && (std::fflush(file) != 0 || ::fsync(fd) != 0)) {
+    // stdio may swallow a failed write (a full disk) into the stream's error flag.
+    if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0 || ::fsync(fd) != 0)) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, systemError(errno));
         ok = false;
     }

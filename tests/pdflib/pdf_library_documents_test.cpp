@@ -1,0 +1,383 @@
+#include "pdf_test_fixtures.h"
+#include "pdflib/pdf_library.h"
+#include "support/pdf_render_check.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace vellora {
+namespace {
+
+constexpr int kHelvetica = 4;
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Stamps a short text on every page, as a batch run does.
+void stampEveryPage(PdfLibrary& lib) {
+    ASSERT_GT(lib.AddStandardFont(kHelvetica), 0);
+    lib.SetTextSize(20);
+    lib.SetTextColor(1, 0, 0);
+    lib.SetTransparency(50);
+    for (int n = 1; n <= lib.PageCount(); ++n) {
+        ASSERT_EQ(lib.SelectPage(n), 1);
+        // pdftotext skips diagonal text; the turned copy only exercises the drawing.
+        ASSERT_EQ(lib.DrawRotatedText(30, 90, 30, QStringLiteral("Turned")), 1);
+        ASSERT_EQ(lib.DrawText(30, 30, QStringLiteral("Stamped")), 1);
+    }
+}
+
+struct CorpusCase {
+    const char* file;
+    const char* password;
+    int pages;      // -1 when it must not open
+    int errorCode;  // LastErrorCode after LoadFromFile
+};
+
+void PrintTo(const CorpusCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class CorpusDocumentTest : public ::testing::TestWithParam<CorpusCase> {
+  protected:
+    QTemporaryDir dir_;
+    PdfLibrary lib_;
+};
+
+using CorpusRefusedTest = CorpusDocumentTest;
+
+TEST_P(CorpusRefusedTest, IsRefusedWithAReason) {
+    const CorpusCase& c = GetParam();
+    lib_.SetAdvancePassword(QString::fromUtf8(c.password));
+    EXPECT_EQ(lib_.LoadFromFile(test::corpusFile(QString::fromUtf8(c.file))), 0);
+    EXPECT_EQ(lib_.LastErrorCode(), c.errorCode);
+    EXPECT_FALSE(lib_.LastErrorText().isEmpty());
+    if (*c.password != '\0') {
+        EXPECT_FALSE(lib_.LastErrorText().contains(QString::fromUtf8(c.password)));
+    }
+    EXPECT_EQ(lib_.SelectedDocument(), 0);
+}
+
+TEST_P(CorpusDocumentTest, OpensWithItsPageCount) {
+    const CorpusCase& c = GetParam();
+    lib_.SetAdvancePassword(QString::fromUtf8(c.password));
+    ASSERT_EQ(lib_.LoadFromFile(test::corpusFile(QString::fromUtf8(c.file))), 1)
+        << lib_.LastErrorText().toStdString();
+    EXPECT_GT(lib_.SelectedDocument(), 0);
+    EXPECT_EQ(lib_.PageCount(), c.pages);
+    EXPECT_GT(lib_.PageWidth(), 0);
+    EXPECT_GT(lib_.PageHeight(), 0);
+}
+
+TEST_P(CorpusDocumentTest, StampedSaveKeepsWhatTheSourceHad) {
+    const CorpusCase& c = GetParam();
+    const QString source = test::corpusFile(QString::fromUtf8(c.file));
+    const QString password = QString::fromUtf8(c.password);
+    lib_.SetAdvancePassword(password);
+    ASSERT_EQ(lib_.LoadFromFile(source), 1);
+    stampEveryPage(lib_);
+    const QString out = dir_.filePath(QStringLiteral("out.pdf"));
+    ASSERT_EQ(lib_.SaveToFile(out), 1) << lib_.LastErrorText().toStdString();
+
+    const auto check = test::qpdfCheck(out);
+    EXPECT_TRUE(check.ok()) << check.output.toStdString();
+    EXPECT_EQ(test::pdfPageCount(out), c.pages);
+    EXPECT_EQ(test::annotationCount(out), test::annotationCount(source, 0, password));
+    EXPECT_EQ(test::formFieldCount(out), test::formFieldCount(source, password));
+    EXPECT_TRUE(test::pdfText(out).contains(QStringLiteral("Stamped")));
+    for (int n = 1; n <= c.pages; ++n) {
+        ASSERT_FALSE(test::renderPage(out, n, 20).isNull()) << "page " << n;
+    }
+}
+
+const CorpusCase kOpening[] = {
+    {"pysample-minimal-document.pdf", "", 1, 0},
+    {"pysample-002-trivial-libre-office-writer.pdf", "", 1, 0},
+    {"pysample-pdflatex-4-pages.pdf", "", 4, 0},
+    {"pysample-pdflatex-forms.pdf", "", 1, 0},
+    {"pysample-annotated_pdf.pdf", "", 1, 0},
+    {"pysample-libre-office-link.pdf", "", 1, 0},
+    {"pysample-habibi-rotated.pdf", "", 4, 0},
+    {"pysample-libreoffice-writer-password.pdf", "openpassword", 1, 0},
+    {"pysample-libreoffice-writer-password.pdf", "permissionpassword", 1, 0},
+    {"qpdf-enc-rc4-128-user-view-owner-master.pdf", "view", 30, 0},
+    {"qpdf-enc-aes256-user-view-owner-master.pdf", "master", 30, 0},
+    {"qpdf-encrypted-with-images.pdf", "", 2, 0},
+    {"qpdf-bad-xref.pdf", "", 1, 0},
+    {"qpdf-append-page-content-damaged.pdf", "", 30, 0},
+};
+
+const CorpusCase kRefused[] = {
+    {"pysample-libreoffice-writer-password.pdf", "", -1, 404},
+    {"qpdf-enc-rc4-128-user-view-owner-master.pdf", "not-the-password", -1, 404},
+    {"qpdf-enc-aes256-user-view-owner-master.pdf", "", -1, 404},
+    {"qpdf-issue-99.pdf", "", -1, 1},
+    {"pysample-image.jpg", "", -1, 1},
+    {"no-such-file.pdf", "", -1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Opening, CorpusDocumentTest, ::testing::ValuesIn(kOpening));
+INSTANTIATE_TEST_SUITE_P(Refused, CorpusRefusedTest, ::testing::ValuesIn(kRefused));
+
+class DocumentTest : public ::testing::Test {
+  protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString fixture(const QString& name, const std::vector<test::FixturePage>& pages) {
+        const QString file = path(name);
+        EXPECT_TRUE(test::writeFixturePdf(file, pages));
+        return file;
+    }
+    QTemporaryDir dir_;
+    PdfLibrary lib_;
+};
+
+TEST_F(DocumentTest, SeveralDocumentsOpenAtOnceWithTheirOwnIds) {
+    ASSERT_EQ(lib_.LoadFromFile(fixture("a.pdf", {{400, 300}, {400, 300}})), 1);
+    const int a = lib_.SelectedDocument();
+    ASSERT_EQ(lib_.LoadFromFile(fixture("b.pdf", {{200, 100}})), 1);
+    const int b = lib_.SelectedDocument();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(lib_.DocumentCount(), 2);
+    EXPECT_EQ(lib_.PageCount(), 1);
+    EXPECT_DOUBLE_EQ(lib_.PageWidth(), 200);
+    ASSERT_EQ(lib_.SelectDocument(a), 1);
+    EXPECT_EQ(lib_.PageCount(), 2);
+    EXPECT_DOUBLE_EQ(lib_.PageWidth(), 400);
+    EXPECT_EQ(lib_.SelectDocument(9999), 0);
+    EXPECT_EQ(lib_.RemoveDocument(b), 1);
+    EXPECT_EQ(lib_.RemoveDocument(b), 0);
+    EXPECT_EQ(lib_.SelectedDocument(), a);
+    EXPECT_EQ(lib_.RemoveDocument(a), 1);
+    EXPECT_EQ(lib_.SelectedDocument(), 0);
+    EXPECT_EQ(lib_.PageCount(), 0);
+    EXPECT_EQ(lib_.SaveToFile(path("none.pdf")), 0);
+}
+
+TEST_F(DocumentTest, PasswordAppliesToTheNextLoadOnly) {
+    const QString locked =
+        test::corpusFile(QStringLiteral("qpdf-enc-rc4-128-user-view-owner-master.pdf"));
+    lib_.SetAdvancePassword(QStringLiteral("view"));
+    ASSERT_EQ(lib_.LoadFromFile(locked), 1);
+    EXPECT_EQ(lib_.IsEncrypted(), 1);
+    EXPECT_EQ(lib_.LoadFromFile(locked), 0);
+    EXPECT_EQ(lib_.LastErrorCode(), 404);
+}
+
+TEST_F(DocumentTest, SavingInPlaceReplacesTheFileItWasReadFrom) {
+    const QString file = fixture("in.pdf", {{400, 300}, {400, 300}, {400, 300}});
+    ASSERT_EQ(lib_.LoadFromFile(file), 1);
+    stampEveryPage(lib_);
+    ASSERT_EQ(lib_.SaveToFile(file), 1) << lib_.LastErrorText().toStdString();
+    EXPECT_TRUE(test::qpdfCheck(file).ok());
+    EXPECT_EQ(test::pdfText(file).count(QStringLiteral("Stamped")), 3);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(DocumentTest, FailedSaveLeavesTheTargetAsItWasAndNoTemporaryFile) {
+    ASSERT_EQ(lib_.LoadFromFile(test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"))),
+              1);
+    stampEveryPage(lib_);
+    const QString target = fixture("target.pdf", {{400, 300}});
+    const QByteArray before = fileBytes(target);
+
+    // A disk that fills up while the file is written: writes beyond 4 KB fail.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int saved = lib_.SaveToFile(target);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(lib_.LastErrorText().isEmpty());
+    EXPECT_EQ(fileBytes(target), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("target.pdf")});
+    // Once there is room again, the same document saves.
+    EXPECT_EQ(lib_.SaveToFile(target), 1);
+    EXPECT_TRUE(test::qpdfCheck(target).ok());
+
+    EXPECT_EQ(lib_.SaveToFile(path("missing-folder/out.pdf")), 0);
+    EXPECT_EQ(lib_.SaveToFile(dir_.path()), 0);
+}
+
+TEST_F(DocumentTest, EncryptedSaveOpensOnlyWithItsPassword) {
+    struct Case {
+        int strength;
+        const char* revision;
+    };
+    for (const Case c : {Case{1, "R = 3"}, Case{2, "R = 4"}, Case{3, "R = 6"}}) {
+        SCOPED_TRACE(c.strength);
+        ASSERT_EQ(lib_.LoadFromFile(fixture("plain.pdf", {{400, 300}})), 1);
+        const int permissions = lib_.EncodePermissions(1, 1, 0, 1, 0, 1, 1, 1);
+        ASSERT_EQ(lib_.Encrypt(QStringLiteral("secret"), QStringLiteral("secret"), c.strength,
+                               permissions),
+                  1);
+        const QString out = path("locked.pdf");
+        ASSERT_EQ(lib_.SaveToFile(out), 1);
+        lib_.RemoveDocument(lib_.SelectedDocument());
+
+        EXPECT_FALSE(test::qpdfCheck(out).ok());
+        EXPECT_TRUE(test::qpdfCheck(out, QStringLiteral("secret")).ok());
+        EXPECT_EQ(lib_.LoadFromFile(out), 0);
+        EXPECT_EQ(lib_.LastErrorCode(), 404);
+        lib_.SetAdvancePassword(QStringLiteral("secret"));
+        EXPECT_EQ(lib_.LoadFromFile(out), 1);
+        lib_.RemoveDocument(lib_.SelectedDocument());
+
+        const QString shown =
+            test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"),
+                                                   QStringLiteral("--password=secret"), out})
+                .output;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.revision))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("modify other: not allowed")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("print high resolution: allowed")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("extract for any purpose: allowed")));
+    }
+}
+
+TEST_F(DocumentTest, OriginalProtectionIsKeptWhenOpenedWithTheUserPassword) {
+    for (const char* name : {"qpdf-enc-rc4-128-user-view-owner-master.pdf",
+                             "qpdf-enc-aes256-user-view-owner-master.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString source = test::corpusFile(QString::fromUtf8(name));
+        lib_.SetAdvancePassword(QStringLiteral("view"));
+        ASSERT_EQ(lib_.LoadFromFile(source), 1);
+        EXPECT_EQ(lib_.KeepOriginalProtection(), 1);
+        stampEveryPage(lib_);
+        const QString out = path("kept.pdf");
+        ASSERT_EQ(lib_.SaveToFile(out), 1) << lib_.LastErrorText().toStdString();
+        lib_.RemoveDocument(lib_.SelectedDocument());
+
+        EXPECT_FALSE(test::qpdfCheck(out).ok());
+        EXPECT_TRUE(test::qpdfCheck(out, QStringLiteral("view")).ok());
+        const auto show = [](const QString& file, const char* password) {
+            QString text = test::runTool(QStringLiteral("qpdf"),
+                                         {QStringLiteral("--show-encryption"),
+                                          QStringLiteral("--password=") + password, file})
+                               .output;
+            // Which password was supplied differs by design; everything else must match.
+            return text.remove(QRegularExpression(QStringLiteral("Supplied password is [^\n]*\n")));
+        };
+        EXPECT_EQ(show(out, "master"), show(source, "master"));
+        EXPECT_TRUE(
+            test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"),
+                                                   QStringLiteral("--password=master"), out})
+                .output.contains(QStringLiteral("Supplied password is owner password")));
+        EXPECT_TRUE(
+            test::pdfText(out, 1, 1, QStringLiteral("view")).contains(QStringLiteral("Stamped")));
+    }
+}
+
+TEST_F(DocumentTest, UnprotectedDocumentHasNoProtectionToKeep) {
+    ASSERT_EQ(lib_.LoadFromFile(fixture("plain.pdf", {{400, 300}})), 1);
+    EXPECT_EQ(lib_.IsEncrypted(), 0);
+    EXPECT_EQ(lib_.KeepOriginalProtection(), 0);
+    ASSERT_EQ(lib_.SaveToFile(path("out.pdf")), 1);
+    EXPECT_TRUE(test::qpdfCheck(path("out.pdf")).ok());
+}
+
+TEST_F(DocumentTest, InformationAndOpenActionAreWritten) {
+    ASSERT_EQ(lib_.LoadFromFile(test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"))),
+              1);
+    EXPECT_EQ(lib_.GetInformation(6), QStringLiteral("pdfTeX-1.40.23"));
+    const QString maker = QStringLiteral("Vellora (https://vellora.example) – ünïcode");
+    EXPECT_EQ(lib_.SetInformation(5, maker), 1);
+    EXPECT_EQ(lib_.SetInformation(6, maker), 1);
+    EXPECT_EQ(lib_.SetInformation(7, maker), 0);
+    EXPECT_EQ(lib_.SetOpenActionDestinationFull(1, 100, 2, 0, 0, 0, 0), 1);
+    ASSERT_EQ(lib_.SaveToFile(path("out.pdf")), 1);
+    lib_.RemoveDocument(lib_.SelectedDocument());
+
+    ASSERT_EQ(lib_.LoadFromFile(path("out.pdf")), 1);
+    EXPECT_EQ(lib_.GetInformation(5), maker);
+    EXPECT_EQ(lib_.GetInformation(6), maker);
+    const test::PdfObjects objects = test::readPdfObjects(path("out.pdf"));
+    const QString catalogText =
+        test::runTool(QStringLiteral("qpdf"),
+                      {QStringLiteral("--show-object=trailer"),
+                       QStringLiteral("--filtered-stream-data"), path("out.pdf")})
+            .output;
+    bool found = false;
+    for (const QJsonValue& object : objects.objects) {
+        const QJsonObject dict = object.toObject().value(QStringLiteral("value")).toObject();
+        if (dict.value(QStringLiteral("/Type")).toString() != QStringLiteral("/Catalog")) continue;
+        const QJsonArray action = dict.value(QStringLiteral("/OpenAction")).toArray();
+        ASSERT_EQ(action.size(), 5);
+        EXPECT_EQ(action.at(0).toString(), objects.pageIds.value(0));
+        EXPECT_EQ(action.at(1).toString(), QStringLiteral("/XYZ"));
+        EXPECT_DOUBLE_EQ(action.at(4).toDouble(), 1.0);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(DocumentTest, PagesAreAddedCopiedAndRemoved) {
+    const QString source = test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"));
+    ASSERT_EQ(lib_.LoadFromFile(source), 1);
+    const int sourceId = lib_.SelectedDocument();
+    ASSERT_EQ(lib_.LoadFromFile(fixture("work.pdf", {{300, 200}})), 1);
+    const int work = lib_.SelectedDocument();
+
+    EXPECT_EQ(lib_.CopyPageRanges(sourceId, QStringLiteral("3,1-2,")), 1);
+    EXPECT_EQ(lib_.PageCount(), 4);
+    EXPECT_EQ(lib_.CopyPageRanges(sourceId, QStringLiteral("9,")), 0);
+    EXPECT_EQ(lib_.RemoveDocument(sourceId), 1);  // copies outlive their source
+    ASSERT_EQ(lib_.SelectedDocument(), work);
+
+    ASSERT_EQ(lib_.SelectPage(1), 1);
+    EXPECT_EQ(lib_.NewPage(), 5);
+    EXPECT_EQ(lib_.SelectedPage(), 5);
+    EXPECT_DOUBLE_EQ(lib_.PageWidth(), 300);
+    EXPECT_EQ(lib_.InsertPages(1, 2), 1);  // two blank pages before page 1
+    EXPECT_EQ(lib_.PageCount(), 7);
+    EXPECT_EQ(lib_.ClonePages(4, 5, 2), 1);  // copies of source pages 3 and 1, twice
+    EXPECT_EQ(lib_.PageCount(), 11);
+    EXPECT_EQ(lib_.ClonePages(5, 4, 1), 0);
+    ASSERT_EQ(lib_.SelectPage(2), 1);
+    EXPECT_EQ(lib_.SetPageDimensions(100, 50), 1);
+    EXPECT_DOUBLE_EQ(lib_.PageWidth(), 100);
+    EXPECT_EQ(lib_.DeletePages(1, 1), 1);
+    EXPECT_EQ(lib_.PageCount(), 10);
+    EXPECT_EQ(lib_.DeletePages(11, 1), 0);
+    EXPECT_EQ(lib_.SelectPage(11), 0);
+    EXPECT_EQ(lib_.SelectPage(0), 0);
+    ASSERT_EQ(lib_.SaveToFile(path("out.pdf")), 1);
+    EXPECT_TRUE(test::qpdfCheck(path("out.pdf")).ok());
+
+    // Order: [small blank] work, s3, s1, s2, new, s3, s1, s3, s1.
+    const auto pageText = [&](int n) { return test::pdfText(path("out.pdf"), n, n).simplified(); };
+    const auto sourceText = [&](int n) { return test::pdfText(source, n, n).simplified(); };
+    ASSERT_FALSE(sourceText(3).isEmpty());
+    EXPECT_EQ(pageText(3), sourceText(3));
+    EXPECT_EQ(pageText(4), sourceText(1));
+    EXPECT_EQ(pageText(5), sourceText(2));
+    EXPECT_EQ(pageText(7), sourceText(3));
+    EXPECT_EQ(pageText(10), sourceText(1));
+    EXPECT_NE(sourceText(1), sourceText(3));
+}
+
+TEST_F(DocumentTest, TheLastPageCannotLeaveTheDocument) {
+    ASSERT_EQ(lib_.LoadFromFile(fixture("one.pdf", {{300, 200}})), 1);
+    EXPECT_EQ(lib_.CapturePage(1), 0);
+    EXPECT_EQ(lib_.DeletePages(1, 1), 0);
+    EXPECT_EQ(lib_.PageCount(), 1);
+}
+
+}  // namespace
+}  // namespace vellora
