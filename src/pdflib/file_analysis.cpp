@@ -2,11 +2,6 @@
 
 #include <QFileInfo>
 
-// qpdf 11: use std::shared_ptr in its headers, without the transition warning.
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
-
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>

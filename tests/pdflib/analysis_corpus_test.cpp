@@ -4,10 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// qpdf 11: use std::shared_ptr in its headers, without the transition warning.
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
