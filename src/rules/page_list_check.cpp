@@ -36,6 +36,10 @@ bool entryIsValid(QStringView entry) {
 
 }  // namespace
 
+bool acceptsPageListCharacter(QChar c) {
+    return isDigit(c) || c == u',' || c == u'-';
+}
+
 PageListCheck checkPageList(const QString& text) {
     if (text.trimmed().isEmpty()) return {};
     bool anyPage = false;
@@ -43,13 +47,12 @@ PageListCheck checkPageList(const QString& text) {
     while (entryStart <= text.size()) {
         qsizetype entryEnd = text.indexOf(u',', entryStart);
         if (entryEnd < 0) entryEnd = text.size();
-        const QStringView raw = QStringView(text).mid(entryStart, entryEnd - entryStart);
-        const QStringView entry = raw.trimmed();
+        qsizetype start = entryStart;
+        while (start < entryEnd && text[start].isSpace()) ++start;
+        const QStringView entry = QStringView(text).mid(start, entryEnd - start).trimmed();
         if (!entry.isEmpty()) {
             if (!entryIsValid(entry)) {
-                const qsizetype leading = raw.indexOf(entry.front());
-                return {false, static_cast<int>(entryStart + leading),
-                        static_cast<int>(entry.size())};
+                return {false, static_cast<int>(start), static_cast<int>(entry.size())};
             }
             anyPage = true;
         }

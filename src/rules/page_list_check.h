@@ -13,6 +13,9 @@ struct PageListCheck {
     bool operator==(const PageListCheck&) const = default;
 };
 
+// Whether a page-list edit takes this typed character (digits, "," and "-").
+bool acceptsPageListCharacter(QChar c);
+
 // Checks a page list before it is kept. Entries are separated by commas and may have blanks
 // around them; each entry is a page ("7"), a page from the end ("-2") or a range of two such
 // ends ("10-15", "10--2", "-3-4"). A page number is never 0. The first entry that breaks these

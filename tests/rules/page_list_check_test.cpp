@@ -40,5 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // Only separators: no page at all.
                     CheckCase{",,", {false, 0, 2}}));
 
+TEST(PageListTyping, OnlyDigitsCommasAndHyphensAreTaken) {
+    for (const QChar c : QStringLiteral("0123456789,-")) EXPECT_TRUE(acceptsPageListCharacter(c));
+    for (const QChar c : QStringLiteral("a ;.+\u00B2\u0663"))
+        EXPECT_FALSE(acceptsPageListCharacter(c));
+}
+
 }  // namespace
 }  // namespace vellora
