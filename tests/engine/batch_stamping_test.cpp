@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include "engine/batch_run.h"
+#include "engine/run_texts.h"
+#include "engine_test_documents.h"
+#include "support/pdf_render_check.h"
+
+namespace vellora {
+namespace {
+
+using test::renderPage;
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kWhite(255, 255, 255);
+
+class BatchStamping : public ::testing::Test {
+  protected:
+    QString file(const QString& name) const { return dir.filePath(name); }
+    QString blank(const QString& name, int pages) const {
+        test::writeBlankPdf(file(name), pages);
+        return file(name);
+    }
+    QTemporaryDir dir;
+};
+
+// Share of red pixels in a region of page n (x, y bottom edge, in points).
+double redIn(const QString& pdf, int page, QRectF region) {
+    return renderPage(pdf, page, 36).coverage(region, kRed, 60);
+}
+
+TEST_F(BatchStamping, TextLandsInItsGridCellInsideTheMargins) {
+    struct Case {
+        int position;
+        QRectF inside;   // where the text must show
+        QRectF outside;  // and where it must not
+    } const cases[] = {
+        {0, {40, 40, 60, 15}, {40, 700, 200, 60}},
+        {8, {400, 750, 150, 15}, {40, 40, 200, 60}},
+        {3, {260, 385, 80, 20}, {40, 40, 200, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        const QString pdf = blank(QStringLiteral("grid%1.pdf").arg(c.position), 1);
+        CPDFDocmentsList docs{test::documentRecord(pdf)};
+        CWatermarkData w = test::textWatermark(QStringLiteral("MMMMMMMM"), c.position, 30);
+        w.pText->CharSize = 30;
+        const RunResults r = test::runBatch(docs, {w});
+        ASSERT_EQ(r.succeeded, 1) << docs[0].FileNote.toStdString();
+        EXPECT_EQ(docs[0].FileNote, runtext::kSucceeded);
+        EXPECT_GT(redIn(pdf, 1, c.inside), 0.1);
+        EXPECT_EQ(redIn(pdf, 1, c.outside), 0.0);
+        // The margins hold: nothing in the 30-point band along the edges.
+        EXPECT_EQ(redIn(pdf, 1, {0, 0, 600, 25}), 0.0);
+        EXPECT_EQ(redIn(pdf, 1, {0, 775, 600, 25}), 0.0);
+    }
+}
+
+TEST_F(BatchStamping, OpacityRotationFitAndTiling) {
+    const QString pdf = blank(QStringLiteral("look.pdf"), 4);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    CWatermarkData half = test::textWatermark(QStringLiteral("MMMMMMMM"), 3);
+    half.pText->CharSize = 40;
+    half.pText->EffectOp = 50;
+    half.pText->PageOnSel = 1;
+    half.pText->PageNum = QStringLiteral("1");
+    CWatermarkData turned = half;
+    turned.setName(QStringLiteral("turned"));
+    turned.pText->EffectOp = 100;
+    turned.pText->Rotation = 90;
+    turned.pText->PageNum = QStringLiteral("2");
+    CWatermarkData fit = turned;
+    fit.setName(QStringLiteral("fit"));
+    fit.pText->Rotation = 0;
+    fit.pText->FixOrFit = 0;
+    fit.pText->PageNum = QStringLiteral("3");
+    CWatermarkData tiled = fit;
+    tiled.setName(QStringLiteral("tiled"));
+    tiled.pText->FixOrFit = 1;
+    tiled.pText->TileStyle = 1;
+    tiled.pText->CharSize = 20;
+    tiled.pText->PageNum = QStringLiteral("4");
+    ASSERT_EQ(test::runBatch(docs, {half, turned, fit, tiled}).succeeded, 1);
+
+    // Half opacity: pink, not red.
+    const test::RenderedPage p1 = renderPage(pdf, 1, 36);
+    EXPECT_GT(p1.coverage({250, 395, 100, 15}, QColor(255, 128, 128), 30), 0.15);
+    EXPECT_EQ(p1.coverage({250, 395, 100, 15}, kRed, 30), 0.0);
+    // Turned a quarter: tall and narrow round the centre.
+    EXPECT_GT(redIn(pdf, 2, {280, 300, 40, 200}), 0.1);
+    EXPECT_EQ(redIn(pdf, 2, {100, 390, 150, 20}), 0.0);
+    // Fitted into the 580-point-wide margin box: reaches near both side margins.
+    EXPECT_GT(redIn(pdf, 3, {15, 350, 40, 100}), 0.1);
+    EXPECT_GT(redIn(pdf, 3, {545, 350, 40, 100}), 0.1);
+    // Tiled over the whole page, corners included.
+    for (QRectF corner : {QRectF(0, 0, 150, 100), QRectF(450, 700, 150, 100)}) {
+        EXPECT_GT(redIn(pdf, 4, corner), 0.05);
+    }
+}
+
+TEST_F(BatchStamping, BehindTheContentIsHiddenByOpaqueContent) {
+    // Left half of the page white, right half grey (opaque content).
+    const QString pdf = file(QStringLiteral("half.pdf"));
+    test::writeColourPagesPdf(pdf, {QColor(128, 128, 128)}, 600, 800);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    CWatermarkData behind = test::shapeWatermark(1, 200, 200, 3);
+    behind.pShape->AsBK = 1;
+    CWatermarkData front = test::textWatermark(QStringLiteral("MMMM"), 0, 50);
+    ASSERT_EQ(test::runBatch(docs, {behind, front}).succeeded, 1);
+    const test::RenderedPage page = renderPage(pdf, 1, 36);
+    EXPECT_EQ(page.coverage({250, 350, 100, 100}, kBlue, 40), 0.0);
+    EXPECT_GT(page.coverage({250, 350, 100, 100}, QColor(128, 128, 128), 10), 0.9);
+    EXPECT_GT(redIn(pdf, 1, {55, 55, 60, 10}), 0.2);
+}
+
+TEST_F(BatchStamping, PageNumbersFileNameTitleAndSigns) {
+    const QString pdf = blank(QStringLiteral("numbers.pdf"), 8);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    CWatermarkData plain = test::textWatermark(QStringLiteral("P%PageNumber%/%Filename%%reg%"), 0);
+    plain.pText->PageOnSel = 1;
+    plain.pText->PageNum = QStringLiteral("3-6");
+    plain.pText->CharSize = 10;
+    CWatermarkData started = plain;
+    started.setName(QStringLiteral("started"));
+    started.pText->Text = QStringLiteral("Q%PageNumber:3%");
+    started.pText->Position = 8;
+    ASSERT_EQ(test::runBatch(docs, {plain, started}).succeeded, 1);
+    for (int page = 3; page <= 6; ++page) {
+        const QString text = test::pdfText(pdf, page, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("P%1/numbers.pdf\u00AE").arg(page - 2)))
+            << page << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Q%1").arg(page))) << text.toStdString();
+    }
+    EXPECT_FALSE(test::pdfText(pdf, 2, 2).contains(QLatin1Char('P')));
+    EXPECT_FALSE(test::pdfText(pdf, 7, 7).contains(QLatin1Char('P')));
+}
+
+TEST_F(BatchStamping, PdfPagesCycleThroughTheSourceAndAddNoPage) {
+    const QString source = file(QStringLiteral("source.pdf"));
+    test::writeColourPagesPdf(source, {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)});
+    const QString pdf = blank(QStringLiteral("seven.pdf"), 7);
+    const QString two = blank(QStringLiteral("two.pdf"), 2);
+    CPDFDocmentsList docs{test::documentRecord(pdf), test::documentRecord(two)};
+    RunParameters p = test::noBackup();
+    ASSERT_EQ(test::runBatch(docs, {test::pdfPageWatermark(source, {1, 2, 3})}, p).succeeded, 2);
+    const QColor expected[] = {Qt::red, Qt::green, Qt::blue, Qt::red, Qt::green, Qt::blue, Qt::red};
+    for (int page = 1; page <= 7; ++page) {
+        SCOPED_TRACE(page);
+        const test::RenderedPage r = renderPage(pdf, page, 36);
+        EXPECT_GT(r.coverage({150, 150, 300, 500}, expected[page - 1], 30), 0.9);
+        EXPECT_GT(r.coverage({0, 0, 600, 80}, kWhite, 10), 0.9);  // outside the margins
+    }
+    EXPECT_EQ(test::pdfPageCount(pdf), 7);
+    EXPECT_EQ(test::pdfPageCount(two), 2);
+    EXPECT_TRUE(test::qpdfCheck(pdf).ok());
+}
+
+TEST_F(BatchStamping, ImageAndShapeAtTheirBoxesWithRotation) {
+    const QString png = file(QStringLiteral("red.png"));
+    test::writeColourPng(png, kRed, 40, 20);
+    const QString pdf = blank(QStringLiteral("graphics.pdf"), 3);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    CWatermarkData image = test::imageWatermark(png, 200, 100, 2, 20);
+    image.pImage->PageOnSel = 1;
+    image.pImage->PageNum = QStringLiteral("1");
+    CWatermarkData turned = test::imageWatermark(png, 200, 100, 2, 20);
+    turned.setName(QStringLiteral("turned"));
+    turned.pImage->Rotation = 90;
+    turned.pImage->PageOnSel = 1;
+    turned.pImage->PageNum = QStringLiteral("2");
+    CWatermarkData box = test::shapeWatermark(1, 100, 50, 7, 20);
+    box.pShape->PageOnSel = 1;
+    box.pShape->PageNum = QStringLiteral("3");
+    ASSERT_EQ(test::runBatch(docs, {image, turned, box}).succeeded, 1);
+    // Top-left cell: 200 x 100 from (20, 780) down.
+    EXPECT_GT(redIn(pdf, 1, {30, 690, 180, 80}), 0.9);
+    EXPECT_EQ(redIn(pdf, 1, {30, 600, 180, 60}), 0.0);
+    // Turned a quarter: 100 wide and 200 high in the same corner.
+    EXPECT_GT(redIn(pdf, 2, {30, 590, 80, 180}), 0.9);
+    EXPECT_EQ(redIn(pdf, 2, {140, 690, 60, 80}), 0.0);
+    // Filled rectangle in the bottom-right cell.
+    const test::RenderedPage p3 = renderPage(pdf, 3, 36);
+    EXPECT_GT(p3.coverage({490, 30, 80, 30}, kBlue, 40), 0.9);
+}
+
+TEST_F(BatchStamping, LinksOfTheThreeKinds) {
+    const QString pdf = blank(QStringLiteral("links.pdf"), 3);
+    const QString target = blank(QStringLiteral("target.pdf"), 5);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    CWatermarkData web = test::textWatermark(QStringLiteral("web"), 0);
+    web.pText->AppLink = 1;
+    web.pText->LinkSel = 0;
+    web.pText->LinkWeb = QStringLiteral("https://example.org/x");
+    CWatermarkData page = test::shapeWatermark(1, 50, 50, 8);
+    page.pShape->AppLink = 1;
+    page.pShape->LinkSel = 1;
+    page.pShape->LinkPage = -1;
+    CWatermarkData other = test::shapeWatermark(2, 50, 50, 2);
+    other.setName(QStringLiteral("other"));
+    other.pShape->AppLink = 1;
+    other.pShape->LinkSel = 2;
+    other.pShape->LinkPDFPath = target;
+    other.pShape->LinkOtherPage = -1;
+    ASSERT_EQ(test::runBatch(docs, {web, page, other}).succeeded, 1);
+    EXPECT_EQ(test::annotationCount(pdf, 1), 3);
+    EXPECT_EQ(test::annotationCount(pdf), 9);
+    const test::PdfObjects objects = test::readPdfObjects(pdf);
+    const QString all = QString::fromUtf8(QJsonDocument(objects.objects).toJson());
+    EXPECT_TRUE(all.contains(QStringLiteral("https://example.org/x")));
+    EXPECT_TRUE(all.contains(QStringLiteral("target.pdf")));
+    EXPECT_TRUE(all.contains(QStringLiteral("/GoToR")));
+}
+
+}  // namespace
+}  // namespace vellora

@@ -1,0 +1,144 @@
+#include "engine_test_documents.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "documents/add_pdf_to_list.h"
+#include "rules/page_plan.h"
+
+namespace vellora::test {
+
+void writeColourPagesPdf(const QString& path, const QList<QColor>& pageColours, double width,
+                         double height) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFPageDocumentHelper pages(pdf);
+    for (const QColor& c : pageColours) {
+        std::string content;
+        if (c.isValid()) {
+            content = QStringLiteral("%1 %2 %3 rg 0 0 %4 %5 re f\n")
+                          .arg(c.redF())
+                          .arg(c.greenF())
+                          .arg(c.blueF())
+                          .arg(width)
+                          .arg(height)
+                          .toStdString();
+        }
+        QPDFObjectHandle page = QPDFObjectHandle::parse(
+            QStringLiteral("<< /Type /Page /MediaBox [0 0 %1 %2] /Resources << >> >>")
+                .arg(width)
+                .arg(height)
+                .toStdString());
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+        pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+    }
+    QPDFWriter writer(pdf, path.toLocal8Bit().constData());
+    writer.write();
+}
+
+void writeBlankPdf(const QString& path, int pages, double width, double height) {
+    writeColourPagesPdf(path, QList<QColor>(pages, QColor()), width, height);
+}
+
+void writeColourPng(const QString& path, const QColor& colour, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, "PNG");
+}
+
+CPDFDocmentsData documentRecord(const QString& path, const QString& password) {
+    CPDFDocmentsList list;
+    AddPdfToList(list, path);
+    CPDFDocmentsData d = list.value(0);
+    if (d.FilePath.isEmpty()) {
+        d.FileName = QFileInfo(path).fileName();
+        d.FilePath = path;
+        d.FileIsLock = 1;
+        d.FilePageCount = 0;
+    }
+    if (!password.isEmpty()) {
+        d.FilePassword = password;
+        d.FileIsLock = 1;
+    }
+    return d;
+}
+
+namespace {
+template <class R>
+void setMargins(R& r, double m) {
+    r.PTop = r.PBottom = r.PLeft = r.PRight = m;
+}
+}  // namespace
+
+CWatermarkData textWatermark(const QString& text, int position, double margin) {
+    CWatermarkData w;
+    w.SetType(0);
+    w.WMOnCheck = 1;
+    w.pText->Text = text;
+    w.pText->Font = QStringLiteral("Helvetica");
+    w.pText->CharClr = 0x0000FF;  // red
+    w.pText->Position = position;
+    setMargins(*w.pText, margin);
+    return w;
+}
+
+CWatermarkData imageWatermark(const QString& imagePath, double width, double height, int position,
+                              double margin) {
+    CWatermarkData w;
+    w.SetType(2);
+    w.WMOnCheck = 1;
+    w.pImage->ImgPath = imagePath;
+    w.pImage->PWidth = width;
+    w.pImage->PHeight = height;
+    w.pImage->Position = position;
+    setMargins(*w.pImage, margin);
+    return w;
+}
+
+CWatermarkData pdfPageWatermark(const QString& path, const QList<int>& pages) {
+    CWatermarkData w;
+    w.SetType(3);
+    w.WMOnCheck = 1;
+    w.pPDF->Path = path;
+    w.pPDF->arrRange = pages;
+    w.pPDF->Fit = 0;
+    w.pPDF->Stretch = 1;
+    setMargins(*w.pPDF, 100);
+    return w;
+}
+
+CWatermarkData shapeWatermark(int type, double width, double height, int position, double margin) {
+    CWatermarkData w;
+    w.SetType(4);
+    w.WMOnCheck = 1;
+    w.pShape->Type = type;
+    w.pShape->PWidth = width;
+    w.pShape->PHeight = height;
+    w.pShape->Fit = 0;
+    w.pShape->Position = position;
+    w.pShape->FillMode = 0;
+    w.pShape->FillClr = 0xFF0000;  // blue
+    setMargins(*w.pShape, margin);
+    return w;
+}
+
+RunParameters noBackup() {
+    RunParameters p;
+    p.settings.SetGlblBkFile = 0;
+    return p;
+}
+
+RunResults runBatch(CPDFDocmentsList& documents, const CWatermarkList& watermarks,
+                    RunParameters parameters) {
+    buildPagePlans(documents, parameters.settings, watermarks);
+    BatchRun run(documents, watermarks, std::move(parameters));
+    return run.run();
+}
+
+}  // namespace vellora::test
