@@ -1,7 +1,5 @@
 #include "documents/document_list_file.h"
 
-#include <QFileInfo>
-
 #include "model/ini_file.h"
 #include "model/password_scrambling.h"
 #include "model/profile_numbers.h"
@@ -21,9 +19,8 @@ QString documentSection(int index) {
 }  // namespace
 
 bool ExportDocumentList(const CPDFDocmentsList& list, const QString& filePath, QString* error) {
-    IniFile file(filePath);
-    if (QFileInfo::exists(filePath) && !file.wasLoaded()) {
-        // Never replace a file we could not read: its contents would be lost.
+    IniFile file;
+    if (!file.loadForUpdate(filePath)) {
         if (error) *error = file.errorString();
         return false;
     }

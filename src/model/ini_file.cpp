@@ -77,6 +77,13 @@ bool IniFile::load(const QString& path) {
     return true;
 }
 
+bool IniFile::loadForUpdate(const QString& path) {
+    if (load(path)) return true;
+    if (QFileInfo::exists(path)) return false;
+    m_error.clear();
+    return true;
+}
+
 void IniFile::setContents(const QString& text) {
     m_sections.clear();
     m_sections.append(Section{});  // lines before the first header

@@ -24,6 +24,9 @@ class IniFile {
     // Replaces the contents with the file's. False (contents emptied) when the file is missing or
     // cannot be read; errorString() says why.
     bool load(const QString& path);
+    // Prepares a change of the file at path: loads it when it exists, starts empty when it does
+    // not. False when it exists but cannot be read: saving would then destroy what it holds.
+    bool loadForUpdate(const QString& path);
     // Parses text (already decoded) as the file's contents.
     void setContents(const QString& text);
 

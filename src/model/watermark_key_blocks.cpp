@@ -124,7 +124,8 @@ void readBlock(R& record, const R& defaults, const QString& section, const IniFi
 
 template <typename R, typename Write>
 bool writeToPath(const R& record, const QString& section, const QString& filePath, Write write) {
-    IniFile file(filePath);
+    IniFile file;
+    if (!file.loadForUpdate(filePath)) return false;
     write(record, section, file);
     return file.save();
 }

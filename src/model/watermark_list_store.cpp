@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "model/file_extension.h"
 #include "model/watermark_key_blocks.h"
 
 namespace vellora {
@@ -106,10 +107,15 @@ void SaveWatermarkList(const CWatermarkList& list, IniFile& file, bool onlyCheck
 }
 
 bool SaveWatermarkList(const CWatermarkList& list, const QString& filePath, bool onlyChecked) {
-    IniFile file(filePath);
-    if (QFileInfo::exists(filePath) && !file.wasLoaded()) return false;  // never clobber
+    IniFile file;
+    if (!file.loadForUpdate(filePath)) return false;
     SaveWatermarkList(list, file, onlyChecked);
     return file.save();
+}
+
+QString ExportWatermarkList(const CWatermarkList& list, const QString& chosenPath) {
+    const QString path = withFileExtension(chosenPath, QStringLiteral("wlis"));
+    return SaveWatermarkList(list, path, true) ? path : QString();
 }
 
 bool AppendWatermarks(const CWatermarkList& list, const QString& filePath, int firstIndex) {

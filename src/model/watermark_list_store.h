@@ -32,6 +32,11 @@ bool SaveWatermark(const CWatermarkList& list, int index, const QString& filePat
 // Only "WMOnCheck" of the section of index.
 bool SaveWatermarkCheck(int index, const QString& filePath, int value);
 
+// Export of the ticked watermarks to the file chosen in the dialog, ".wlis" added when the name
+// has another extension. The file is not emptied first. Returns the path written, or an empty
+// string when it could not be written.
+QString ExportWatermarkList(const CWatermarkList& list, const QString& chosenPath);
+
 struct WatermarkLoadOptions {
     // Image files, PDF sources and link targets given as relative paths are taken relative to
     // the list file's folder (a shipped or exported list stays usable wherever it lies).

@@ -34,4 +34,12 @@ bool SaveWatermarkCheckOrRebuild(const CWatermarkList& list, const SSetting& set
     return SaveWatermarkCheck(index, filePath, value) || SaveRunVariables(list, settings, filePath);
 }
 
+int ImportWatermarkList(CWatermarkList& list, const SSetting& settings, const QString& listPath,
+                        const QString& runVariablesPath, const WatermarkLoadOptions& options) {
+    const int first = int(list.size());
+    if (!LoadWatermarks(list, listPath, options)) return -1;
+    AppendWatermarksOrRebuild(list, settings, runVariablesPath, first);
+    return first;
+}
+
 }  // namespace vellora

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "model/watermark_data.h"
+#include "model/watermark_list_store.h"
 #include "shell/settings.h"
 
 namespace vellora {
@@ -23,5 +24,11 @@ bool SaveWatermarkOrRebuild(const CWatermarkList& list, const SSetting& settings
                             const QString& filePath, int index);
 bool SaveWatermarkCheckOrRebuild(const CWatermarkList& list, const SSetting& settings,
                                  const QString& filePath, int index);
+
+// Import of a "*.wlis" file: its watermarks are appended to the list (names made unique) and
+// written to "RunVar.ini" from the first new index on (rebuilding the file when missing).
+// Returns that first new index, or -1 when the file cannot be read (list unchanged).
+int ImportWatermarkList(CWatermarkList& list, const SSetting& settings, const QString& listPath,
+                        const QString& runVariablesPath, const WatermarkLoadOptions& options = {});
 
 }  // namespace vellora

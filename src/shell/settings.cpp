@@ -1,7 +1,5 @@
 #include "shell/settings.h"
 
-#include <QFileInfo>
-
 #include "model/ini_key_visitors.h"
 
 namespace vellora {
@@ -51,8 +49,8 @@ void SaveSettings(const SSetting& settings, IniFile& file) {
 }
 
 bool SaveSettings(const SSetting& settings, const QString& filePath) {
-    IniFile file(filePath);
-    if (QFileInfo::exists(filePath) && !file.wasLoaded()) return false;  // never clobber
+    IniFile file;
+    if (!file.loadForUpdate(filePath)) return false;
     SaveSettings(settings, file);
     return file.save();
 }

@@ -82,6 +82,14 @@ TEST(WatermarkListStore, ExportWritesOnlyTheTickedEntriesConsecutively) {
     ASSERT_TRUE(LoadWatermarks(loaded, path));
     EXPECT_EQ(namesOf(loaded), QStringList({"A", "C", "E"}));
     EXPECT_EQ(loaded[2].WMType, kDateTimeKind);
+
+    // The dialog's name gets the extension unless it has it already.
+    EXPECT_EQ(ExportWatermarkList(list, dir.filePath("mine")), dir.filePath("mine.wlis"));
+    EXPECT_EQ(IniFile(dir.filePath("mine.wlis")).readInt("Main", "FileCount", -1), 3);
+    EXPECT_EQ(ExportWatermarkList(list, dir.filePath("B.WLIS")), dir.filePath("B.WLIS"));
+    EXPECT_EQ(ExportWatermarkList(list, dir.filePath("list.txt")), dir.filePath("list.txt.wlis"));
+    QDir(dir.path()).mkdir("taken.wlis");
+    EXPECT_EQ(ExportWatermarkList(list, dir.filePath("taken.wlis")), QString());
 }
 
 TEST(WatermarkListStore, ShorterListLeavesOldSectionsThatAreNeverRead) {

@@ -106,3 +106,25 @@ TEST(RunVariablesFile, AMissingFileIsRebuiltCompleteByTheFirstChange) {
     ASSERT_TRUE(SaveWatermarkOrRebuild(list, settings, path, 2));
     EXPECT_TRUE(IniFile(path).hasSection("WatermarkList0"));
 }
+
+TEST(RunVariablesFile, ImportAppendsTheNewEntriesToRunVarIni) {
+    QTemporaryDir dir;
+    const QString runVar = dir.filePath("RunVar.ini");
+    const QString exported = dir.filePath("shared.wlis");
+    CWatermarkList list = sampleList(2);
+    ASSERT_TRUE(SaveRunVariables(list, SSetting{}, runVar));
+    ASSERT_TRUE(SaveWatermarkList(sampleList(3), exported, false));
+
+    EXPECT_EQ(ImportWatermarkList(list, SSetting{}, exported, runVar), 2);
+    ASSERT_EQ(list.size(), 5);
+    EXPECT_EQ(list[2].WMName, "WM 0(1)");
+    CWatermarkList reloaded;
+    ASSERT_TRUE(LoadWatermarks(reloaded, runVar));
+    ASSERT_EQ(reloaded.size(), 5);
+    EXPECT_EQ(reloaded[3].WMName, "WM 1(1)");
+    EXPECT_EQ(reloaded[4].WMName, "WM 2");
+    EXPECT_TRUE(IniFile(runVar).hasSection("Setting"));
+
+    EXPECT_EQ(ImportWatermarkList(list, SSetting{}, dir.filePath("absent.wlis"), runVar), -1);
+    EXPECT_EQ(list.size(), 5);
+}
