@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <qpdf/QPDF.hh>
@@ -17,6 +18,7 @@
 #include <qpdf/QUtil.hh>
 
 #include <functional>
+#include <map>
 
 namespace vellora {
 namespace {
@@ -168,6 +170,68 @@ TEST(FontPdfOutput, EachKindOfFontShowsAndExtracts) {
         const double ink =
             inkOnFirstLine(path, font->textWidth(text, kFontSize), font->textHeight(kFontSize));
         EXPECT_GT(ink, 0.04) << "no glyphs drawn where the text should be";
+    }
+}
+
+// Width of the encoded text as a reader computes it from the font dictionary in the file: the
+// Widths array of a simple font, or the W array of the descendant of a Type0 font.
+double widthInFile(const QString& path, const std::string& encoded, double size) {
+    const test::PdfObjects objects = test::readPdfObjects(path);
+    const QJsonObject resources =
+        objects.resolve(objects.pageDictionary(1).value("/Resources")).toObject();
+    const QJsonObject fonts = objects.resolve(resources.value("/Font")).toObject();
+    const QJsonObject font = objects.resolve(fonts.value("/F1")).toObject();
+    double units = 0;
+    if (font.value("/Subtype").toString() == QLatin1String("/Type0")) {
+        const QJsonArray descendants = objects.resolve(font.value("/DescendantFonts")).toArray();
+        const QJsonObject cidFont = objects.resolve(descendants.at(0)).toObject();
+        const QJsonArray w = objects.resolve(cidFont.value("/W")).toArray();
+        std::map<int, double> widths;
+        for (qsizetype i = 0; i + 1 < w.size(); i += 2) {
+            const QJsonArray run = w.at(i + 1).toArray();
+            for (qsizetype j = 0; j < run.size(); ++j) {
+                widths[w.at(i).toInt() + int(j)] = run.at(j).toDouble();
+            }
+        }
+        for (size_t i = 0; i + 1 < encoded.size(); i += 2) {
+            const int glyph = (static_cast<unsigned char>(encoded[i]) << 8) |
+                              static_cast<unsigned char>(encoded[i + 1]);
+            if (!widths.count(glyph)) return -1;
+            units += widths[glyph];
+        }
+    } else {
+        const int first = font.value("/FirstChar").toInt();
+        const QJsonArray widths = objects.resolve(font.value("/Widths")).toArray();
+        for (unsigned char byte : encoded) {
+            if (byte < first || byte - first >= widths.size()) return -1;
+            units += widths.at(byte - first).toDouble();
+        }
+    }
+    return units * size / 1000;
+}
+
+TEST(FontPdfOutput, ReadersPlaceTheGlyphsAsTheTextWasMeasured) {
+    const OutputCase cases[] = {
+        {"standard", [] { return makeStandardFont(1); }, "AVA Wy~ 7", "", false},
+        {"truetype",
+         [] { return makeTrueTypeFont(QStringLiteral("DejaVu Serif [Italic] {1252}")); },
+         "Quartz ÿ —", "", false},
+        {"subset", [] { return makeSubsettedFont(QStringLiteral("DejaVu Sans"), {}); },
+         "Привет, مرحبا!", "", true},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto font = c.make();
+        ASSERT_NE(font, nullptr);
+        const QString text = QString::fromUtf8(c.text);
+        const std::string encoded = font->encode(text);
+        const QString path = dir.filePath(QString::fromLatin1(c.label) + ".pdf");
+        OnePageDocument document(*font);
+        document.addLine(text);
+        document.save(path);
+        EXPECT_NEAR(widthInFile(path, encoded, kFontSize), font->textWidth(text, kFontSize),
+                    0.01 * kFontSize / 1000 * encoded.size());
     }
 }
 

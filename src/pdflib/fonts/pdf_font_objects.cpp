@@ -63,11 +63,17 @@ void fillFontDescriptor(QPDFObjectHandle descriptor, const FontDescriptorValues&
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(std::lround(values.stemV)));
 }
 
+QPDFObjectHandle glyphUnits(double value) {
+    const double rounded = std::round(value * 100) / 100;
+    if (rounded == std::floor(rounded)) return QPDFObjectHandle::newInteger(std::llround(rounded));
+    return QPDFObjectHandle::newReal(rounded, 2, true);
+}
+
 QPDFObjectHandle numberArray(const double* values, size_t count) {
     std::vector<QPDFObjectHandle> items;
     items.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        items.push_back(QPDFObjectHandle::newInteger(std::lround(values[i])));
+        items.push_back(glyphUnits(values[i]));
     }
     return QPDFObjectHandle::newArray(items);
 }

@@ -53,7 +53,11 @@ void setCompressedStreamData(QPDFObjectHandle stream, const std::string& data);
 // Replaces every entry of descriptor with the values (the font file entry excepted).
 void fillFontDescriptor(QPDFObjectHandle descriptor, const FontDescriptorValues& values);
 
-// An array of numbers rounded to whole glyph units.
+// A number of glyph units to 1/100: whole numbers stay integers, the rest keep the precision
+// the measuring used, so that a reader places glyphs where the text was measured to end.
+QPDFObjectHandle glyphUnits(double value);
+
+// An array of such numbers.
 QPDFObjectHandle numberArray(const double* values, size_t count);
 
 }  // namespace vellora

@@ -4,12 +4,9 @@
 
 #include <qpdf/QPDF.hh>
 
-namespace vellora {
+#include <algorithm>
 
-namespace {
-constexpr int kFirstChar = 32;
-constexpr int kLastChar = 255;
-}  // namespace
+namespace vellora {
 
 SingleByteFont::SingleByteFont(const SingleByteMetrics& metrics, bool builtInEncoding)
     : metrics_(metrics), builtInEncoding_(builtInEncoding) {}
@@ -41,7 +38,12 @@ double SingleByteFont::underlineThickness(double size) const {
 }
 
 std::string SingleByteFont::encode(const QString& text) {
-    return encodeBytes(text);
+    std::string bytes = encodeBytes(text);
+    for (unsigned char byte : bytes) {
+        firstUsed_ = std::min(firstUsed_, byte);
+        lastUsed_ = std::max(lastUsed_, byte);
+    }
+    return bytes;
 }
 
 void SingleByteFont::writeSimpleFont(QPDF& pdf, QPDFObjectHandle fontDict,
@@ -50,10 +52,11 @@ void SingleByteFont::writeSimpleFont(QPDF& pdf, QPDFObjectHandle fontDict,
     fontDict.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
     fontDict.replaceKey("/Subtype", QPDFObjectHandle::newName(subtype));
     fontDict.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + baseFont));
-    fontDict.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(kFirstChar));
-    fontDict.replaceKey("/LastChar", QPDFObjectHandle::newInteger(kLastChar));
-    fontDict.replaceKey(
-        "/Widths", numberArray(metrics_.widths.data() + kFirstChar, kLastChar - kFirstChar + 1));
+    const int first = std::min(firstUsed_, lastUsed_);
+    const int last = lastUsed_;
+    fontDict.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(first));
+    fontDict.replaceKey("/LastChar", QPDFObjectHandle::newInteger(last));
+    fontDict.replaceKey("/Widths", numberArray(metrics_.widths.data() + first, last - first + 1));
     if (builtInEncoding_) {
         fontDict.removeKey("/Encoding");
     } else {

@@ -30,8 +30,9 @@ class SingleByteFont : public PdfFont {
   protected:
     SingleByteFont(const SingleByteMetrics& metrics, bool builtInEncoding);
 
-    // A simple font dictionary of the given subtype, widths for codes 32..255, WinAnsiEncoding
-    // unless the font has its own encoding, and the descriptor as an indirect object.
+    // A simple font dictionary of the given subtype, widths for the codes shown so far (a short
+    // array matters on small documents), WinAnsiEncoding unless the font has its own encoding,
+    // and the descriptor as an indirect object.
     void writeSimpleFont(QPDF& pdf, QPDFObjectHandle fontDict, const std::string& subtype,
                          const std::string& baseFont, const FontDescriptorValues& descriptor) const;
 
@@ -40,6 +41,8 @@ class SingleByteFont : public PdfFont {
 
     SingleByteMetrics metrics_;
     bool builtInEncoding_;
+    unsigned char firstUsed_ = 255;
+    unsigned char lastUsed_ = 32;
 };
 
 }  // namespace vellora

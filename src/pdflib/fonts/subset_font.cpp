@@ -58,7 +58,7 @@ QPDFObjectHandle cidWidths(const std::map<uint16_t, GlyphUse>& used) {
             widths.appendItem(QPDFObjectHandle::newInteger(glyph));
             run = QPDFObjectHandle::newArray();
         }
-        run.appendItem(QPDFObjectHandle::newInteger(std::lround(use.width)));
+        run.appendItem(glyphUnits(use.width));
         previous = glyph;
     }
     if (run.isInitialized()) widths.appendItem(run);
