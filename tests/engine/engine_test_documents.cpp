@@ -10,6 +10,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "documents/add_pdf_to_list.h"
+#include "documents/unlock_document.h"
 #include "rules/page_plan.h"
 
 namespace vellora::test {
@@ -62,9 +63,10 @@ CPDFDocmentsData documentRecord(const QString& path, const QString& password) {
         d.FileIsLock = 1;
         d.FilePageCount = 0;
     }
-    if (!password.isEmpty()) {
-        d.FilePassword = password;
-        d.FileIsLock = 1;
+    if (!password.isEmpty() && d.FileIsLock == 0) {
+        CPDFDocmentsList one{d};
+        UnlockDocument(one, 0, password);
+        d = one[0];
     }
     return d;
 }

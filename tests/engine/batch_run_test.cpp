@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/batch_run.h"
+#include "engine/run_texts.h"
+#include "engine_test_documents.h"
+#include "rules/page_plan.h"
+#include "support/cups_test_scheduler.h"
+#include "support/pdf_render_check.h"
+#include "support/test_paths.h"
+
+namespace vellora {
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class BatchRunTest : public ::testing::Test {
+  protected:
+    QString blank(const QString& name, int pages) const {
+        test::writeBlankPdf(dir.filePath(name), pages);
+        return dir.filePath(name);
+    }
+    QString corpusCopy(const QString& name) const {
+        const QString target = dir.filePath(name);
+        QFile::copy(test::corpusFile(name), target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+    QTemporaryDir dir;
+    CWatermarkList text{test::textWatermark(QStringLiteral("STAMP"), 3)};
+};
+
+TEST_F(BatchRunTest, OutcomeCodesAndTheRunGoesOn) {
+    const QString good = blank(QStringLiteral("good.pdf"), 2);
+    const QString damaged = corpusCopy(QStringLiteral("qpdf-issue-99.pdf"));
+    const QString locked =
+        corpusCopy(QStringLiteral("qpdf-enc-rc4-128-user-view-owner-master.pdf"));
+    const QString good2 = blank(QStringLiteral("good2.pdf"), 1);
+    CPDFDocmentsList docs{test::documentRecord(good), test::documentRecord(damaged),
+                          test::documentRecord(locked), test::documentRecord(good2)};
+    ASSERT_EQ(docs[2].FileIsLock, 0);
+    const QByteArray lockedBefore = bytesOf(locked);
+    const RunResults r = test::runBatch(docs, text);
+    EXPECT_EQ(r.succeeded, 2);
+    EXPECT_EQ(r.failed, 2);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(docs[0].FileNote, runtext::kSucceeded);
+    EXPECT_EQ(docs[0].IconIndex, kIconProcessed);
+    EXPECT_EQ(docs[1].FileNote, QStringLiteral("Failed to add watermark! Error code: 101"));
+    EXPECT_EQ(docs[1].IconIndex, kIconFailed);
+    EXPECT_EQ(docs[2].FileNote, QStringLiteral("Failed to add watermark! Error code: 102"));
+    EXPECT_EQ(docs[3].FileNote, runtext::kSucceeded);
+    EXPECT_EQ(bytesOf(locked), lockedBefore);
+    EXPECT_TRUE(test::pdfText(good).contains(QStringLiteral("STAMP")));
+}
+
+TEST_F(BatchRunTest, UnwritableTargetGives103AndPrintRangeBeyondTheDocument104) {
+    const QString pdf = blank(QStringLiteral("a.pdf"), 2);
+    const QByteArray before = bytesOf(pdf);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    RunParameters saveAs = test::noBackup();
+    saveAs.mode = RunMode::SaveAs;
+    QString folder = dir.filePath(QStringLiteral("missing/deeper"));
+    if (geteuid() != 0) {  // root writes anywhere; a missing folder stops it too
+        folder = dir.filePath(QStringLiteral("readonly"));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    saveAs.saveAsPath = folder + QStringLiteral("/out.pdf");
+    EXPECT_EQ(test::runBatch(docs, text, saveAs).failed, 1);
+    EXPECT_EQ(docs[0].FileNote, QStringLiteral("Failed to add watermark! Error code: 103"));
+    EXPECT_FALSE(QFile::exists(saveAs.saveAsPath));
+
+    RunParameters print = test::noBackup();
+    print.mode = RunMode::Print;
+    print.firstPage = 5;
+    print.lastPage = 6;
+    EXPECT_EQ(test::runBatch(docs, text, print).failed, 1);
+    EXPECT_EQ(docs[0].FileNote, QStringLiteral("Failed to print PDF document! Error code: 104"));
+    EXPECT_EQ(bytesOf(pdf), before);  // print mode never saves
+}
+
+TEST_F(BatchRunTest, BackupBesideOrInAFolderHoldsTheOriginal) {
+    const QString pdf = blank(QStringLiteral("report.pdf"), 1);
+    const QByteArray original = bytesOf(pdf);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    RunParameters p;
+    p.settings.SetGlblBkFile = 1;
+    ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("report.BAK.pdf"))), original);
+    EXPECT_NE(bytesOf(pdf), original);
+
+    const QString folder = dir.filePath(QStringLiteral("backups"));
+    QDir().mkpath(folder);
+    const QByteArray stampedOnce = bytesOf(pdf);
+    p.settings.SetGlBkRadio = 1;
+    p.settings.SetGlPagePath = folder;
+    ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
+    EXPECT_EQ(bytesOf(folder + QStringLiteral("/report.pdf")), stampedOnce);
+}
+
+TEST_F(BatchRunTest, StopLeavesTheCurrentDocumentUntouchedAndStartsNoOther) {
+    const QString first = blank(QStringLiteral("first.pdf"), 3);
+    const QString second = blank(QStringLiteral("second.pdf"), 3);
+    const QByteArray before = bytesOf(first);
+    CPDFDocmentsList docs{test::documentRecord(first), test::documentRecord(second)};
+    RunParameters p = test::noBackup();
+    buildPagePlans(docs, p.settings, text);
+    BatchRun run(docs, text, p);
+    QList<int> finished;
+    RunObserver observer;
+    observer.status = [&](int, const QString& status) {
+        if (status.contains(QStringLiteral("on page : 2"))) run.control().requestStop();
+    };
+    observer.documentFinished = [&](int index, const DocumentResult& r) {
+        finished.append(index);
+        EXPECT_EQ(r.outcome, DocumentOutcome::Stopped);
+    };
+    run.setObserver(observer);
+    const RunResults r = run.run();
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.succeeded + r.failed, 0);
+    EXPECT_EQ(finished, QList<int>{0});
+    EXPECT_EQ(bytesOf(first), before);
+    EXPECT_TRUE(docs[0].FileNote.isEmpty());
+    EXPECT_FALSE(test::pdfText(second).contains(QStringLiteral("STAMP")));
+}
+
+TEST_F(BatchRunTest, PauseHoldsTheWorkerUntilResumed) {
+    CPDFDocmentsList docs{test::documentRecord(blank(QStringLiteral("p1.pdf"), 1)),
+                          test::documentRecord(blank(QStringLiteral("p2.pdf"), 1))};
+    RunParameters p = test::noBackup();
+    buildPagePlans(docs, p.settings, text);
+    BatchRun run(docs, text, p);
+    std::mutex m;
+    std::condition_variable cv;
+    bool pausedAtSecond = false;
+    int finished = 0;
+    RunObserver observer;
+    observer.documentStarted = [&](int index) {
+        if (index != 1) return;
+        run.control().pause();
+        std::lock_guard lock(m);
+        pausedAtSecond = true;
+        cv.notify_all();
+    };
+    observer.documentFinished = [&](int, const DocumentResult&) {
+        std::lock_guard lock(m);
+        ++finished;
+        cv.notify_all();
+    };
+    run.setObserver(observer);
+    RunResults results;
+    std::thread worker([&] { results = run.run(); });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return pausedAtSecond && finished == 1; });
+        // Paused: the second document does not finish while we wait.
+        EXPECT_FALSE(
+            cv.wait_for(lock, std::chrono::milliseconds(300), [&] { return finished == 2; }));
+    }
+    EXPECT_TRUE(run.control().isPaused());
+    run.control().resume();
+    worker.join();
+    EXPECT_EQ(results.succeeded, 2);
+    EXPECT_FALSE(results.cancelled);
+}
+
+QString encryptionOf(const QString& pdf, const QString& password) {
+    return test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"),
+                                                  QStringLiteral("--password=") + password, pdf})
+        .output;
+}
+
+TEST_F(BatchRunTest, ProtectedDocumentsKeepTheirProtectionExactly) {
+    struct Case {
+        QString name, user, owner;
+    } const cases[] = {
+        {QStringLiteral("pysample-libreoffice-writer-password.pdf"), QStringLiteral("openpassword"),
+         QStringLiteral("permissionpassword")},
+        {QStringLiteral("qpdf-enc-aes256-user-view-owner-master.pdf"), QStringLiteral("view"),
+         QStringLiteral("master")},
+        {QStringLiteral("qpdf-encrypted-with-images.pdf"), QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString pdf = corpusCopy(c.name);
+        const QString before = encryptionOf(pdf, c.owner);
+        CPDFDocmentsList docs{test::documentRecord(pdf, c.user)};
+        ASSERT_EQ(docs[0].FileIsLock, 1);
+        ASSERT_EQ(test::runBatch(docs, text).succeeded, 1) << docs[0].FileNote.toStdString();
+        EXPECT_EQ(encryptionOf(pdf, c.owner), before);
+        EXPECT_TRUE(test::pdfText(pdf, 0, 0, c.user).contains(QStringLiteral("STAMP")));
+        if (!c.user.isEmpty()) {
+            EXPECT_EQ(test::pdfPageCount(pdf), -1);  // does not open without its password
+            EXPECT_GT(test::pdfPageCount(pdf, c.user), 0);
+        }
+        EXPECT_TRUE(test::qpdfCheck(pdf, c.user).ok());
+    }
+}
+
+TEST_F(BatchRunTest, SeveralJobsGiveTheResultsOfOneInListOrder) {
+    CPDFDocmentsList one;
+    CPDFDocmentsList two;
+    for (int i = 0; i < 5; ++i) {
+        one.append(test::documentRecord(blank(QStringLiteral("one%1.pdf").arg(i), i + 1)));
+        two.append(test::documentRecord(blank(QStringLiteral("two%1.pdf").arg(i), i + 1)));
+    }
+    one.insert(2, test::documentRecord(corpusCopy(QStringLiteral("qpdf-issue-99.pdf"))));
+    two.insert(2, one[2]);
+    CWatermarkList numbered{test::textWatermark(QStringLiteral("N%PageNumber%"), 0)};
+    RunParameters p = test::noBackup();
+    ASSERT_EQ(test::runBatch(one, numbered, p).succeeded, 5);
+    p.jobs = 2;
+    buildPagePlans(two, p.settings, numbered);
+    BatchRun run(two, numbered, p);
+    QList<int> order;
+    RunObserver observer;
+    observer.documentFinished = [&](int index, const DocumentResult&) { order.append(index); };
+    run.setObserver(observer);
+    EXPECT_EQ(run.run().succeeded, 5);
+    EXPECT_EQ(order, (QList<int>{0, 1, 2, 3, 4, 5}));
+    for (int i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(one[i].FileNote, two[i].FileNote);
+        if (i == 2) continue;
+        EXPECT_EQ(test::pdfText(one[i].FilePath), test::pdfText(two[i].FilePath));
+    }
+}
+
+TEST_F(BatchRunTest, PrintJobsPerCopyAndPerPageWithoutCollate) {
+    test::CupsTestScheduler cups;
+    ASSERT_TRUE(cups.isRunning()) << cups.errorText().toStdString();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("office")));
+    const QString pdf = blank(QStringLiteral("print.pdf"), 6);
+    const QByteArray before = bytesOf(pdf);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    RunParameters p = test::noBackup();
+    p.mode = RunMode::Print;
+    p.printer = QStringLiteral("office");
+    p.firstPage = 3;
+    p.lastPage = 5;
+    p.copies = 2;
+    p.collate = false;
+    ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1) << docs[0].FileNote.toStdString();
+    ASSERT_TRUE(cups.waitForJobs(6));
+    const QList<test::CupsTestJob> jobs = cups.jobs();
+    ASSERT_EQ(jobs.size(), 6);
+    for (const test::CupsTestJob& job : jobs) {
+        EXPECT_EQ(job.name, QStringLiteral("PDF-Printing"));
+        const QString spooled = cups.spooledDocument(job.id);
+        EXPECT_EQ(test::pdfPageCount(spooled), 1);
+        EXPECT_TRUE(test::pdfText(spooled).contains(QStringLiteral("STAMP")));
+    }
+    EXPECT_EQ(bytesOf(pdf), before);
+
+    // Collated, all pages, saved too: one job per copy with every page.
+    p.mode = RunMode::SaveAndPrint;
+    p.firstPage = p.lastPage = -1;
+    p.collate = true;
+    ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
+    ASSERT_TRUE(cups.waitForJobs(8));
+    const QList<test::CupsTestJob> all = cups.jobs();
+    EXPECT_EQ(test::pdfPageCount(cups.spooledDocument(all.at(6).id)), 6);
+    EXPECT_EQ(test::pdfPageCount(cups.spooledDocument(all.at(7).id)), 6);
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("STAMP")));
+
+    // A queue that refuses jobs fails the document with 104.
+    ASSERT_TRUE(cups.rejectJobs(QStringLiteral("office")));
+    p.mode = RunMode::Print;
+    EXPECT_EQ(test::runBatch(docs, text, p).failed, 1);
+    EXPECT_EQ(docs[0].FileNote, QStringLiteral("Failed to print PDF document! Error code: 104"));
+}
+
+int outlineCount(const QString& pdf, const QString& password) {
+    QStringList args{QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines")};
+    if (!password.isEmpty()) args << QStringLiteral("--password=") + password;
+    args << pdf;
+    const test::ToolResult r = test::runTool(QStringLiteral("qpdf"), args);
+    return QJsonDocument::fromJson(r.output.toUtf8()).object().value("outlines").toArray().size();
+}
+
+TEST_F(BatchRunTest, EveryCorpusDocumentTakesAllFiveKinds) {
+    const QString png = dir.filePath(QStringLiteral("logo.png"));
+    test::writeColourPng(png, Qt::red, 30, 20);
+    const QString stamp = dir.filePath(QStringLiteral("stamp.pdf"));
+    test::writeColourPagesPdf(stamp, {Qt::green, Qt::blue});
+    CWatermarkData dateTime;
+    dateTime.SetType(1);
+    dateTime.WMOnCheck = 1;
+    dateTime.pDateTime->Font = QStringLiteral("Courier");
+    dateTime.pDateTime->PageBorder = 1;
+    CWatermarkData pdfPage = test::pdfPageWatermark(stamp, {1, 2});
+    pdfPage.pPDF->EffOpacity = 30;
+    pdfPage.pPDF->AsBK = 1;
+    CWatermarkData shape = test::shapeWatermark(0, 200, 100, 6);
+    shape.pShape->Rotation = 30;
+    CWatermarkData image = test::imageWatermark(png, 60, 40, 8);
+    image.pImage->Rotation = 45;
+    CWatermarkData textMark = test::textWatermark(QStringLiteral("%Title% p%PageNumber%"), 3);
+    textMark.pText->Shadow = 1;
+    textMark.pText->AppLink = 1;
+    textMark.pText->LinkWeb = QStringLiteral("https://example.org");
+    const CWatermarkList all{textMark, dateTime, image, pdfPage, shape};
+
+    const QString passwords[][2] = {
+        {QStringLiteral("pysample-libreoffice-writer-password.pdf"),
+         QStringLiteral("openpassword")},
+        {QStringLiteral("qpdf-enc-rc4-128-user-view-owner-master.pdf"), QStringLiteral("view")},
+        {QStringLiteral("qpdf-enc-aes256-user-view-owner-master.pdf"), QStringLiteral("view")},
+    };
+    const QDir corpus(test::corpusFile(QString()));
+    const QStringList names = corpus.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    ASSERT_GE(names.size(), 10);
+    for (const QString& name : names) {
+        if (name == QLatin1String("qpdf-issue-99.pdf")) continue;  // does not open: 101 above
+        SCOPED_TRACE(name.toStdString());
+        QString password;
+        for (const auto& entry : passwords) {
+            if (entry[0] == name) password = entry[1];
+        }
+        const QString source = corpus.filePath(name);
+        CPDFDocmentsList docs{test::documentRecord(source, password)};
+        RunParameters p = test::noBackup();
+        p.mode = RunMode::SaveAs;
+        p.saveAsPath = dir.filePath(QStringLiteral("out-") + name);
+        ASSERT_EQ(test::runBatch(docs, all, p).succeeded, 1) << docs[0].FileNote.toStdString();
+        const QString out = p.saveAsPath;
+        EXPECT_TRUE(test::qpdfCheck(out, password).ok())
+            << test::qpdfCheck(out, password).output.toStdString();
+        EXPECT_EQ(test::pdfPageCount(out, password), test::pdfPageCount(source, password));
+        EXPECT_EQ(
+            test::annotationCount(out, 0, password),
+            test::annotationCount(source, 0, password) + test::pdfPageCount(source, password));
+        EXPECT_EQ(test::formFieldCount(out, password), test::formFieldCount(source, password));
+        EXPECT_EQ(outlineCount(out, password), outlineCount(source, password));
+        EXPECT_FALSE(test::renderPage(out, 1, 20, password).isNull());
+    }
+}
+
+}  // namespace
+}  // namespace vellora
