@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace vellora {
 namespace {
 
@@ -184,6 +186,37 @@ TEST(SubsetFont, WidthFollowsTheShapedGlyphs) {
             << text;
     }
     EXPECT_DOUBLE_EQ(font->textWidth(QString(), 24), 0);
+}
+
+// Documents are stamped on several threads at once; each has its own font objects over the shared,
+// cached faces and metrics.
+TEST(SubsetFont, FontsOnSeveralThreadsAtOnceGiveTheSameResult) {
+    const QString text = QString::fromUtf8(
+        "Seite 1 \u041F\u0440\u0438\u0432\u0435\u0442 "
+        "\u0645\u0631\u062D\u0628\u0627");
+    auto measure = [&text] {
+        std::string bytes;
+        double width = 0;
+        std::unique_ptr<PdfFont> fonts[] = {
+            makeSubsettedFont(QStringLiteral("DejaVu Sans [Bold]"), text),
+            makeTrueTypeFont(QStringLiteral("Liberation Serif {1252}")), makeStandardFont(9)};
+        for (auto& font : fonts) {
+            if (!font) return std::make_pair(std::string("no font"), 0.0);
+            bytes += font->encode(text);
+            width += font->textWidth(text, 12);
+        }
+        return std::make_pair(bytes, width);
+    };
+    std::vector<std::pair<std::string, double>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results) threads.emplace_back([&result, &measure] { result = measure(); });
+    for (auto& thread : threads) thread.join();
+    const auto expected = measure();
+    ASSERT_NE(expected.first, "no font");
+    for (const auto& result : results) {
+        EXPECT_EQ(result.first, expected.first);
+        EXPECT_DOUBLE_EQ(result.second, expected.second);
+    }
 }
 
 TEST(BidiRuns, OrdersRunsAsTheyAreSeen) {

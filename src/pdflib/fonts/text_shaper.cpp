@@ -106,7 +106,6 @@ ShapedText shapeText(const InstalledFace& face, const QString& text) {
             hb_buffer_set_direction(buffer.get(),
                                     run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_set_script(buffer.get(), segment.script);
-            hb_buffer_set_language(buffer.get(), hb_language_get_default());
             hb_shape(face.hbFont(), buffer.get(), &noKerning, 1);
             appendShaped(buffer.get(), segment, out);
         }
