@@ -52,7 +52,8 @@ std::vector<ScriptSegment> scriptSegments(const QString& text, const Directional
     return segments;
 }
 
-void appendShaped(hb_buffer_t* buffer, const ScriptSegment& segment, ShapedText& out) {
+void appendShaped(hb_buffer_t* buffer, const ScriptSegment& segment, bool rightToLeft,
+                  ShapedText& out) {
     unsigned int count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
@@ -65,8 +66,13 @@ void appendShaped(hb_buffer_t* buffer, const ScriptSegment& segment, ShapedText&
     std::vector<bool> clusterTaken(clusterStarts.size(), false);
 
     const qsizetype segmentEnd = segment.start + segment.length;
-    for (unsigned int i = 0; i < count; ++i) {
-        ShapedGlyph glyph;
+    const size_t first = out.glyphs.size();
+    out.glyphs.resize(first + count);
+    // The characters go to the cluster's first glyph in reading order: for right-to-left text
+    // that is the last one in visual order.
+    for (unsigned int n = 0; n < count; ++n) {
+        const unsigned int i = rightToLeft ? count - 1 - n : n;
+        ShapedGlyph& glyph = out.glyphs[first + i];
         glyph.glyph = static_cast<uint16_t>(infos[i].codepoint);
         glyph.advance = positions[i].x_advance;
         auto at = std::lower_bound(clusterStarts.begin(), clusterStarts.end(), infos[i].cluster);
@@ -80,7 +86,6 @@ void appendShaped(hb_buffer_t* buffer, const ScriptSegment& segment, ShapedText&
             glyph.textLength = next - glyph.textStart;
         }
         out.advance += glyph.advance;
-        out.glyphs.push_back(glyph);
     }
 }
 
@@ -106,8 +111,10 @@ ShapedText shapeText(const InstalledFace& face, const QString& text) {
             hb_buffer_set_direction(buffer.get(),
                                     run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_set_script(buffer.get(), segment.script);
+            // Marks keep clusters of their own, so that each glyph maps back to its characters.
+            hb_buffer_set_cluster_level(buffer.get(), HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
             hb_shape(face.hbFont(), buffer.get(), &noKerning, 1);
-            appendShaped(buffer.get(), segment, out);
+            appendShaped(buffer.get(), segment, run.rightToLeft, out);
         }
     }
     return out;

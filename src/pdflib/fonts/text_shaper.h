@@ -13,7 +13,7 @@ struct ShapedGlyph {
     uint16_t glyph = 0;
     int32_t advance = 0;       // font units
     qsizetype textStart = 0;   // the characters this glyph stands for (UTF-16 offsets); a
-    qsizetype textLength = 0;  // cluster of several glyphs gives them all to its first glyph
+    qsizetype textLength = 0;  // cluster of several glyphs gives them to its first in reading order
 };
 
 // Glyphs of a line of text in visual order, left to right.
