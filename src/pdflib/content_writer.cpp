@@ -33,14 +33,27 @@ ContentWriter& ContentWriter::op(std::string_view text) {
     return *this;
 }
 
-ContentWriter& ContentWriter::hexString(std::string_view bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    out_.push_back('<');
-    for (unsigned char c : bytes) {
-        out_.push_back(digits[c >> 4]);
-        out_.push_back(digits[c & 15]);
+ContentWriter& ContentWriter::literalString(std::string_view bytes) {
+    out_.push_back('(');
+    for (char c : bytes) {
+        switch (c) {
+            case '(':
+            case ')':
+            case '\\':
+                out_.push_back('\\');
+                out_.push_back(c);
+                break;
+            case '\r':
+                out_.append("\\r");
+                break;
+            case '\n':
+                out_.append("\\n");
+                break;
+            default:
+                out_.push_back(c);
+        }
     }
-    out_.append("> ");
+    out_.append(") ");
     return *this;
 }
 

@@ -14,7 +14,9 @@ class ContentWriter {
 
     ContentWriter& number(double value);
     ContentWriter& op(std::string_view text);  // an operator or name, followed by a blank
-    ContentWriter& hexString(std::string_view bytes);
+    // A literal string: shorter than hex for text, bytes kept as they are but for the few a
+    // literal string must escape.
+    ContentWriter& literalString(std::string_view bytes);
     ContentWriter& matrix(const Affine& m);  // "a b c d e f cm"
 
     ContentWriter& fillRgb(double r, double g, double b);

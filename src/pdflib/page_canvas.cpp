@@ -1,7 +1,6 @@
 #include "page_canvas.h"
 
 #include "content_writer.h"
-#include "stored_stream.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -111,7 +110,7 @@ std::string PageCanvas::resourceName(const char* category, QPDFObjectHandle obje
     return name;
 }
 
-void PageCanvas::writeInto(QPDF& pdf, QPDFObjectHandle qOpen, QPDFObjectHandle qClose) {
+void PageCanvas::writeInto(const std::function<QPDFObjectHandle(const std::string&)>& streamFor) {
     if (hasDrawing()) {
         std::vector<QPDFObjectHandle> existing;
         QPDFObjectHandle contents = page_.getKey("/Contents");
@@ -124,6 +123,11 @@ void PageCanvas::writeInto(QPDF& pdf, QPDFObjectHandle qOpen, QPDFObjectHandle q
         }
         const Affine& m = shown_.toPageSpace;
         const bool identity = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && m.f == 0;
+        size_t last = layers_.size();
+        while (last > 0 && layers_[last - 1].operators.empty() &&
+               !layers_[last - 1].existingContent) {
+            --last;
+        }
         // Painting order as pieces of our own operators and existing streams. Adjacent operator
         // pieces share one stream, so the q/Q around the existing content rarely costs a stream.
         struct Piece {
@@ -138,31 +142,26 @@ void PageCanvas::writeInto(QPDF& pdf, QPDFObjectHandle qOpen, QPDFObjectHandle q
                 pieces.push_back(Piece{text, {}});
             }
         };
-        for (const Layer& layer : layers_) {
+        for (size_t i = 0; i < last; ++i) {
+            const Layer& layer = layers_[i];
             if (layer.existingContent) {
                 if (existing.empty()) continue;
                 addText("q\n");
                 for (const auto& stream : existing) pieces.push_back(Piece{{}, stream});
                 addText("\nQ\n");
             } else if (!layer.operators.empty()) {
-                std::string data = "q\n";
+                // The last layer needs no state of its own: nothing follows it.
+                const bool wrap = i + 1 < last;
+                std::string data = wrap ? "q\n" : "";
                 if (!identity) ContentWriter(data).matrix(m);
                 data += layer.operators;
-                data += "Q\n";
+                if (wrap) data += "Q\n";
                 addText(data);
             }
         }
         std::vector<QPDFObjectHandle> result;
         for (const Piece& piece : pieces) {
-            if (piece.stream.isInitialized()) {
-                result.push_back(piece.stream);
-            } else if (piece.text == "q\n") {
-                result.push_back(qOpen);
-            } else if (piece.text == "\nQ\n") {
-                result.push_back(qClose);
-            } else {
-                result.push_back(newStoredStream(pdf, piece.text));
-            }
+            result.push_back(piece.stream.isInitialized() ? piece.stream : streamFor(piece.text));
         }
         page_.replaceKey("/Contents",
                          result.size() == 1 ? result.front() : QPDFObjectHandle::newArray(result));

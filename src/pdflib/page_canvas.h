@@ -5,6 +5,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,9 +40,10 @@ class PageCanvas {
     std::string resourceName(const char* category, QPDFObjectHandle object,
                              const std::string& preferredName);
 
-    // Writes the drawn layers into the page's /Contents. qOpen and qClose are shared streams
-    // holding "q" and "Q". The canvas is then a single layer again: the page's content.
-    void writeInto(QPDF& pdf, QPDFObjectHandle qOpen, QPDFObjectHandle qClose);
+    // Writes the drawn layers into the page's /Contents, with streams made by streamFor (which
+    // may hand out one stream for equal data). The canvas is then a single layer again: the
+    // page's content.
+    void writeInto(const std::function<QPDFObjectHandle(const std::string&)>& streamFor);
 
   private:
     struct Layer {

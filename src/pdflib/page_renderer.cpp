@@ -1,11 +1,12 @@
 #include "pdflib/page_renderer.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QSaveFile>
 
 #include <cmath>
+
+#include "pdflib/file_analysis.h"
 
 namespace vellora {
 
@@ -38,8 +39,11 @@ PageRenderer::~PageRenderer() = default;
 
 bool PageRenderer::open(const QString& path, const QString& password) {
     document_.reset();
-    if (!QFileInfo(path).isFile()) {
-        lastError_ = QStringLiteral("File not found");
+    // Qt PDF leaks what it allocated when a load fails; files it would refuse are told apart
+    // first, which also gives the same reasons (and the same 404 rule) as the document list.
+    const PdfFileAnalysis analysis = analysePdfFile(path, password);
+    if (analysis.errorCode != 0) {
+        lastError_ = analysis.errorText;
         return false;
     }
     auto document = std::make_unique<QPdfDocument>();

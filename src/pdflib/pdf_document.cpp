@@ -1,6 +1,7 @@
 #include "pdf_document.h"
 
 #include "atomic_pdf_writer.h"
+#include "buffered_file_source.h"
 #include "file_analysis.h"
 #include "stored_stream.h"
 
@@ -51,7 +52,8 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
         auto pdf = std::make_shared<QPDF>();
         pdf->setSuppressWarnings(true);
         try {
-            pdf->processFile(fileName.constData(), candidate.c_str());
+            pdf->processInputSource(std::make_shared<BufferedFileSource>(fileName.toStdString()),
+                                    candidate.c_str());
             if (pdf->getAllPages().empty()) {
                 error = QStringLiteral("%1: the document has no pages").arg(path);
                 return nullptr;
@@ -109,13 +111,22 @@ void PdfDocument::flushPage(QPDFObjectHandle page) {
     auto it = canvases_.find(page.getObjGen());
     if (it == canvases_.end()) return;
     if (it->second.hasDrawing()) {
-        if (!qOpen_.isStream()) {
-            qOpen_ = pdf_->newStream(std::string("q\n"));
-            qClose_ = pdf_->newStream(std::string("\nQ\n"));
-        }
-        it->second.writeInto(*pdf_, qOpen_, qClose_);
+        it->second.writeInto([this](const std::string& data) { return sharedStream(data); });
     }
     canvases_.erase(it);
+}
+
+QPDFObjectHandle PdfDocument::sharedStream(const std::string& data) {
+    // Bounded, so that pages that all differ cannot make the table grow without end.
+    constexpr size_t kRemembered = 8 << 20;
+    auto known = madeStreams_.find(data);
+    if (known != madeStreams_.end()) return known->second;
+    QPDFObjectHandle stream = newStoredStream(*pdf_, data);
+    if (madeStreamBytes_ + data.size() <= kRemembered) {
+        madeStreamBytes_ += data.size();
+        madeStreams_.emplace(data, stream);
+    }
+    return stream;
 }
 
 void PdfDocument::flushAll() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vellora {
@@ -105,7 +106,10 @@ class PdfDocument {
     int layerIds_ = 0;
     std::map<QPDFObjGen, PageCanvas> canvases_;
     std::map<int, QPDFObjectHandle> transparencyStates_;
-    QPDFObjectHandle qOpen_, qClose_;
+    // Streams this document made, by their data, so equal page drawings share one stream.
+    QPDFObjectHandle sharedStream(const std::string& data);
+    std::unordered_map<std::string, QPDFObjectHandle> madeStreams_;
+    size_t madeStreamBytes_ = 0;
     std::vector<std::shared_ptr<QPDF>> kept_;
 };
 

@@ -575,7 +575,7 @@ int PdfLibrary::DrawRotatedText(double left, double baseline, double angle, cons
     w.fillRgb(d->state.text.r, d->state.text.g, d->state.text.b);
     w.op("BT").op(name).number(size).op("Tf");
     w.number(tm.a).number(tm.b).number(tm.c).number(tm.d).number(tm.e).number(tm.f).op("Tm");
-    w.hexString(font->font->encode(text)).op("Tj").op("ET");
+    w.literalString(font->font->encode(text)).op("Tj").op("ET");
     if (d->state.underline) {
         const double thickness = font->font->underlineThickness(size);
         const double below = font->font->underlinePosition(size);

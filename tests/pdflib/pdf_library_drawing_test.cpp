@@ -3,6 +3,7 @@
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
