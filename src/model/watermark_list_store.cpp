@@ -161,6 +161,8 @@ bool LoadWatermarks(CWatermarkList& list, const IniFile& file,
         entry.SetType(entry.WMType);
         defaults.SetType(entry.WMType);
         readKindBlock(entry, defaults, section, file);
+        // The entry and its record carry one name; a file that names only the record keeps it.
+        if (entry.WMName.isEmpty()) entry.WMName = entry.recordName();
         entry.setName(uniqueWatermarkName(list, entry.WMName));
         if (options.resolveRelativePaths) resolveRelativePaths(entry, folder);
         if (options.ensureThumbnail) options.ensureThumbnail(entry);

@@ -147,7 +147,7 @@ TEST(WatermarkListStore, LoadSkipsSectionsWithoutAValidKind) {
               "[WatermarkList2]\nWMType=4\nWMstrType=Rubbish\nWMName=Box\nShapeWMName=Box\n"
               "ShapeWMType=1\n"
               "[WatermarkList3]\nWMType=-1\nWMName=none\n"
-              "[WatermarkList4]\nWMType=1\nWMName=Date\n"
+              "[WatermarkList4]\nWMType=1\nDateTimeWMName=Date\n"
               "[WatermarkList5]\nWMType=abc\nWMName=Word\n");
     CWatermarkList list;
     ASSERT_TRUE(LoadWatermarks(list, path));  // FileCount 5: section 5 is never read
@@ -156,6 +156,7 @@ TEST(WatermarkListStore, LoadSkipsSectionsWithoutAValidKind) {
     EXPECT_EQ(list[0].WMstrType, "Shape");  // the kind word follows the kind
     EXPECT_EQ(list[0].pShape->Type, 1);
     EXPECT_EQ(list[1].WMstrType, "Dynamic");
+    EXPECT_EQ(list[1].WMName, "Date");  // named only in its record
     EXPECT_EQ(list[1].pDateTime->Text, "print at:{MM-dd-yy}");
 
     // A kind that is not a number reads as 0, like every integer key.
