@@ -82,7 +82,9 @@ std::optional<LocatedFont> lookUp(FcConfig* config, const QString& family, bool 
     FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &status);
     for (int i = 0; sorted && i < sorted->nfont && !result; ++i) {
         FcPattern* candidate = sorted->fonts[i];
-        if (!familyAccepted(candidate, accepted)) continue;
+        FcBool scalable = FcFalse;
+        FcPatternGetBool(candidate, FC_SCALABLE, 0, &scalable);
+        if (!scalable || !familyAccepted(candidate, accepted)) continue;
         if (embeddable && !embeddableFormat(candidate)) continue;
         result = locatedFont(candidate);
     }

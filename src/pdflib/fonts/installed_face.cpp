@@ -97,7 +97,9 @@ std::shared_ptr<const InstalledFace> InstalledFace::load(const std::string& path
     FT_Done_Face(ft);
     FT_Done_FreeType(library);
 
-    face->face_ = hb_face_create(blob, index);
+    // Named instances of variable fonts carry the instance in the upper bits, which only
+    // FreeType reads.
+    face->face_ = hb_face_create(blob, static_cast<unsigned int>(index) & 0xFFFF);
     hb_blob_t* cffTable = hb_face_reference_table(face->face_, HB_TAG('C', 'F', 'F', ' '));
     face->cff = hb_blob_get_length(cffTable) > 0;
     hb_blob_destroy(cffTable);
