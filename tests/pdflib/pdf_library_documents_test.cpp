@@ -372,6 +372,23 @@ TEST_F(DocumentTest, PagesAreAddedCopiedAndRemoved) {
     EXPECT_NE(sourceText(1), sourceText(3));
 }
 
+TEST_F(DocumentTest, AnalysisGivesThePageCountOrAsksForThePassword) {
+    const int id =
+        lib_.AnalyseFile(test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf")), {});
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(lib_.LastErrorCode(), 0);
+    EXPECT_EQ(lib_.GetAnalysisInfo(id, 9), QStringLiteral("4"));
+    EXPECT_EQ(lib_.DeleteAnalysis(id), 1);
+    EXPECT_EQ(lib_.GetAnalysisInfo(id, 9), QString());
+    const QString locked =
+        test::corpusFile(QStringLiteral("qpdf-enc-aes256-user-view-owner-master.pdf"));
+    EXPECT_EQ(lib_.AnalyseFile(locked, {}), 0);
+    EXPECT_EQ(lib_.LastErrorCode(), 404);
+    const int unlocked = lib_.AnalyseFile(locked, QStringLiteral("view"));
+    ASSERT_GT(unlocked, 0);
+    EXPECT_EQ(lib_.GetAnalysisInfo(unlocked, 9), QStringLiteral("30"));
+}
+
 TEST_F(DocumentTest, TheLastPageCannotLeaveTheDocument) {
     ASSERT_EQ(lib_.LoadFromFile(fixture("one.pdf", {{300, 200}})), 1);
     EXPECT_EQ(lib_.CapturePage(1), 0);

@@ -143,15 +143,19 @@ TEST_F(DrawingTest, UnderlineIsDrawnBelowTheBaseline) {
 }
 
 TEST_F(DrawingTest, SubsetFontTextIsEmbeddedAndExtractable) {
-    loadFixture({{400, 300}});
+    loadFixture({{400, 300}, {400, 300}});
     const QString text = QStringLiteral("Привет мир");
     ASSERT_GT(lib_.AddSubsettedFont(QStringLiteral("DejaVu Sans"), 2, text), 0);
     lib_.SetTextSize(24);
     lib_.SetTextColor(0, 0, 0);
-    EXPECT_EQ(lib_.DrawText(30, 150, text), 1);
+    for (int n = 2; n >= 1; --n) {
+        ASSERT_EQ(lib_.SelectPage(n), 1);
+        EXPECT_EQ(lib_.DrawText(30, 150, text), 1);
+    }
     const RenderedPage page = saveAndRender(1);
     EXPECT_GT(page.coverage(QRectF(30, 150, lib_.GetTextWidth(text), 16), kBlack, 100), 0.1);
-    EXPECT_TRUE(test::pdfText(path("out.pdf")).contains(text));
+    EXPECT_EQ(test::pdfText(path("out.pdf")).count(text), 2);
+    // One embedded font serves both pages.
     const QStringList fonts = test::pdfFonts(path("out.pdf"));
     ASSERT_EQ(fonts.size(), 1);
     EXPECT_TRUE(fonts.front().contains(QRegularExpression(QStringLiteral("\\+DejaVuSans"))))
@@ -247,6 +251,24 @@ TEST_F(DrawingTest, CapturedPageIsStretchedIntoTheBoxAndStoredOnce) {
         if (dict.value(QStringLiteral("/Subtype")).toString() == QStringLiteral("/Form")) ++forms;
     }
     EXPECT_EQ(forms, 1);
+}
+
+TEST_F(DrawingTest, CapturedTurnedPageIsDrawnAsItIsShown) {
+    // Page 2 is turned a quarter clockwise; its red strip (x 0..100 unturned) shows at the top.
+    test::FixturePage turned(400, 300, 90);
+    turned.content = "1 0 0 rg 0 0 100 300 re f";
+    loadFixture({{400, 300}, turned});
+    ASSERT_EQ(lib_.SelectPage(2), 1);
+    ASSERT_DOUBLE_EQ(lib_.PageWidth(), 300);
+    const int captured = lib_.CapturePage(2);
+    ASSERT_GT(captured, 0);
+    ASSERT_EQ(lib_.SelectPage(1), 1);
+    ASSERT_EQ(lib_.DrawCapturedPage(captured, 50, 250, 150, 200), 1);
+    const RenderedPage page = saveAndRender(1);
+    EXPECT_TRUE(test::coloursNear(page.colourAt(125, 240), kRed, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(60, 205), kRed, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(125, 190), kWhite, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(125, 100), kWhite, 3));
 }
 
 // Pages turned by /Rotate: drawing coordinates are those of the page as shown, upright.

@@ -31,6 +31,7 @@ bool writeFixturePdf(const QString& path, const std::vector<FixturePage>& pages)
                           std::to_string(spec.originY) + " " + std::to_string(spec.width) + " " +
                           std::to_string(spec.height) + " re f\n";
             }
+            content += spec.content + "\n";
             // A graphics state left changed at the end, as real producers sometimes do: stamps
             // must not inherit it.
             content += "0 1 0 rg 0 1 0 RG 7 w\n";

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vellora::test {
@@ -20,6 +21,7 @@ struct FixturePage {
     double originX = 0;  // MediaBox lower-left corner
     double originY = 0;
     std::optional<QColor> background;  // opaque fill over the whole page
+    std::string content;               // more operators, in default user space
 };
 
 // Writes a small PDF with the given pages; returns false when it cannot.
