@@ -11,6 +11,8 @@
 #include <cups/cups.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,6 +128,8 @@ bool CupsTestScheduler::start() {
     }
 
     cupsd_ = std::make_unique<QProcess>();
+    // A test that crashes must not leave its scheduler running.
+    cupsd_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     cupsd_->setStandardOutputFile(root.filePath(QStringLiteral("log/cupsd.out")));
     cupsd_->setStandardErrorFile(root.filePath(QStringLiteral("log/cupsd.out")));
     cupsd_->start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), confPath,
