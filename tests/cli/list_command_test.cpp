@@ -7,6 +7,8 @@
 
 #include "support/test_paths.h"
 
+#include "model/file_bytes.h"
+
 using vellora::test::cliPath;
 using vellora::test::sourceFile;
 
@@ -33,12 +35,6 @@ CliResult runList(const QStringList& args, const QString& home = QString()) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-void writeText(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 }  // namespace
 
 TEST(ListCommand, PrintsTheFiveKindsOfTheSampleList) {
@@ -55,11 +51,11 @@ TEST(ListCommand, PrintsTheFiveKindsOfTheSampleList) {
 TEST(ListCommand, MakesDuplicateNamesUniqueAsTheApplicationDoes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("logos.wlis");
-    writeText(path,
-              "[Main]\r\nFileCount=3\r\n"
-              "[WatermarkList0]\r\nWMType=2\r\nWMOnCheck=1\r\nWMName=Logo\r\n"
-              "[WatermarkList1]\r\nWMType=9\r\nWMName=broken\r\n"
-              "[WatermarkList2]\r\nWMType=2\r\nWMOnCheck=0\r\nWMName=LOGO\r\n");
+    writeBytes(path,
+               "[Main]\r\nFileCount=3\r\n"
+               "[WatermarkList0]\r\nWMType=2\r\nWMOnCheck=1\r\nWMName=Logo\r\n"
+               "[WatermarkList1]\r\nWMType=9\r\nWMName=broken\r\n"
+               "[WatermarkList2]\r\nWMType=2\r\nWMOnCheck=0\r\nWMName=LOGO\r\n");
     const CliResult r = runList({path});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "1\tImage\tLogo\tticked\n2\tImage\tLOGO(1)\tnot ticked\n");
@@ -75,9 +71,9 @@ TEST(ListCommand, ReadsTheUsersRunVarIniByDefault) {
     EXPECT_TRUE(r.err.contains("RunVar.ini")) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
 
-    writeText(data + "/RunVar.ini",
-              "[Main]\nFileCount=1\n[WatermarkList0]\nWMType=4\nWMOnCheck=0\nWMName=Box\n"
-              "[Setting]\nSetGlPos=3\n");
+    writeBytes(data + "/RunVar.ini",
+               "[Main]\nFileCount=1\n[WatermarkList0]\nWMType=4\nWMOnCheck=0\nWMName=Box\n"
+               "[Setting]\nSetGlPos=3\n");
     r = runList({}, home.path());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "1\tShape\tBox\tnot ticked\n");

@@ -9,6 +9,8 @@
 #include "model/password_scrambling.h"
 #include "model/write_failure.h"
 
+#include "model/file_bytes.h"
+
 using namespace vellora;
 
 namespace {
@@ -25,17 +27,6 @@ CPDFDocmentsData document(const QString& path, int pages, quint64 size,
     doc.IconIndex = 0;
     doc.PageWatermarks = {{1, {0, 2}}};
     return doc;
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 }  // namespace

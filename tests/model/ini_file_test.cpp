@@ -8,20 +8,11 @@
 
 #include "model/write_failure.h"
 
+#include "model/file_bytes.h"
+
 using vellora::IniFile;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 IniFile parse(const char* text) {
     IniFile file;

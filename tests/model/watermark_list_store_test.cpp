@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "model/file_bytes.h"
+
 using namespace vellora;
 
 namespace {
@@ -24,12 +26,6 @@ QStringList namesOf(const CWatermarkList& list) {
     return names;
 }
 
-void writeText(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 const QByteArray kTwoLogos =
     "[Main]\nFileCount=2\n"
     "[WatermarkList0]\nWMType=2\nWMstrType=Image\nWMOnCheck=1\nWMName=Logo\nImageWMName=Logo\n"
@@ -40,7 +36,7 @@ const QByteArray kTwoLogos =
 TEST(WatermarkListStore, NamesAreMadeUniqueOnLoadAndImport) {
     QTemporaryDir dir;
     const QString path = dir.filePath("logos.wlis");
-    writeText(path, kTwoLogos);
+    writeBytes(path, kTwoLogos);
 
     CWatermarkList list;
     ASSERT_TRUE(LoadWatermarks(list, path));
@@ -54,8 +50,8 @@ TEST(WatermarkListStore, NamesAreMadeUniqueOnLoadAndImport) {
 
     // Without regard to case.
     CWatermarkList other{entryOf(kImageKind, "Logo", true)};
-    writeText(path,
-              "[Main]\nFileCount=1\n[WatermarkList0]\nWMType=0\nWMName=logo\nTextWMName=logo\n");
+    writeBytes(path,
+               "[Main]\nFileCount=1\n[WatermarkList0]\nWMType=0\nWMName=logo\nTextWMName=logo\n");
     ASSERT_TRUE(LoadWatermarks(other, path));
     EXPECT_EQ(namesOf(other), QStringList({"Logo", "logo(1)"}));
 }
@@ -140,15 +136,15 @@ TEST(WatermarkListStore, UpdatesWriteTheirSectionsAndNeverCreateTheFile) {
 TEST(WatermarkListStore, LoadSkipsSectionsWithoutAValidKind) {
     QTemporaryDir dir;
     const QString path = dir.filePath("mixed.wlis");
-    writeText(path,
-              "[Main]\nFileCount=5\n"
-              "[WatermarkList0]\nWMName=no kind\n"
-              "[WatermarkList1]\nWMType=7\nWMName=bad kind\n"
-              "[WatermarkList2]\nWMType=4\nWMstrType=Rubbish\nWMName=Box\nShapeWMName=Box\n"
-              "ShapeWMType=1\n"
-              "[WatermarkList3]\nWMType=-1\nWMName=none\n"
-              "[WatermarkList4]\nWMType=1\nDateTimeWMName=Date\n"
-              "[WatermarkList5]\nWMType=abc\nWMName=Word\n");
+    writeBytes(path,
+               "[Main]\nFileCount=5\n"
+               "[WatermarkList0]\nWMName=no kind\n"
+               "[WatermarkList1]\nWMType=7\nWMName=bad kind\n"
+               "[WatermarkList2]\nWMType=4\nWMstrType=Rubbish\nWMName=Box\nShapeWMName=Box\n"
+               "ShapeWMType=1\n"
+               "[WatermarkList3]\nWMType=-1\nWMName=none\n"
+               "[WatermarkList4]\nWMType=1\nDateTimeWMName=Date\n"
+               "[WatermarkList5]\nWMType=abc\nWMName=Word\n");
     CWatermarkList list;
     ASSERT_TRUE(LoadWatermarks(list, path));  // FileCount 5: section 5 is never read
     ASSERT_EQ(list.size(), 2);
@@ -175,7 +171,7 @@ TEST(WatermarkListStore, DamagedOrMissingFilesLoadNothing) {
     EXPECT_EQ(namesOf(list), QStringList{"Kept"});
 
     const QString path = dir.filePath("huge.wlis");
-    writeText(path, "[Main]\nFileCount=2147483647\n[WatermarkList1]\nWMType=0\nWMName=X\n");
+    writeBytes(path, "[Main]\nFileCount=2147483647\n[WatermarkList1]\nWMType=0\nWMName=X\n");
     ASSERT_TRUE(LoadWatermarks(list, path));  // returns at once despite the count
     EXPECT_EQ(namesOf(list), QStringList({"Kept", "X"}));
 }
@@ -184,12 +180,12 @@ TEST(WatermarkListStore, RelativePathsAreTakenFromTheListFilesFolder) {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("lists");
     const QString path = dir.filePath("lists/shared.wlis");
-    writeText(path,
-              "[Main]\nFileCount=3\n"
-              "[WatermarkList0]\nWMType=2\nWMName=Logo\nImageWMImgPath=pictures/logo.png\n"
-              "ImageWMLinkPDFPath=../target.pdf\n"
-              "[WatermarkList1]\nWMType=3\nWMName=Stamp\nPDFWMPath=/abs/stamp.pdf\n"
-              "[WatermarkList2]\nWMType=3\nWMName=Win\nPDFWMPath=C:\\Stamps\\s.pdf\n");
+    writeBytes(path,
+               "[Main]\nFileCount=3\n"
+               "[WatermarkList0]\nWMType=2\nWMName=Logo\nImageWMImgPath=pictures/logo.png\n"
+               "ImageWMLinkPDFPath=../target.pdf\n"
+               "[WatermarkList1]\nWMType=3\nWMName=Stamp\nPDFWMPath=/abs/stamp.pdf\n"
+               "[WatermarkList2]\nWMType=3\nWMName=Win\nPDFWMPath=C:\\Stamps\\s.pdf\n");
     CWatermarkList list;
     ASSERT_TRUE(LoadWatermarks(list, path));
     ASSERT_EQ(list.size(), 3);

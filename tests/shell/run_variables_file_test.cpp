@@ -9,6 +9,8 @@
 #include "model/watermark_list_store.h"
 #include "model/write_failure.h"
 
+#include "model/file_bytes.h"
+
 using namespace vellora;
 
 namespace {
@@ -23,11 +25,6 @@ CWatermarkList sampleList(int count) {
         list.append(entry);
     }
     return list;
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace

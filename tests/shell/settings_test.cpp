@@ -5,17 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "model/file_bytes.h"
+
 using namespace vellora;
-
-namespace {
-
-void writeText(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-}  // namespace
 
 TEST(Settings, AFreshInstallationLoadsTheDefaults) {
     QTemporaryDir dir;
@@ -34,9 +26,9 @@ TEST(Settings, AFreshInstallationLoadsTheDefaults) {
 TEST(Settings, SavesAll26KeysInOrderAndKeepsWhatItDoesNotUse) {
     QTemporaryDir dir;
     const QString path = dir.filePath("RunVar.ini");
-    writeText(path,
-              "[Main]\nFileCount=0\n"
-              "[Setting]\nSetFTPPort=2121\nSetGlPageSc=abc\nSetGlPageNO=1,7,10-15,-1,-2\n");
+    writeBytes(path,
+               "[Main]\nFileCount=0\n"
+               "[Setting]\nSetFTPPort=2121\nSetGlPageSc=abc\nSetGlPageNO=1,7,10-15,-1,-2\n");
     SSetting settings;
     LoadSettings(settings, path);
     EXPECT_EQ(settings.SetFTPPort, 2121);
