@@ -1,46 +1,35 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include "encoded_picture.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <array>
 #include <map>
-#include <string>
+#include <memory>
 
 namespace vellora {
 
 // A picture added to one document as an image XObject, stored once and drawn on any page.
-// JPEG files keep their compressed data (DCTDecode); other pictures are stored as pixels that
-// the writer compresses, with their alpha channel as a soft mask.
 class PdfImage {
   public:
-    // Null image (isNull()) when the file cannot be read; error says why.
-    static PdfImage fromFile(QPDF& pdf, const QString& path, QString& error);
+    PdfImage(QPDF& pdf, std::shared_ptr<const EncodedPicture> picture);
 
-    bool isNull() const { return width_ <= 0; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return picture_->width; }
+    int height() const { return picture_->height; }
 
-    // Colour range (each channel 0..255, low and high) drawn transparent; none when unset.
+    // Colour range (each channel 0..255, low and high) drawn transparent from now on.
     void setMaskRange(const std::array<int, 6>& range) { maskRange_ = range, hasMask_ = true; }
-    // The XObject to draw: the picture itself, or a copy with the mask range made transparent.
+    // The XObject to draw: the picture itself, or a copy with the mask range made transparent
+    // (made once per range).
     QPDFObjectHandle xobject(QPDF& pdf);
 
   private:
-    QPDFObjectHandle makeXObject(QPDF& pdf, const QByteArray* alpha) const;
+    QPDFObjectHandle makeXObject(QPDF& pdf, const std::shared_ptr<Buffer>& alpha) const;
 
+    std::shared_ptr<const EncodedPicture> picture_;
     QPDFObjectHandle xobject_;
-    int width_ = 0;
-    int height_ = 0;
-    // What the stream holds: either JPEG data (passed through) or raw pixels.
-    std::string data_;
-    bool jpeg_ = false;
-    std::string colourSpace_;
-    QByteArray alpha_;  // one byte per pixel when the picture has transparency
-    QImage pixels_;     // decoded picture, for colour-range masks
     bool hasMask_ = false;
     std::array<int, 6> maskRange_{};
     std::map<std::array<int, 6>, QPDFObjectHandle> masked_;

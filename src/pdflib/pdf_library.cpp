@@ -8,7 +8,9 @@
 #include "page_renderer.h"
 #include "pdf_document.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -56,6 +58,32 @@ class PdfLibraryState {
     QString printTitle = QStringLiteral("PDF-Printing");
     std::map<int, int> analyses;  // id -> page count
     std::map<int, std::unique_ptr<PageRenderer>> renderers;
+    // Pictures already encoded, by path, reused while the file is unchanged: a batch adds the
+    // same picture to every document.
+    struct CachedPicture {
+        QDateTime modified;
+        qint64 size = 0;
+        std::shared_ptr<const EncodedPicture> picture;
+    };
+    std::map<QString, CachedPicture> pictures;
+
+    std::shared_ptr<const EncodedPicture> picture(const QString& path) {
+        const QFileInfo info(path);
+        auto cached = pictures.find(path);
+        if (cached != pictures.end() && info.exists() &&
+            cached->second.modified == info.lastModified() && cached->second.size == info.size()) {
+            return cached->second.picture;
+        }
+        QString error;
+        std::shared_ptr<const EncodedPicture> loaded = EncodedPicture::load(path, error);
+        if (!loaded) {
+            fail(1, error);
+            pictures.erase(path);
+            return nullptr;
+        }
+        pictures[path] = CachedPicture{info.lastModified(), info.size(), loaded};
+        return loaded;
+    }
 
     int newId() { return ++lastId; }
 
@@ -710,14 +738,10 @@ QString PdfLibrary::ToPDFUnicode(const QString& text) const {
 int PdfLibrary::AddImageFromFile(const QString& path, int) {
     PdfDocument* doc = d->document();
     if (doc == nullptr) return 0;
-    QString error;
-    PdfImage image = PdfImage::fromFile(doc->pdf(), path, error);
-    if (image.isNull()) {
-        d->fail(1, error);
-        return 0;
-    }
+    std::shared_ptr<const EncodedPicture> picture = d->picture(path);
+    if (!picture) return 0;
     const int id = d->newId();
-    doc->images.emplace(id, std::move(image));
+    doc->images.emplace(id, PdfImage(doc->pdf(), picture));
     d->image = id;
     return id;
 }
