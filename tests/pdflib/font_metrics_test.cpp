@@ -112,8 +112,9 @@ TEST(TrueTypeFont, FindsTheInstalledFaceOfTheStyle) {
         {"Liberation Sans {1252}", "LiberationSans"},
         {"Liberation Sans [Bold] {1252}", "LiberationSans-Bold"},
         {"DejaVu Serif [BoldItalic] {1252}", "DejaVuSerif-BoldItalic"},
-        // Arial is served by its metric twin.
-        {"Arial [Italic] {1252}", "LiberationSans-Italic"},
+        // Arial is measured with its metric twin and named as asked, for readers that have it.
+        {"Arial [Italic] {1252}", "Arial,Italic"},
+        {"Times New Roman [BoldItalic] {1252}", "TimesNewRoman,BoldItalic"},
         // No bold face in the family: the reader is asked to embolden the regular one.
         {"DejaVu Math TeX Gyre [Bold] {1252}", "DejaVuMathTeXGyre-Regular,Bold"},
     };

@@ -127,6 +127,8 @@ TEST(FontPdfOutput, EachKindOfFontShowsAndExtracts) {
         {"truetype bold",
          [] { return makeTrueTypeFont(QStringLiteral("DejaVu Sans [Bold] {1252}")); },
          "Gr\u00FC\u00DFe", "DejaVuSans-Bold", false},
+        {"truetype twin", [] { return makeTrueTypeFont(QStringLiteral("Arial [Bold] {1252}")); },
+         "Hello Arial", "Arial,Bold", false},
         {"subset cyrillic", [] { return makeSubsettedFont(QStringLiteral("DejaVu Sans"), {}); },
          "\u041F\u0440\u0438\u0432\u0435\u0442", "DejaVuSans", true},
         {"subset arabic", [] { return makeSubsettedFont(QStringLiteral("DejaVu Sans"), {}); },

@@ -87,6 +87,10 @@ std::optional<LocatedFont> lookUp(FcConfig* config, const QString& family, bool 
         if (!scalable || !familyAccepted(candidate, accepted)) continue;
         if (embeddable && !embeddableFormat(candidate)) continue;
         result = locatedFont(candidate);
+        if (result) {
+            result->standIn =
+                !familyAccepted(candidate, {normalisedFamily(familyUtf8.constData())});
+        }
     }
     if (sorted) FcFontSetDestroy(sorted);
     FcPatternDestroy(pattern);

@@ -13,6 +13,7 @@ struct LocatedFont {
     int index = 0;      // face within the file
     bool bold = false;  // the face itself is bold (not to be emboldened by the reader)
     bool italic = false;
+    bool standIn = false;  // a metric-compatible twin of the family asked for, not the family
 };
 
 // The installed face of the family closest to the style, or nothing when the family is not

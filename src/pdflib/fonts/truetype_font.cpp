@@ -30,12 +30,13 @@ std::string styleSuffix(bool bold, bool italic) {
 
 class TrueTypeFont : public SingleByteFont {
   public:
-    TrueTypeFont(std::shared_ptr<const InstalledFace> face, bool emboldened, bool slanted)
+    TrueTypeFont(std::shared_ptr<const InstalledFace> face, std::string baseFont, bool emboldened,
+                 bool slanted)
         : SingleByteFont(singleByteMetrics(*face), false),
           face_(std::move(face)),
           emboldened_(emboldened),
           slanted_(slanted),
-          baseFont_(fontNameToken(face_->postScriptName) + styleSuffix(emboldened, slanted)) {}
+          baseFont_(std::move(baseFont)) {}
 
     QString name() const override { return QString::fromStdString(baseFont_); }
 
@@ -70,8 +71,17 @@ std::unique_ptr<PdfFont> makeTrueTypeFont(const QString& nameWithStyle) {
     if (!located) return nullptr;
     auto face = InstalledFace::load(located->path, located->index);
     if (!face) return nullptr;
-    return std::make_unique<TrueTypeFont>(std::move(face), request.bold && !located->bold,
-                                          request.italic && !located->italic);
+    const bool emboldened = request.bold && !located->bold;
+    const bool slanted = request.italic && !located->italic;
+    // The document names the font it was asked for: a reader elsewhere finds Arial itself, one
+    // here its twin, and both have the widths measured here. The installed face's own name is
+    // used when it is the family asked for.
+    std::string baseFont =
+        located->standIn ? fontNameToken(request.family.toStdString()) +
+                               styleSuffix(request.bold, request.italic)
+                         : fontNameToken(face->postScriptName) + styleSuffix(emboldened, slanted);
+    return std::make_unique<TrueTypeFont>(std::move(face), std::move(baseFont), emboldened,
+                                          slanted);
 }
 
 }  // namespace vellora
