@@ -52,13 +52,17 @@ TEST(ListCommand, MakesDuplicateNamesUniqueAsTheApplicationDoes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("logos.wlis");
     writeBytes(path,
-               "[Main]\r\nFileCount=3\r\n"
+               "[Main]\r\nFileCount=4\r\n"
                "[WatermarkList0]\r\nWMType=2\r\nWMOnCheck=1\r\nWMName=Logo\r\n"
                "[WatermarkList1]\r\nWMType=9\r\nWMName=broken\r\n"
-               "[WatermarkList2]\r\nWMType=2\r\nWMOnCheck=0\r\nWMName=LOGO\r\n");
+               "[WatermarkList2]\r\nWMType=2\r\nWMOnCheck=0\r\nWMName=Logo\r\n"
+               "[WatermarkList3]\r\nWMType=0\r\nWMOnCheck=1\r\nWMName=logo\r\n");
     const CliResult r = runList({path});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "1\tImage\tLogo\tticked\n2\tImage\tLOGO(1)\tnot ticked\n");
+    EXPECT_EQ(r.out,
+              "1\tImage\tLogo\tticked\n"
+              "2\tImage\tLogo(1)\tnot ticked\n"
+              "3\tText\tlogo(2)\tticked\n");
 }
 
 TEST(ListCommand, ReadsTheUsersRunVarIniByDefault) {
