@@ -175,6 +175,8 @@ bool PdfDocument::appendCopyOf(PdfDocument& source, int pageNumber) {
     }
     QPDFObjectHandle copy = local.shallowCopy();
     copy.removeKey("/Parent");
+    // An annotation belongs to one page; a copy within the document leaves them to the original.
+    if (&source == this) copy.removeKey("/Annots");
     pdf_->addPage(pdf_->makeIndirectObject(copy), false);
     return true;
 }

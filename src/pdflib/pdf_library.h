@@ -78,7 +78,8 @@ class PdfLibrary {
     // Inserts count blank pages before page start (start = PageCount()+1 appends).
     int InsertPages(int start, int count);
     int DeletePages(int start, int count);
-    // Appends `repeat` copies of pages first..last after the last page.
+    // Appends `repeat` copies of pages first..last after the last page. The copies show the
+    // pages' content without their annotations, which belong to the original pages.
     int ClonePages(int first, int last, int repeat);
     // Turns page n into a reusable drawing and takes it out of the document; returns the
     // capture id (0 on failure). A capture is stored once however often it is drawn.

@@ -389,6 +389,18 @@ TEST_F(DocumentTest, AnalysisGivesThePageCountOrAsksForThePassword) {
     EXPECT_EQ(lib_.GetAnalysisInfo(unlocked, 9), QStringLiteral("30"));
 }
 
+TEST_F(DocumentTest, ClonedPageLeavesItsAnnotationsToTheOriginal) {
+    const QString source = test::corpusFile(QStringLiteral("pysample-annotated_pdf.pdf"));
+    const int annotations = test::annotationCount(source);
+    ASSERT_GT(annotations, 0);
+    ASSERT_EQ(lib_.LoadFromFile(source), 1);
+    ASSERT_EQ(lib_.ClonePages(1, 1, 1), 1);
+    ASSERT_EQ(lib_.SaveToFile(path("out.pdf")), 1);
+    EXPECT_TRUE(test::qpdfCheck(path("out.pdf")).ok());
+    EXPECT_EQ(test::annotationCount(path("out.pdf"), 1), annotations);
+    EXPECT_EQ(test::annotationCount(path("out.pdf"), 2), 0);
+}
+
 TEST_F(DocumentTest, TheLastPageCannotLeaveTheDocument) {
     ASSERT_EQ(lib_.LoadFromFile(fixture("one.pdf", {{300, 200}})), 1);
     EXPECT_EQ(lib_.CapturePage(1), 0);
