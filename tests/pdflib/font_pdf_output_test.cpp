@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <qpdf/QPDF.hh>
@@ -48,10 +52,10 @@ class OnePageDocument {
         QPDFPageDocumentHelper(pdf_).addPage(page_, false);
     }
 
-    void addLine(const QString& text) {
+    void addLine(const QString& text, double size = kFontSize) {
         const double baseline = kBaseline - 40 * lines_++;
-        content_ += "BT /F1 " + std::to_string(int(kFontSize)) + " Tf " +
-                    std::to_string(int(kLeft)) + " " + std::to_string(int(baseline)) + " Td <" +
+        content_ += "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(int(kLeft)) + " " +
+                    std::to_string(int(baseline)) + " Td <" +
                     QUtil::hex_encode(font_.encode(text)) + "> Tj ET\n";
     }
 
@@ -237,6 +241,79 @@ TEST(FontPdfOutput, ReadersPlaceTheGlyphsAsTheTextWasMeasured) {
         document.save(path);
         EXPECT_NEAR(widthInFile(path, encoded, kFontSize), font->textWidth(text, kFontSize),
                     0.01 * kFontSize / 1000 * encoded.size());
+    }
+}
+
+// Bounding box of the dark pixels, relative to the origin pixel (the start of the baseline).
+QRect inkBox(const QImage& image, QPoint origin) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) box |= QRect(x - origin.x(), y - origin.y(), 1, 1);
+        }
+    }
+    return box;
+}
+
+// The text as Qt lays it out and paints it at one pixel a point: where its ink falls (relative
+// to the start of the baseline) and how far it advances.
+struct QtPainting {
+    QRect ink;
+    double advance = 0;
+};
+
+QtPainting paintedByQt(const QString& text, const QString& family, double size) {
+    static int argc = 1;
+    static char name[] = "font-tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* application =
+        QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    Q_UNUSED(application);
+    QFont font(family);
+    font.setPixelSize(int(size));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    QImage image(1200, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(50, 250), text);
+    painter.end();
+    return {inkBox(image, QPoint(50, 250)), QFontMetricsF(font).horizontalAdvance(text)};
+}
+
+// Qt shapes and paints text with its own HarfBuzz, independently of the fonts here: the same
+// words in the same font must cover the same ground and measure the same.
+TEST(FontPdfOutput, ShapedTextLooksAsQtPaintsIt) {
+    const char* texts[] = {
+        "\u0645\u0631\u062D\u0628\u0627",             // joined, right to left
+        "\u0644\u0627 \u0633\u0644\u0627\u0645 123",  // lam-alef ligature, digits
+        "\u041F\u0440\u0438\u0432\u0435\u0442, Welt (\u05E9\u05DC\u05D5\u05DD)",
+    };
+    const double size = 40;  // the longest line fits the page
+    QTemporaryDir dir;
+    for (const char* utf8 : texts) {
+        const QString text = QString::fromUtf8(utf8);
+        SCOPED_TRACE(utf8);
+        auto font = makeSubsettedFont(QStringLiteral("DejaVu Sans"), {});
+        ASSERT_NE(font, nullptr);
+        const QString path = dir.filePath(QStringLiteral("qt.pdf"));
+        OnePageDocument document(*font);
+        document.addLine(text, size);
+        document.save(path);
+
+        const auto page = renderPage(path, 1, 72);
+        ASSERT_FALSE(page.isNull());
+        const QRect drawn =
+            inkBox(page.image(), QPoint(int(kLeft), page.image().height() - int(kBaseline)));
+        const auto painted = paintedByQt(text, QStringLiteral("DejaVu Sans"), size);
+        ASSERT_FALSE(painted.ink.isEmpty());
+        EXPECT_NEAR(drawn.left(), painted.ink.left(), 2);
+        EXPECT_NEAR(drawn.right(), painted.ink.right(), 2);
+        EXPECT_NEAR(drawn.top(), painted.ink.top(), 2);
+        EXPECT_NEAR(drawn.bottom(), painted.ink.bottom(), 2);
+        EXPECT_NEAR(font->textWidth(text, size), painted.advance, 0.5);
     }
 }
 
