@@ -3,16 +3,14 @@
 #include <QTextStream>
 #include <QThread>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <optional>
-#include <string>
 
 #include "cli/cli_commands.h"
+#include "cli/terminal_password.h"
 #include "documents/add_pdf_to_list.h"
 #include "documents/document_list_file.h"
 #include "documents/pdf_folder_search.h"
@@ -106,29 +104,6 @@ volatile sig_atomic_t g_interrupted = 0;
 void onInterrupt(int) {
     g_interrupted = 1;
     if (RunControl* control = g_control.load()) control->requestStop();
-}
-
-// One line from the controlling terminal with echo off; nothing without a terminal.
-std::optional<QString> askPassword(const QString& prompt) {
-    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return std::nullopt;
-    termios saved{};
-    if (tcgetattr(tty, &saved) != 0) {
-        ::close(tty);
-        return std::nullopt;
-    }
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(tty, TCSAFLUSH, &quiet);
-    const QByteArray p = prompt.toLocal8Bit();
-    [[maybe_unused]] ssize_t written = ::write(tty, p.constData(), p.size());
-    std::string line;
-    char c;
-    while (::read(tty, &c, 1) == 1 && c != '\n') line.push_back(c);
-    tcsetattr(tty, TCSAFLUSH, &saved);
-    written = ::write(tty, "\n", 1);
-    ::close(tty);
-    return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 struct Options {
@@ -320,7 +295,7 @@ void unlockDocuments(CPDFDocmentsList& documents) {
     for (int i = 0; i < documents.size(); ++i) {
         if (documents[i].FileIsLock != 0 || g_interrupted) continue;
         const std::optional<QString> password =
-            askPassword(QStringLiteral("Password for %1: ").arg(documents[i].FileName));
+            askPasswordOnTerminal(QStringLiteral("Password for %1: ").arg(documents[i].FileName));
         if (!password || password->isEmpty()) continue;
         if (!UnlockDocument(documents, i, *password)) {
             QTextStream(stderr) << documents[i].FileName << ": wrong password\n";

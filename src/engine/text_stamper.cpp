@@ -31,16 +31,24 @@ std::optional<PreparedText> prepareTextWatermark(PdfLibrary& lib, const STextWM&
     return PreparedText{fontId, lib.GetSubsetString(text), 0};
 }
 
-void stampTextWatermark(StampContext& context, const STextWM& r, const PreparedText& prepared,
-                        int page, PageNumberCounter& counter) {
+void stampTextWatermark(StampContext& context, const STextWM& r, PreparedText& prepared, int page,
+                        PageNumberCounter& counter) {
     PdfLibrary& lib = context.library();
     if (!context.selectPage(page)) return;
     if (lib.SelectFont(prepared.fontId) == 0) return;
     const QString text = counter.fill(prepared.text);
     if (text.isEmpty()) return;
     lib.SetTextSize(r.CharSize);
-    const double tw = lib.GetTextWidth(text);
-    const double th = lib.GetTextHeight();
+    double tw = prepared.measuredWidth;
+    double th = prepared.measuredHeight;
+    if (tw < 0.0 || text != prepared.text) {
+        tw = lib.GetTextWidth(text);
+        th = lib.GetTextHeight();
+        if (text == prepared.text) {
+            prepared.measuredWidth = tw;
+            prepared.measuredHeight = th;
+        }
+    }
 
     TextLayoutInput in;
     in.page = context.page();

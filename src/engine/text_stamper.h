@@ -20,6 +20,9 @@ struct PreparedText {
     int fontId = 0;
     QString text;
     int linkTargetPageCount = 0;
+    // Measured size of a text without page numbers, the same on every page.
+    double measuredWidth = -1.0;
+    double measuredHeight = 0.0;
 };
 
 // Nothing when the font cannot be loaded (the watermark is then skipped for the document).
@@ -27,7 +30,8 @@ std::optional<PreparedText> prepareTextWatermark(PdfLibrary& library, const STex
                                                  const TextMacroInputs& inputs,
                                                  const QDateTime& now);
 
-void stampTextWatermark(StampContext& context, const STextWM& record, const PreparedText& prepared,
+// Measures the text once per document when it holds no page number.
+void stampTextWatermark(StampContext& context, const STextWM& record, PreparedText& prepared,
                         int page, PageNumberCounter& counter);
 
 }  // namespace vellora

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "support/pdf_render_check.h"
+#include "support/test_paths.h"
+
+namespace vellora {
+namespace {
+
+// One ticked text watermark "CLISTAMP" in a standard font, in the list file format.
+const char kWatermarkList[] =
+    "[Main]\nFileCount=2\n"
+    "[WatermarkList0]\nWMType=0\nWMstrType=Text\nWMOnCheck=1\nWMName=Stamp\n"
+    "TextWMName=Stamp\nTextWMText=CLISTAMP\nTextWMFont=Helvetica\nTextWMStandardFont=1\n"
+    "[WatermarkList1]\nWMType=4\nWMstrType=Shape\nWMOnCheck=0\nWMName=Box\n"
+    "ShapeWMName=Box\nShapeWMType=1\n";
+
+class RunCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(QStringLiteral("home")));
+        QDir().mkpath(dir.filePath(QStringLiteral("docs")));
+        QFile list(dir.filePath(QStringLiteral("marks.wlis")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(kWatermarkList);
+    }
+    QStringList withList(QStringList args) const {
+        args.prepend(dir.filePath(QStringLiteral("marks.wlis")));
+        args.prepend(QStringLiteral("--watermarks"));
+        args.prepend(QStringLiteral("run"));
+        return args;
+    }
+    // A copy of a corpus file among the documents.
+    QString document(const QString& corpusName, const QString& name) const {
+        const QString target = dir.filePath(QStringLiteral("docs/") + name);
+        QFile::copy(test::corpusFile(corpusName), target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+    void start(QProcess& process, const QStringList& args) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/.config")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setChildProcessModifier([] { ::setsid(); });  // no terminal to ask on
+        process.start(test::cliPath(), args);
+        process.closeWriteChannel();
+    }
+    struct Result {
+        int exitCode = -1;
+        QString out, err;
+    };
+    Result run(const QStringList& args) const {
+        QProcess process;
+        start(process, args);
+        process.waitForFinished(120000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(RunCommand, HelpDocumentsEveryOption) {
+    const Result r = run({QStringLiteral("run"), QStringLiteral("--help")});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option :
+         {"--recursive", "--filter",    "--documents",       "--watermarks",     "--all",
+          "--only",      "--settings",  "--no-backup",       "--backup-dir",     "--pages",
+          "--odd",       "--even",      "--scale",           "--scale-position", "--mode",
+          "--output",    "--printer",   "--copies",          "--print-pages",    "--no-collate",
+          "--jobs",      "Exit status", "vellora-cli run --"}) {
+        EXPECT_TRUE(r.out.contains(QLatin1String(option))) << option;
+    }
+}
+
+TEST_F(RunCommand, UsageAndInputErrorsExitWith2AndTouchNothing) {
+    const QString pdf =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const QList<QStringList> cases = {
+        withList({QStringLiteral("--bogus"), pdf}),
+        withList({}),
+        withList({QStringLiteral("--mode"), QStringLiteral("save-as"), pdf}),
+        withList({QStringLiteral("--mode"), QStringLiteral("fax"), pdf}),
+        withList({QStringLiteral("--only"), QStringLiteral("Nobody"), pdf}),
+        withList({QStringLiteral("--jobs"), QStringLiteral("0"), pdf}),
+        withList({dir.filePath(QStringLiteral("missing.pdf"))}),
+        {QStringLiteral("run"), QStringLiteral("--watermarks"),
+         dir.filePath(QStringLiteral("none.wlis")), pdf},
+    };
+    for (const QStringList& args : cases) {
+        const Result r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_FALSE(test::pdfText(pdf).contains(QStringLiteral("CLISTAMP")));
+}
+
+TEST_F(RunCommand, FolderRunReportsEachDocumentAndExitsByOutcome) {
+    document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    document(QStringLiteral("pysample-pdflatex-4-pages.pdf"), QStringLiteral("b.pdf"));
+    document(QStringLiteral("qpdf-enc-rc4-128-user-view-owner-master.pdf"),
+             QStringLiteral("c.pdf"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const Result r =
+        run(withList({QStringLiteral("--mode"), QStringLiteral("save-as"),
+                      QStringLiteral("--output"), out + QLatin1Char('/'), QStringLiteral("--jobs"),
+                      QStringLiteral("2"), dir.filePath(QStringLiteral("docs"))}));
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("a.pdf: Succeeded to add watermark!")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("b.pdf: Succeeded to add watermark!")));
+    EXPECT_TRUE(
+        lines[2].startsWith(QStringLiteral("c.pdf: Failed to add watermark! Error code: 102")));
+    EXPECT_EQ(lines[3], QStringLiteral("2 succeeded, 1 failed"));
+    EXPECT_TRUE(test::pdfText(out + QStringLiteral("/b.pdf")).contains(QStringLiteral("CLISTAMP")));
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/c.pdf")));
+    // The default settings back up every source, whatever the mode.
+    EXPECT_TRUE(QFile::remove(dir.filePath(QStringLiteral("docs/b.BAK.pdf"))));
+
+    // Only the documents that succeed: exit 0; page list and --all reach the engine.
+    const Result ok = run(
+        withList({QStringLiteral("--all"), QStringLiteral("--no-backup"), QStringLiteral("--pages"),
+                  QStringLiteral("2"), dir.filePath(QStringLiteral("docs/b.pdf"))}));
+    EXPECT_EQ(ok.exitCode, 0) << ok.out.toStdString() << ok.err.toStdString();
+    const QString b = dir.filePath(QStringLiteral("docs/b.pdf"));
+    EXPECT_TRUE(test::pdfText(b, 2, 2).contains(QStringLiteral("CLISTAMP")));
+    EXPECT_FALSE(test::pdfText(b, 1, 1).contains(QStringLiteral("CLISTAMP")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("docs/b.BAK.pdf"))));
+}
+
+// Makes `count` documents of many pages each, so that a run over them takes a while.
+QStringList manyDocuments(const QTemporaryDir& dir, int count) {
+    const QString seed = dir.filePath(QStringLiteral("seed.pdf"));
+    const QString four = test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"));
+    QStringList args{QStringLiteral("--empty"), QStringLiteral("--pages")};
+    for (int i = 0; i < 30; ++i) args << four;
+    args << QStringLiteral("--") << seed;
+    EXPECT_TRUE(test::runTool(QStringLiteral("qpdf"), args).ok());
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path =
+            dir.filePath(QStringLiteral("docs/d%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
+        QFile::copy(seed, path);
+        paths << path;
+    }
+    return paths;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every document is either as it was or fully stamped, and reads cleanly.
+void expectUnchangedOrStamped(const QStringList& paths, const QByteArray& original, int& stamped) {
+    stamped = 0;
+    for (const QString& path : paths) {
+        if (bytesOf(path) == original) continue;
+        ++stamped;
+        EXPECT_TRUE(test::qpdfCheck(path).ok()) << path.toStdString();
+        EXPECT_EQ(test::pdfPageCount(path), 120);
+        EXPECT_TRUE(test::pdfText(path, 120, 120).contains(QStringLiteral("CLISTAMP")));
+    }
+}
+
+TEST_F(RunCommand, KilledOrInterruptedRunsLeaveNoDocumentDamaged) {
+    const QStringList paths = manyDocuments(dir, 30);
+    const QByteArray original = bytesOf(paths.first());
+    for (int signal : {SIGKILL, SIGINT}) {
+        SCOPED_TRACE(signal);
+        for (const QString& path : paths) {
+            QFile::remove(path);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(original);
+        }
+        QProcess process;
+        start(process, withList({QStringLiteral("--no-backup"), QStringLiteral("--jobs"),
+                                 QStringLiteral("2"), dir.filePath(QStringLiteral("docs"))}));
+        // Interrupt once a few documents are done, while the others are being written.
+        QByteArray out;
+        while (out.count('\n') < 3 && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(20000);
+            out += process.readAllStandardOutput();
+        }
+        ASSERT_NE(process.state(), QProcess::NotRunning) << "the run ended before the signal";
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        out += process.readAllStandardOutput();
+        if (signal == SIGINT) {
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 130) << out.toStdString();
+        }
+        int stamped = 0;
+        expectUnchangedOrStamped(paths, original, stamped);
+        EXPECT_GE(stamped, 3);
+        EXPECT_LT(stamped, paths.size());
+    }
+}
+
+}  // namespace
+}  // namespace vellora
