@@ -288,9 +288,14 @@ bool PdfDocument::save(const QString& path, QString& error) {
         return false;
     }
     const Protection how = protection;
+    // Transparency, soft masks and transparency groups came with PDF 1.4; some font programs
+    // need more.
+    std::vector<std::string> versions{"1.4"};
+    for (const auto& [id, entry] : fonts) versions.push_back(entry.font->minimumPdfVersion());
     return writePdfAtomically(
         *pdf_, path,
-        [&how](QPDFWriter& writer) {
+        [&how, &versions](QPDFWriter& writer) {
+            for (const std::string& version : versions) writer.setMinimumPDFVersion(version);
             // Existing streams are copied as they are: nothing decoded, nothing recompressed.
             writer.setDecodeLevel(qpdf_dl_none);
             writer.setCompressStreams(false);
