@@ -38,7 +38,8 @@ bool writeFixturePdf(const QString& path, const std::vector<FixturePage>& pages)
             page.replaceKey("/Contents", pdf.newStream(content));
             pdf.addPage(pdf.makeIndirectObject(page), false);
         }
-        QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+        const QByteArray fileName = QFile::encodeName(path);  // qpdf keeps the pointer
+        QPDFWriter writer(pdf, fileName.constData());
         writer.write();
         return true;
     } catch (const std::exception&) {
