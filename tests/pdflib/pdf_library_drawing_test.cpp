@@ -271,6 +271,22 @@ TEST_F(DrawingTest, CapturedTurnedPageIsDrawnAsItIsShown) {
     EXPECT_TRUE(test::coloursNear(page.colourAt(125, 100), kWhite, 3));
 }
 
+TEST_F(DrawingTest, ClearedPageShowsOnlyWhatIsDrawnAfterwards) {
+    // Page scaling: the page's own content, shrunk to half, alone on the page.
+    loadFixture({{400, 300, 0, 0, 0, kGrey}});
+    ASSERT_EQ(lib_.ClonePages(1, 1, 1), 1);
+    const int copy = lib_.CapturePage(2);
+    ASSERT_GT(copy, 0);
+    ASSERT_EQ(lib_.SelectPage(1), 1);
+    ASSERT_EQ(lib_.ClearPageContent(), 1);
+    ASSERT_EQ(lib_.DrawCapturedPage(copy, 100, 225, 200, 150), 1);
+    const RenderedPage page = saveAndRender(1);
+    EXPECT_TRUE(test::coloursNear(page.colourAt(200, 150), kGrey, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(50, 150), kWhite, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(200, 260), kWhite, 3));
+    EXPECT_EQ(lib_.PageCount(), 1);
+}
+
 // Pages turned by /Rotate: drawing coordinates are those of the page as shown, upright.
 class RotatedPageTest : public DrawingTest, public ::testing::WithParamInterface<int> {};
 
