@@ -97,8 +97,18 @@ bool writePdfAtomically(QPDF& pdf, const QString& path,
         error = QStringLiteral("Cannot save %1: %2").arg(path, systemError(errno));
         ok = false;
     }
-    if (!ok) ::unlink(tempName.constData());
-    return ok;
+    if (!ok) {
+        ::unlink(tempName.constData());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    const int folder = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 }  // namespace vellora
