@@ -284,6 +284,22 @@ TEST_F(DocumentTest, OriginalProtectionIsKeptWhenOpenedWithTheUserPassword) {
     }
 }
 
+TEST_F(DocumentTest, OwnerOnlyProtectionIsKeptWhenOpenedWithoutAPassword) {
+    // Opens without a password; its owner password (unknown here) must still guard it after.
+    const QString source = test::corpusFile(QStringLiteral("qpdf-encrypted-with-images.pdf"));
+    ASSERT_EQ(lib_.LoadFromFile(source), 1);
+    ASSERT_EQ(lib_.KeepOriginalProtection(), 1);
+    stampEveryPage(lib_);
+    ASSERT_EQ(lib_.SaveToFile(path("kept.pdf")), 1);
+    const auto show = [](const QString& file) {
+        return test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), file})
+            .output;
+    };
+    EXPECT_TRUE(show(source).contains(QStringLiteral("R = ")));
+    EXPECT_EQ(show(path("kept.pdf")), show(source));
+    EXPECT_TRUE(test::qpdfCheck(path("kept.pdf")).ok());
+}
+
 TEST_F(DocumentTest, UnprotectedDocumentHasNoProtectionToKeep) {
     ASSERT_EQ(lib_.LoadFromFile(fixture("plain.pdf", {{400, 300}})), 1);
     EXPECT_EQ(lib_.IsEncrypted(), 0);
