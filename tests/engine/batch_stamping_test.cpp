@@ -9,6 +9,7 @@
 #include "engine/run_texts.h"
 #include "engine_test_documents.h"
 #include "support/pdf_render_check.h"
+#include "support/test_paths.h"
 
 namespace vellora {
 namespace {
@@ -214,6 +215,87 @@ TEST_F(BatchStamping, LinksOfTheThreeKinds) {
     EXPECT_TRUE(all.contains(QStringLiteral("https://example.org/x")));
     EXPECT_TRUE(all.contains(QStringLiteral("target.pdf")));
     EXPECT_TRUE(all.contains(QStringLiteral("/GoToR")));
+}
+
+TEST_F(BatchStamping, ScaledPageShowsOnlyItsShrunkCopy) {
+    const QString pdf = file(QStringLiteral("grey.pdf"));
+    test::writeColourPagesPdf(pdf, {QColor(128, 128, 128), QColor(128, 128, 128)});
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    RunParameters p = test::noBackup();
+    p.settings.SetGlblPageSc = 1;
+    p.settings.SetGlPageSc = 50;
+    p.settings.SetGlPos = 3;
+    p.settings.SetGlRangeNORadio = 1;
+    p.settings.SetGlPageNO = QStringLiteral("1");
+    ASSERT_EQ(test::runBatch(docs, {test::textWatermark(QStringLiteral("X"), 0)}, p).succeeded, 1);
+    const QColor grey(128, 128, 128);
+    const test::RenderedPage scaled = renderPage(pdf, 1, 36);
+    // 300 x 400 copy centred: left 150, bottom 200.
+    EXPECT_GT(scaled.coverage({160, 210, 280, 380}, grey, 10), 0.95);
+    EXPECT_GT(scaled.coverage({0, 620, 600, 180}, kWhite, 10), 0.95);
+    EXPECT_GT(scaled.coverage({0, 250, 140, 300}, kWhite, 10), 0.95);
+    // Pages outside the selection are neither scaled nor stamped.
+    EXPECT_GT(renderPage(pdf, 2, 36).coverage({0, 0, 600, 800}, grey, 10), 0.99);
+    EXPECT_EQ(test::pdfPageCount(pdf), 2);
+}
+
+TEST_F(BatchStamping, DateTimeAtItsOwnPointWithBorderAndFill) {
+    const QString pdf = blank(QStringLiteral("date.pdf"), 1);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    CWatermarkData w;
+    w.SetType(1);
+    w.WMOnCheck = 1;
+    w.pDateTime->Font = QStringLiteral("Courier");
+    w.pDateTime->Text = QStringLiteral("at {yyyy-MM-dd}");
+    w.pDateTime->Position = 9;  // outside the grid: drawn at (PX, PY)
+    w.pDateTime->PX = 100;
+    w.pDateTime->PY = 500;
+    w.pDateTime->CharClr = 0x000000;
+    w.pDateTime->PageBorder = 1;
+    w.pDateTime->PageBorderClr = 0x0000FF;
+    w.pDateTime->PageLineTK = 2;
+    w.pDateTime->PageFill = 1;
+    w.pDateTime->PageFillColor = 0xFF0000;
+    RunParameters p = test::noBackup();
+    p.now = QDateTime(QDate(2011, 3, 5), QTime(14, 7, 9));
+    ASSERT_EQ(test::runBatch(docs, {w}, p).succeeded, 1);
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("at 2011-03-05")));
+    const test::RenderedPage page = renderPage(pdf, 1, 72);
+    // Filled blue box from the baseline up, red border, nothing below the baseline.
+    EXPECT_GT(page.coverage({100, 500, 150, 20}, kBlue, 60), 0.3);
+    EXPECT_GT(page.coverage({97, 500, 5, 15}, kRed, 60), 0.3);
+    EXPECT_EQ(page.coverage({100, 470, 150, 25}, kBlue, 60), 0.0);
+}
+
+TEST_F(BatchStamping, GlobalAndOwnPageSelectionsCombine) {
+    const QString letter = file(QStringLiteral("letter.pdf"));
+    QFile::copy(test::sourceFile(QStringLiteral("examples/documents/letter.pdf")), letter);
+    QFile::setPermissions(letter, QFile::ReadOwner | QFile::WriteOwner);
+    const QString pdf = blank(QStringLiteral("six.pdf"), 6);
+    CPDFDocmentsList docs{test::documentRecord(pdf), test::documentRecord(letter)};
+    CWatermarkData last = test::textWatermark(QStringLiteral("LAST"), 0);
+    last.pText->PageOnSel = 1;
+    last.pText->PageNum = QStringLiteral("-1,-2");
+    CWatermarkData odd = test::textWatermark(QStringLiteral("ODD%Title%"), 8);
+    odd.setName(QStringLiteral("odd"));
+    odd.pText->PageRGSel = 1;
+    RunParameters p = test::noBackup();
+    p.settings.SetGlRangeNORadio = 1;
+    p.settings.SetGlPageNO = QStringLiteral("2-6");
+    ASSERT_EQ(test::runBatch(docs, {last, odd}, p).succeeded, 2);
+    const QString expected[] = {"", "", "ODD", "", "LAST ODD", "LAST"};
+    for (int page = 1; page <= 6; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = test::pdfText(pdf, page, page);
+        EXPECT_EQ(text.contains(QStringLiteral("LAST")), expected[page - 1].contains("LAST"));
+        EXPECT_EQ(text.contains(QStringLiteral("ODD")), expected[page - 1].contains("ODD"));
+    }
+    // The letter has one page, outside the global selection 2-6: nothing stamped, still saved.
+    EXPECT_FALSE(test::pdfText(letter).contains(QStringLiteral("ODD")));
+    // Its title fills the macro when its page is selected.
+    p.settings.SetGlPageNO = QStringLiteral("1");
+    ASSERT_EQ(test::runBatch(docs, {odd}, p).succeeded, 2);
+    EXPECT_TRUE(test::pdfText(letter).contains(QStringLiteral("ODDLetter")));
 }
 
 }  // namespace
