@@ -140,7 +140,9 @@ def probe_vellora(cli, work, lists, docs):
 
 
 def vellora_run(cli, wlis, outdir, inputs, jobs):
-    return [cli, "run", "--watermarks", wlis, "--mode", "save-as", "--output", outdir, "--jobs", str(jobs)] + inputs
+    # The trailing "/" makes --output a folder: each document keeps its own name there.
+    return [cli, "run", "--watermarks", wlis, "--no-backup", "--mode", "save-as", "--output",
+            outdir.rstrip("/") + "/", "--jobs", str(jobs)] + inputs
 
 
 def build_floor(work):
@@ -217,6 +219,13 @@ def main():
     docs, lists, out, results = (os.path.join(work, d) for d in ("docs", "lists", "out", "results"))
     for d in (docs, lists, out, results):
         os.makedirs(d, exist_ok=True)
+    # A home of its own: the settings in the user's own data folder (page scaling, page ranges,
+    # backups) must not change what is measured.
+    home = os.path.join(work, "home")
+    os.makedirs(home, exist_ok=True)
+    os.environ["HOME"] = home
+    os.environ.pop("XDG_DOCUMENTS_DIR", None)
+    os.environ.pop("XDG_CONFIG_HOME", None)
 
     print("== making documents", flush=True)
     big = os.path.join(docs, "big.pdf")
