@@ -86,7 +86,7 @@ QPDFObjectHandle PageCanvas::resources() {
 
 std::string PageCanvas::resourceName(const char* category, QPDFObjectHandle object,
                                      const std::string& preferredName) {
-    const std::string key = category + object.getObjGen().unparse(' ');
+    auto key = std::make_pair(std::string(category), object.getObjGen());
     auto known = names_.find(key);
     if (known != names_.end()) return known->second;
 
@@ -106,7 +106,7 @@ std::string PageCanvas::resourceName(const char* category, QPDFObjectHandle obje
         if (existing.getObjGen() == object.getObjGen()) break;
         name = preferredName + "_" + std::to_string(n);
     }
-    names_.emplace(key, name);
+    names_.emplace(std::move(key), name);
     return name;
 }
 

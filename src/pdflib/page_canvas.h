@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vellora {
@@ -60,7 +61,7 @@ class PageCanvas {
     std::vector<Layer> layers_;
     int selected_ = 0;  // 0: the front layer made on first use
     QPDFObjectHandle resources_;
-    std::map<std::string, std::string> names_;  // category + object id -> resource name
+    std::map<std::pair<std::string, QPDFObjGen>, std::string> names_;  // -> resource name
 };
 
 }  // namespace vellora

@@ -87,6 +87,7 @@ class PdfDocument {
         QPDFObjectHandle dictionary;
     };
     std::map<int, FontEntry> fonts;
+    std::map<QString, int> fontsByRequest;  // kind and name asked for -> font id
     std::map<int, PdfImage> images;
     std::map<int, CapturedPage> captures;
     std::map<int, QPDFObjectHandle> foreignCaptures;  // captures of other documents, copied in

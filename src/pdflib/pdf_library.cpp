@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vellora {
 
@@ -684,33 +685,52 @@ double PdfLibrary::GetTextSize() const {
 
 // ---- Fonts ----
 
-static int addFont(PdfLibraryState& s, std::unique_ptr<PdfFont> font) {
+// A font asked for again in the same document is the one already there, so that it is stored
+// (and, embedded, subset) once.
+static int addFont(PdfLibraryState& s, const QString& key,
+                   const std::function<std::unique_ptr<PdfFont>()>& make) {
     PdfDocument* doc = s.document();
-    if (doc == nullptr || !font) return 0;
+    if (doc == nullptr) return 0;
+    auto known = doc->fontsByRequest.find(key);
+    if (known != doc->fontsByRequest.end()) {
+        s.font = known->second;
+        return known->second;
+    }
+    std::unique_ptr<PdfFont> font = make();
+    if (!font) {
+        s.fail(1, QStringLiteral("Font not found: %1").arg(key.mid(2)));
+        return 0;
+    }
     const int id = s.newId();
     doc->fonts.emplace(id, PdfDocument::FontEntry{std::move(font), doc->newFontDictionary()});
+    doc->fontsByRequest.emplace(key, id);
     s.font = id;
     return id;
 }
 
 int PdfLibrary::AddStandardFont(int number) {
-    if (d->document() == nullptr) return 0;
-    return addFont(*d, makeStandardFont(number));
+    return addFont(*d, QStringLiteral("s:%1").arg(number),
+                   [number] { return makeStandardFont(number); });
 }
 
 int PdfLibrary::AddTrueTypeFont(const QString& nameWithStyle, int embed) {
-    if (d->document() == nullptr) return 0;
-    if (embed == 0) return addFont(*d, makeTrueTypeFont(nameWithStyle.trimmed()));
+    const QString name = nameWithStyle.trimmed();
+    if (embed == 0) {
+        return addFont(*d, QStringLiteral("t:") + name, [&name] { return makeTrueTypeFont(name); });
+    }
     // Embedded: the same family and style as a subset font.
-    QString name = nameWithStyle;
-    const qsizetype brace = name.indexOf(QLatin1Char('{'));
-    if (brace >= 0) name.truncate(brace);
-    return addFont(*d, makeSubsettedFont(name.trimmed(), {}));
+    QString family = name;
+    const qsizetype brace = family.indexOf(QLatin1Char('{'));
+    if (brace >= 0) family.truncate(brace);
+    family = family.trimmed();
+    return addFont(*d, QStringLiteral("e:") + family,
+                   [&family] { return makeSubsettedFont(family, {}); });
 }
 
 int PdfLibrary::AddSubsettedFont(const QString& nameWithStyle, int, const QString& characters) {
-    if (d->document() == nullptr) return 0;
-    return addFont(*d, makeSubsettedFont(nameWithStyle.trimmed(), characters));
+    const QString name = nameWithStyle.trimmed();
+    return addFont(*d, QStringLiteral("e:") + name,
+                   [&name, &characters] { return makeSubsettedFont(name, characters); });
 }
 
 int PdfLibrary::SelectFont(int fontId) {

@@ -164,6 +164,25 @@ TEST_F(DrawingTest, SubsetFontTextIsEmbeddedAndExtractable) {
         << fonts.front().toStdString();
 }
 
+TEST_F(DrawingTest, FontAskedForAgainIsTheSameFontAndMissingOnesAreRefused) {
+    loadFixture({{400, 300}});
+    const int helvetica = lib_.AddStandardFont(kHelvetica);
+    ASSERT_GT(helvetica, 0);
+    EXPECT_EQ(lib_.FontName(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(lib_.AddStandardFont(kHelvetica), helvetica);
+    EXPECT_NE(lib_.AddStandardFont(kHelvetica + 1), helvetica);
+    const int dejavu =
+        lib_.AddSubsettedFont(QStringLiteral("DejaVu Sans"), 2, QStringLiteral("ab"));
+    ASSERT_GT(dejavu, 0);
+    EXPECT_EQ(lib_.AddSubsettedFont(QStringLiteral(" DejaVu Sans "), 2, QStringLiteral("cd")),
+              dejavu);
+    EXPECT_EQ(lib_.AddTrueTypeFont(QStringLiteral("No Such Family [Bold] {1252}"), 0), 0);
+    EXPECT_FALSE(lib_.LastErrorText().isEmpty());
+    EXPECT_EQ(lib_.AddStandardFont(14), 0);
+    EXPECT_EQ(lib_.SelectFont(dejavu), 1);
+    EXPECT_EQ(lib_.SelectFont(99999), 0);
+}
+
 TEST_F(DrawingTest, DrawingBehindIsHiddenByOpaqueContentAndShowsOnAnEmptyPage) {
     loadFixture({{400, 300, 0, 0, 0, kGrey}, {400, 300}});
     for (int n = 1; n <= 2; ++n) {
