@@ -1,9 +1,6 @@
 // Each kind of font written into a real one-page PDF with qpdf, then read back by the poppler and
 // qpdf tools: the font listed as it should be (embedded subset or referred to by name), the text
 // extractable, the glyphs drawn, the file sound.
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
 #include "pdflib/fonts/pdf_font.h"
 #include "support/pdf_render_check.h"
 

@@ -1,7 +1,5 @@
 #include "pdflib/fonts/pdf_font_objects.h"
 
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 
 #include <algorithm>
@@ -38,16 +36,6 @@ QPDFObjectHandle indirectStreamAt(QPDF& pdf, QPDFObjectHandle parent, const std:
     QPDFObjectHandle made = QPDFObjectHandle::newStream(&pdf);
     parent.replaceKey(key, made);
     return made;
-}
-
-void setCompressedStreamData(QPDFObjectHandle stream, const std::string& data) {
-    Pl_Buffer buffer("font data");
-    Pl_Flate deflate("font deflate", &buffer, Pl_Flate::a_deflate);
-    deflate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    deflate.finish();
-    stream.replaceStreamData(buffer.getBufferSharedPointer(),
-                             QPDFObjectHandle::newName("/FlateDecode"),
-                             QPDFObjectHandle::newNull());
 }
 
 void fillFontDescriptor(QPDFObjectHandle descriptor, const FontDescriptorValues& values) {

@@ -1,9 +1,5 @@
 #pragma once
 
-// qpdf 11 warns unless told which smart pointer its API hands out.
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <array>
@@ -46,9 +42,6 @@ double stemVFromWeight(int weightClass);
 // updates its objects in place instead of leaving orphans.
 QPDFObjectHandle indirectDictionaryAt(QPDF& pdf, QPDFObjectHandle parent, const std::string& key);
 QPDFObjectHandle indirectStreamAt(QPDF& pdf, QPDFObjectHandle parent, const std::string& key);
-
-// Replaces the stream's data by its Flate-compressed form.
-void setCompressedStreamData(QPDFObjectHandle stream, const std::string& data);
 
 // Replaces every entry of descriptor with the values (the font file entry excepted).
 void fillFontDescriptor(QPDFObjectHandle descriptor, const FontDescriptorValues& values);

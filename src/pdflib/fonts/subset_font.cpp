@@ -9,6 +9,7 @@
 #include "pdflib/fonts/pdf_font_objects.h"
 #include "pdflib/fonts/text_shaper.h"
 #include "pdflib/fonts/to_unicode_cmap.h"
+#include "pdflib/stored_stream.h"
 
 #include <hb.h>
 #include <QHash>
@@ -116,8 +117,8 @@ class SubsetFont : public PdfFont {
         fontDict.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + baseFont));
         fontDict.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
         QPDFObjectHandle cidFont = descendantFontOf(pdf, fontDict);
-        setCompressedStreamData(indirectStreamAt(pdf, fontDict, "/ToUnicode"),
-                                toUnicodeCMap(textByGlyph()));
+        storeStreamData(indirectStreamAt(pdf, fontDict, "/ToUnicode"),
+                        toUnicodeCMap(textByGlyph()));
 
         cidFont.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
         cidFont.replaceKey(
@@ -205,12 +206,12 @@ class SubsetFont : public PdfFont {
         if (face.cff) {
             descriptor.removeKey("/FontFile2");
             file = indirectStreamAt(pdf, descriptor, "/FontFile3");
-            setCompressedStreamData(file, program);
+            storeStreamData(file, program);
             file.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
         } else {
             descriptor.removeKey("/FontFile3");
             file = indirectStreamAt(pdf, descriptor, "/FontFile2");
-            setCompressedStreamData(file, program);
+            storeStreamData(file, program);
             file.getDict().replaceKey(
                 "/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
         }
