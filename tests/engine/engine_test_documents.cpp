@@ -1,5 +1,6 @@
 #include "engine_test_documents.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -39,7 +40,9 @@ void writeColourPagesPdf(const QString& path, const QList<QColor>& pageColours, 
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
         pages.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
-    QPDFWriter writer(pdf, path.toLocal8Bit().constData());
+    // The writer keeps the file name pointer until it is done.
+    const QByteArray fileName = QFile::encodeName(path);
+    QPDFWriter writer(pdf, fileName.constData());
     writer.write();
 }
 
