@@ -1,10 +1,13 @@
 // Measuring and encoding text with the three kinds of fonts, checked against the published metrics
 // of the standard fonts and the installed DejaVu and Liberation families.
+#include "pdflib/fonts/afm_metrics.h"
 #include "pdflib/fonts/bidi_runs.h"
 #include "pdflib/fonts/font_request.h"
 #include "pdflib/fonts/pdf_font.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -81,6 +84,18 @@ TEST(StandardFont, VerticalMetricsScaleWithTheSize) {
     EXPECT_LT(times->underlinePosition(100), times->descent(100));
     EXPECT_GT(times->underlineThickness(100), 2);
     EXPECT_LT(times->underlineThickness(100), 10);
+}
+
+TEST(AfmMetrics, UnreadableOrEmptyFilesGiveNoMetrics) {
+    QTemporaryDir dir;
+    const QString truncated = dir.filePath(QStringLiteral("truncated.afm"));
+    QFile file(truncated);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("StartFontMetrics 3.0\nFontName Broken\nAscender 700\nStartCharMetrics 2\n");
+    file.close();
+    EXPECT_EQ(loadAfmMetrics(truncated.toStdString()), nullptr);
+    EXPECT_EQ(loadAfmMetrics(dir.filePath(QStringLiteral("missing.afm")).toStdString()), nullptr);
+    EXPECT_EQ(loadAfmMetrics(dir.path().toStdString()), nullptr);  // a folder
 }
 
 TEST(FontRequest, ReadsFamilyStyleAndCharset) {

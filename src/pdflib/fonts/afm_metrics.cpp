@@ -66,6 +66,17 @@ void fillVerticalMetrics(AfmMetrics& metrics,
     }
 }
 
+// Header keys that hold one number.
+const std::unordered_map<std::string, double AfmMetrics::*> kNumberFields = {
+    {"Ascender", &AfmMetrics::ascender},
+    {"Descender", &AfmMetrics::descender},
+    {"CapHeight", &AfmMetrics::capHeight},
+    {"ItalicAngle", &AfmMetrics::italicAngle},
+    {"UnderlinePosition", &AfmMetrics::underlinePosition},
+    {"UnderlineThickness", &AfmMetrics::underlineThickness},
+    {"StdVW", &AfmMetrics::stdVW},
+};
+
 std::shared_ptr<const AfmMetrics> parseAfm(const std::string& path) {
     std::ifstream in(path);
     if (!in) return nullptr;
@@ -83,20 +94,8 @@ std::shared_ptr<const AfmMetrics> parseAfm(const std::string& path) {
             words >> metrics->fontName;
         } else if (key == "FontBBox") {
             for (double& v : metrics->fontBBox) words >> v;
-        } else if (key == "Ascender") {
-            words >> metrics->ascender;
-        } else if (key == "Descender") {
-            words >> metrics->descender;
-        } else if (key == "CapHeight") {
-            words >> metrics->capHeight;
-        } else if (key == "ItalicAngle") {
-            words >> metrics->italicAngle;
-        } else if (key == "UnderlinePosition") {
-            words >> metrics->underlinePosition;
-        } else if (key == "UnderlineThickness") {
-            words >> metrics->underlineThickness;
-        } else if (key == "StdVW") {
-            words >> metrics->stdVW;
+        } else if (auto field = kNumberFields.find(key); field != kNumberFields.end()) {
+            words >> (*metrics).*(field->second);
         } else if (key == "IsFixedPitch") {
             std::string value;
             words >> value;
