@@ -43,7 +43,11 @@ class PdfFont {
     virtual std::string minimumPdfVersion() const { return "1.3"; }
 };
 
-// The 14 standard fonts, numbered 0 to 13 (Courier ... ZapfDingbats); null for another number.
+// The 14 standard fonts, referred to by name and measured with their standard metrics; null for
+// another number. 0 Courier, 1 Courier-Bold, 2 Courier-BoldOblique, 3 Courier-Oblique,
+// 4 Helvetica, 5 Helvetica-Bold, 6 Helvetica-BoldOblique, 7 Helvetica-Oblique, 8 Times-Roman,
+// 9 Times-Bold, 10 Times-Italic, 11 Times-BoldItalic, 12 Symbol, 13 ZapfDingbats. Text is
+// Windows-1252, except for Symbol and ZapfDingbats, whose codes are their own (0..255).
 std::unique_ptr<PdfFont> makeStandardFont(int number);
 
 // An installed font found through fontconfig and referred to, not embedded, with Windows-1252
@@ -51,7 +55,8 @@ std::unique_ptr<PdfFont> makeStandardFont(int number);
 std::unique_ptr<PdfFont> makeTrueTypeFont(const QString& nameWithStyle);
 
 // An installed font embedded as a subset of the glyphs the document draws. The name is
-// "Family [Style]" or "Family"; characters are the ones known to be needed. Null when not found.
+// "Family [Style]" or "Family"; characters are the ones known to be needed (the glyphs drawn are
+// what counts, since shaping decides them). Null when not found.
 std::unique_ptr<PdfFont> makeSubsettedFont(const QString& nameWithStyle, const QString& characters);
 
 }  // namespace vellora
