@@ -27,10 +27,13 @@ prof=$work/profile
 rm -rf "$prof"
 mkdir -p "$prof/out-perf" "$prof/out-callgrind"
 export QT_QPA_PLATFORM=offscreen
+# The user's own settings (backups, page scaling) must not change what is profiled.
+export HOME=$PWD/$work/home
+mkdir -p "$HOME"
 
 echo "== perf record: $list on $(qpdf --show-npages "$big") pages"
 perf record -F 999 --call-graph dwarf,16384 -o "$prof/perf.data" -- \
-    "$cli" run --watermarks "$wlis" --mode save-as --output "$prof/out-perf" --jobs 1 "$big" 2>"$prof/perf-record.log"
+    "$cli" run --watermarks "$wlis" --no-backup --mode save-as --output "$prof/out-perf" --jobs 1 "$big" 2>"$prof/perf-record.log"
 perf report -i "$prof/perf.data" --no-children --sort dso,sym --stdio --percent-limit 1 2>/dev/null \
     | grep -E '^ +[0-9]' >"$prof/perf-self.txt" || true
 perf report -i "$prof/perf.data" --children --sort sym --stdio --percent-limit 3 -g none 2>/dev/null \
@@ -43,7 +46,7 @@ head -n 40 "$prof/perf-children.txt"
 echo "== callgrind: $list on the first 200 pages"
 qpdf --empty --pages "$big" 1-200 -- "$prof/first200.pdf"
 valgrind --tool=callgrind --callgrind-out-file="$prof/callgrind.out" -- \
-    "$cli" run --watermarks "$wlis" --mode save-as --output "$prof/out-callgrind" --jobs 1 "$prof/first200.pdf" \
+    "$cli" run --watermarks "$wlis" --no-backup --mode save-as --output "$prof/out-callgrind" --jobs 1 "$prof/first200.pdf" \
     2>"$prof/callgrind.log"
 callgrind_annotate --inclusive=yes "$prof/callgrind.out" 2>/dev/null | head -n 60 >"$prof/callgrind-inclusive.txt"
 callgrind_annotate "$prof/callgrind.out" 2>/dev/null | head -n 45 >"$prof/callgrind-self.txt"
