@@ -294,6 +294,9 @@ def main():
     for c in big_cases + folder_cases:
         measure_memory(c, results)
 
+    if args.cli and os.path.exists(args.cli):
+        built = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime(os.path.getmtime(args.cli)))
+        machine["vellora-cli"] = f"{os.path.relpath(args.cli, os.path.dirname(HERE))} (built {built})"
     data = {
         "machine": machine,
         "commit": git_commit(),
