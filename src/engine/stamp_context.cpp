@@ -5,30 +5,23 @@
 namespace vellora {
 
 bool StampContext::selectPage(int page) {
+    m_selectedPage = page;
     return m_library.SelectPage(page) == 1;
 }
 
 void StampContext::beginLayer(bool behind) {
-    if (behind) {
-        m_behindLayer = m_library.NewLayer();
-        if (m_behindLayer > 0) m_library.SelectLayer(m_behindLayer);
-        return;
-    }
-    // After drawing behind, the selected layer is that bottom layer; front drawing needs a
-    // layer above the content again.
-    if (m_frontNeeded) {
-        const int front = m_library.NewLayer();
-        if (front > 0) m_library.SelectLayer(front);
-        m_frontNeeded = false;
-    }
+    // Selecting a page always selects its front; only drawing behind needs a layer of its own.
+    if (!behind) return;
+    m_behindLayer = m_library.NewLayer();
+    if (m_behindLayer > 0) m_library.SelectLayer(m_behindLayer);
 }
 
 void StampContext::endLayer() {
-    if (m_behindLayer > 0) {
-        m_library.MoveLayer(m_behindLayer, 1);
-        m_behindLayer = 0;
-        m_frontNeeded = true;
-    }
+    if (m_behindLayer <= 0) return;
+    // A scaled page's layers are: original content, white cover, shrunk copy.
+    m_library.MoveLayer(m_behindLayer, m_scaledPages.contains(m_selectedPage) ? 3 : 1);
+    m_behindLayer = 0;
+    m_library.SelectPage(m_selectedPage);
 }
 
 }  // namespace vellora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 #include "rules/placement_box.h"
 
 namespace vellora {
@@ -17,10 +19,13 @@ class StampContext {
     const PageSize& page() const { return m_page; }
     int pageCount() const { return m_pageCount; }
 
-    // Selects page n for drawing; false when it does not exist.
+    // Selects page n for drawing, in front of its content; false when it does not exist.
     bool selectPage(int page);
-    // Makes the following drawing land behind the page content (a new bottom layer) or in
-    // front of it; endLayer() closes what beginLayer() opened.
+    // Pages that show a shrunk copy of themselves: their content is that copy, over a white
+    // cover that hides the original, so "behind the content" means between the two.
+    void setScaledPages(QSet<int> pages) { m_scaledPages = std::move(pages); }
+    // Makes the following drawing land behind the page content (a new layer moved below it) or
+    // in front of it; endLayer() closes what beginLayer() opened.
     void beginLayer(bool behind);
     void endLayer();
 
@@ -28,8 +33,9 @@ class StampContext {
     PdfLibrary& m_library;
     PageSize m_page;
     int m_pageCount = 0;
+    int m_selectedPage = 0;
     int m_behindLayer = 0;
-    bool m_frontNeeded = false;
+    QSet<int> m_scaledPages;
 };
 
 }  // namespace vellora

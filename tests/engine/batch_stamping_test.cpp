@@ -227,13 +227,21 @@ TEST_F(BatchStamping, ScaledPageShowsOnlyItsShrunkCopy) {
     p.settings.SetGlPos = 3;
     p.settings.SetGlRangeNORadio = 1;
     p.settings.SetGlPageNO = QStringLiteral("1");
-    ASSERT_EQ(test::runBatch(docs, {test::textWatermark(QStringLiteral("X"), 0)}, p).succeeded, 1);
+    // A shape behind the content: hidden by the shrunk copy, seen on the white around it.
+    CWatermarkData behind = test::shapeWatermark(1, 0, 0, 3, 100);
+    behind.pShape->Fit = 0;
+    behind.pShape->Stretch = 1;
+    behind.pShape->AsBK = 1;
+    const CWatermarkList marks{behind, test::textWatermark(QStringLiteral("X"), 0)};
+    ASSERT_EQ(test::runBatch(docs, marks, p).succeeded, 1);
     const QColor grey(128, 128, 128);
     const test::RenderedPage scaled = renderPage(pdf, 1, 36);
     // 300 x 400 copy centred: left 150, bottom 200.
     EXPECT_GT(scaled.coverage({160, 210, 280, 380}, grey, 10), 0.95);
-    EXPECT_GT(scaled.coverage({0, 620, 600, 180}, kWhite, 10), 0.95);
-    EXPECT_GT(scaled.coverage({0, 250, 140, 300}, kWhite, 10), 0.95);
+    EXPECT_GT(scaled.coverage({0, 720, 600, 80}, kWhite, 10), 0.95);
+    EXPECT_GT(scaled.coverage({0, 250, 90, 300}, kWhite, 10), 0.95);
+    EXPECT_GT(scaled.coverage({110, 620, 380, 80}, kBlue, 40), 0.95);
+    EXPECT_GT(scaled.coverage({110, 250, 30, 300}, kBlue, 40), 0.95);
     // Pages outside the selection are neither scaled nor stamped.
     EXPECT_GT(renderPage(pdf, 2, 36).coverage({0, 0, 600, 800}, grey, 10), 0.99);
     EXPECT_EQ(test::pdfPageCount(pdf), 2);
