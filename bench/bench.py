@@ -141,7 +141,8 @@ def probe_vellora(cli, work, lists, docs):
 
 def vellora_run(cli, wlis, outdir, inputs, jobs):
     # The trailing "/" makes --output a folder: each document keeps its own name there.
-    return [cli, "run", "--watermarks", wlis, "--no-backup", "--mode", "save-as", "--output",
+    # --settings LIST: the list holds no settings section, so the run uses the default settings.
+    return [cli, "run", "--watermarks", wlis, "--settings", wlis, "--no-backup", "--mode", "save-as", "--output",
             outdir.rstrip("/") + "/", "--jobs", str(jobs)] + inputs
 
 
