@@ -288,7 +288,10 @@ def main():
             os.makedirs(c.outputs)
 
     print("== timing the large document", flush=True)
-    big_times = hyperfine(big_cases, args.runs, os.path.join(results, "big.json"))
+    # pdftk is ten times slower than the rest: fewer runs keep the whole bench within minutes.
+    slow = [c for c in big_cases if c.name == "pdftk stamp"]
+    big_times = hyperfine([c for c in big_cases if c not in slow], args.runs, os.path.join(results, "big.json"))
+    big_times.update(hyperfine(slow, min(args.runs, 3), os.path.join(results, "big-slow.json")))
     print("== timing the folder of small documents", flush=True)
     folder_times = hyperfine(folder_cases, max(3, args.runs - 2), os.path.join(results, "folder.json"))
     print("== peak memory, output size and output checks", flush=True)

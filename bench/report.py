@@ -114,7 +114,7 @@ def render(data):
         "# Benchmark results",
         "",
         f"Fresh run of `bench/run-bench.sh` on {data['date']} at commit {data['commit']}. Times are hyperfine "
-        f"medians of {data['runs']} runs after one warm-up (whole process, start to exit); peak memory is the "
+        f"medians of {data['runs']} runs (pdftk: 3) after one warm-up (whole process, start to exit); peak memory is the "
         "maximum resident set size of one run under `/usr/bin/time -v`; every output was checked with "
         "`qpdf --check` and its page count. Ratios are this row's time divided by the named row's time, "
         "so below 1 is faster. CPU s is the mean user + system time of a run: on a busy machine it is steadier "
@@ -144,7 +144,8 @@ def render(data):
             "output OUT`; STAMP is one page with the text watermark (60 pt Helvetica, blue, 45°, 50 % opaque).",
             "- PyMuPDF insert_text: the same text with the page number, rotated and translucent, on every page; "
             "PyMuPDF show_pdf_page: the stamp page drawn over every page; both saved with compression "
-            "(bench/peers/).",
+            "(bench/peers/). PyMuPDF 1.21 writes the rotation of insert_text as `cm` inside BT/ET, which "
+            "MuPDF draws and poppler does not; the work timed is the same.",
             "- vellora: `vellora-cli run --mode save-as` with the lists of bench/make_lists.py: the text with "
             "\"%PageNumber%\" in Helvetica (standard font) or DejaVu Sans (embedded subset), a JPEG picture, "
             "the stamp page stretched over the page, and all five kinds at once (text, date/time, picture, "
