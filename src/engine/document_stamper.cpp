@@ -88,6 +88,8 @@ DocumentStamper::DocumentStamper(PdfLibrary& library, const RunParameters& param
 void DocumentStamper::backUp(const CPDFDocmentsData& record) {
     const SSetting& s = m_parameters.settings;
     if (!s.SetGlblBkFile) return;
+    // Without a backup folder there is no place to put the copy (never the current folder).
+    if (s.SetGlBkRadio == 1 && s.SetGlPagePath.trimmed().isEmpty()) return;
     const QString target = s.SetGlBkRadio == 1
                                ? backupInFolderPath(s.SetGlPagePath, record.FileName)
                                : backupBesidePath(record.FilePath);
