@@ -50,7 +50,7 @@ bool PageCanvas::moveLayer(int id, int position) {
     return true;
 }
 
-std::string& PageCanvas::drawing() {
+std::string& PageCanvas::newOperation() {
     Layer* layer = selected_ != 0 ? find(selected_) : nullptr;
     // Drawing into the page's own content layer goes in front of it instead: the existing
     // content is never rewritten.
@@ -62,12 +62,19 @@ std::string& PageCanvas::drawing() {
         }
         layer = find(selected_);
     }
-    return layer->operators;
+    layer->operations.emplace_back();
+    return layer->operations.back();
 }
 
 bool PageCanvas::hasDrawing() const {
     return std::any_of(layers_.begin(), layers_.end(),
-                       [](const Layer& l) { return !l.operators.empty(); });
+                       [](const Layer& l) { return !l.operations.empty(); });
+}
+
+void PageCanvas::forEachOperation(const std::function<void(const std::string&)>& visit) const {
+    for (const Layer& layer : layers_) {
+        for (const std::string& operation : layer.operations) visit(operation);
+    }
 }
 
 QPDFObjectHandle PageCanvas::resources() {
@@ -110,7 +117,7 @@ std::string PageCanvas::resourceName(const char* category, QPDFObjectHandle obje
     return name;
 }
 
-void PageCanvas::writeInto(const std::function<QPDFObjectHandle(const std::string&)>& streamFor) {
+void PageCanvas::writeInto(const StreamMaker& streamFor, const SharedTest& isShared) {
     if (hasDrawing()) {
         std::vector<QPDFObjectHandle> existing;
         QPDFObjectHandle contents = page_.getKey("/Contents");
@@ -124,44 +131,56 @@ void PageCanvas::writeInto(const std::function<QPDFObjectHandle(const std::strin
         const Affine& m = shown_.toPageSpace;
         const bool identity = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && m.f == 0;
         size_t last = layers_.size();
-        while (last > 0 && layers_[last - 1].operators.empty() &&
+        while (last > 0 && layers_[last - 1].operations.empty() &&
                !layers_[last - 1].existingContent) {
             --last;
         }
         // Painting order as pieces of our own operators and existing streams. Adjacent operator
-        // pieces share one stream, so the q/Q around the existing content rarely costs a stream.
+        // pieces of the same kind (shared or own) share one stream; the q/Q around the existing
+        // content and around a layer join the piece next to them.
+        enum Kind { kAny, kShared, kOwn };
         struct Piece {
             std::string text;
+            Kind kind = kAny;
             QPDFObjectHandle stream;
         };
         std::vector<Piece> pieces;
-        auto addText = [&pieces](const std::string& text) {
-            if (!pieces.empty() && !pieces.back().stream.isInitialized()) {
-                pieces.back().text += text;
+        auto addText = [&pieces](const std::string& text, Kind kind) {
+            Piece* back =
+                pieces.empty() || pieces.back().stream.isInitialized() ? nullptr : &pieces.back();
+            if (back != nullptr && (kind == kAny || back->kind == kAny || back->kind == kind)) {
+                back->text += text;
+                if (kind != kAny) back->kind = kind;
             } else {
-                pieces.push_back(Piece{text, {}});
+                pieces.push_back(Piece{text, kind, {}});
             }
         };
         for (size_t i = 0; i < last; ++i) {
             const Layer& layer = layers_[i];
             if (layer.existingContent) {
                 if (existing.empty()) continue;
-                addText("q\n");
-                for (const auto& stream : existing) pieces.push_back(Piece{{}, stream});
-                addText("\nQ\n");
-            } else if (!layer.operators.empty()) {
+                addText("q\n", kAny);
+                for (const auto& stream : existing) pieces.push_back(Piece{{}, kAny, stream});
+                addText("\nQ\n", kAny);
+            } else if (!layer.operations.empty()) {
                 // The last layer needs no state of its own: nothing follows it.
                 const bool wrap = i + 1 < last;
-                std::string data = wrap ? "q\n" : "";
-                if (!identity) ContentWriter(data).matrix(m);
-                data += layer.operators;
-                if (wrap) data += "Q\n";
-                addText(data);
+                std::string opening = wrap ? "q\n" : "";
+                if (!identity) ContentWriter(opening).matrix(m);
+                addText(opening, kAny);
+                for (const std::string& operation : layer.operations) {
+                    addText(operation, isShared(operation) ? kShared : kOwn);
+                }
+                if (wrap) addText("Q\n", kAny);
             }
         }
         std::vector<QPDFObjectHandle> result;
         for (const Piece& piece : pieces) {
-            result.push_back(piece.stream.isInitialized() ? piece.stream : streamFor(piece.text));
+            if (piece.stream.isInitialized()) {
+                result.push_back(piece.stream);
+            } else if (!piece.text.empty()) {
+                result.push_back(streamFor(piece.text));
+            }
         }
         page_.replaceKey("/Contents",
                          result.size() == 1 ? result.front() : QPDFObjectHandle::newArray(result));

@@ -32,9 +32,11 @@ class PageCanvas {
     bool moveLayer(int id, int position);  // position 1 is the bottom
     bool hasLayer(int id) const;
 
-    // Operators of the selected layer, to append to.
-    std::string& drawing();
+    // A new drawing operation on the selected layer: the string to write its operators into.
+    std::string& newOperation();
     bool hasDrawing() const;
+    // Every drawing operation waiting to be written.
+    void forEachOperation(const std::function<void(const std::string&)>& visit) const;
 
     // The name under which `object` is listed in the page's resources of that category
     // ("/Font", "/XObject", "/ExtGState"), adding it when needed.
@@ -42,15 +44,18 @@ class PageCanvas {
                              const std::string& preferredName);
 
     // Writes the drawn layers into the page's /Contents, with streams made by streamFor (which
-    // may hand out one stream for equal data). The canvas is then a single layer again: the
-    // page's content.
-    void writeInto(const std::function<QPDFObjectHandle(const std::string&)>& streamFor);
+    // may hand out one stream for equal data). Runs of operations that isShared picks go into
+    // streams of their own, apart from the others, so that what many pages draw alike can be
+    // one stream for all of them. The canvas is then a single layer again: the page's content.
+    using StreamMaker = std::function<QPDFObjectHandle(const std::string&)>;
+    using SharedTest = std::function<bool(const std::string&)>;
+    void writeInto(const StreamMaker& streamFor, const SharedTest& isShared);
 
   private:
     struct Layer {
         int id = 0;
         bool existingContent = false;
-        std::string operators;
+        std::vector<std::string> operations;
     };
     Layer* find(int id);
     QPDFObjectHandle resources();

@@ -111,7 +111,8 @@ void PdfDocument::flushPage(QPDFObjectHandle page) {
     auto it = canvases_.find(page.getObjGen());
     if (it == canvases_.end()) return;
     if (it->second.hasDrawing()) {
-        it->second.writeInto([this](const std::string& data) { return sharedStream(data); });
+        it->second.writeInto([this](const std::string& data) { return sharedStream(data); },
+                             [](const std::string&) { return false; });
     }
     canvases_.erase(it);
 }
@@ -130,7 +131,23 @@ QPDFObjectHandle PdfDocument::sharedStream(const std::string& data) {
 }
 
 void PdfDocument::flushAll() {
-    while (!canvases_.empty()) flushPage(canvases_.begin()->second.page());
+    // Operations drawn alike on several pages (a picture, a shape, a fixed text) go into streams
+    // that all those pages share; only what differs (a page number) costs each page its own.
+    std::unordered_map<std::string, int> uses;
+    for (const auto& [id, canvas] : canvases_) {
+        canvas.forEachOperation([&uses](const std::string& operation) { ++uses[operation]; });
+    }
+    const auto shared = [&uses](const std::string& operation) {
+        auto it = uses.find(operation);
+        return it != uses.end() && it->second > 1;
+    };
+    for (auto& [id, canvas] : canvases_) {
+        if (canvas.hasDrawing()) {
+            canvas.writeInto([this](const std::string& data) { return sharedStream(data); },
+                             shared);
+        }
+    }
+    canvases_.clear();
 }
 
 void PdfDocument::forgetPage(QPDFObjectHandle page) {

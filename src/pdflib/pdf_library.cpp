@@ -119,7 +119,7 @@ class PdfLibraryState {
         if (doc == nullptr || !p.isDictionary()) return nullptr;
         PageCanvas& canvas = doc->canvas(p);
         canvasOut = &canvas;
-        std::string& out = canvas.drawing();
+        std::string& out = canvas.newOperation();
         ContentWriter w(out);
         w.op("q");
         if (state.transparency > 0) {
