@@ -3,7 +3,9 @@
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
 
+#include <QJsonArray>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -304,6 +306,35 @@ TEST_F(DrawingTest, ClearedPageShowsOnlyWhatIsDrawnAfterwards) {
     EXPECT_TRUE(test::coloursNear(page.colourAt(50, 150), kWhite, 3));
     EXPECT_TRUE(test::coloursNear(page.colourAt(200, 260), kWhite, 3));
     EXPECT_EQ(lib_.PageCount(), 1);
+}
+
+TEST_F(DrawingTest, DrawingAlikeOnEveryPageIsOneSharedStream) {
+    loadFixture({{400, 300}, {400, 300}, {400, 300}});
+    ASSERT_GT(lib_.AddStandardFont(kHelvetica), 0);
+    lib_.SetTextSize(20);
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_EQ(lib_.SelectPage(n), 1);
+        lib_.SetTextColor(0, 0, 0);
+        lib_.DrawText(20, 20, QStringLiteral("Page %1").arg(n));
+        lib_.SetFillColor(0, 0, 1);
+        lib_.DrawRoundedBox(300, 280, 80, 60, 5, 1);
+    }
+    saveAndRender(1);
+    const test::PdfObjects objects = test::readPdfObjects(path("out.pdf"));
+    QSet<QString> everywhere;
+    for (int n = 1; n <= 3; ++n) {
+        QSet<QString> refs;
+        for (const QJsonValue& ref : objects.pageDictionary(n).value("/Contents").toArray()) {
+            refs.insert(ref.toString());
+        }
+        everywhere = n == 1 ? refs : everywhere.intersect(refs);
+        const QString text = test::pdfText(path("out.pdf"), n, n);
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1").arg(n))) << text.toStdString();
+        const RenderedPage page = test::renderPage(path("out.pdf"), n);
+        EXPECT_TRUE(test::coloursNear(page.colourAt(340, 250), kBlue, 3));
+    }
+    // The opening "q" and the box are shared; each page's text is its own.
+    EXPECT_EQ(everywhere.size(), 2);
 }
 
 // Pages turned by /Rotate: drawing coordinates are those of the page as shown, upright.
