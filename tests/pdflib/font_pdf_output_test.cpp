@@ -5,6 +5,7 @@
 #include "support/pdf_render_check.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -59,7 +60,8 @@ class OnePageDocument {
     void save(const QString& path) {
         font_.writeFontDictionary(pdf_, fontDict_);
         page_.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf_, content_));
-        QPDFWriter writer(pdf_, path.toLocal8Bit().constData());
+        const QByteArray fileName = QFile::encodeName(path);  // qpdf keeps the pointer
+        QPDFWriter writer(pdf_, fileName.constData());
         writer.setStaticID(true);
         writer.setMinimumPDFVersion(font_.minimumPdfVersion());
         writer.write();
