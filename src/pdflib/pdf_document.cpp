@@ -133,12 +133,15 @@ QPDFObjectHandle PdfDocument::sharedStream(const std::string& data) {
 void PdfDocument::flushAll() {
     // Operations drawn alike on several pages (a picture, a shape, a fixed text) go into streams
     // that all those pages share; only what differs (a page number) costs each page its own.
-    std::unordered_map<std::string, int> uses;
+    // Counted by hash to keep memory low: a collision only gives an operation a stream of its
+    // own, and streams are still matched on their full data.
+    const std::hash<std::string> hash;
+    std::unordered_map<size_t, int> uses;
     for (const auto& [id, canvas] : canvases_) {
-        canvas.forEachOperation([&uses](const std::string& operation) { ++uses[operation]; });
+        canvas.forEachOperation([&](const std::string& operation) { ++uses[hash(operation)]; });
     }
-    const auto shared = [&uses](const std::string& operation) {
-        auto it = uses.find(operation);
+    const auto shared = [&](const std::string& operation) {
+        auto it = uses.find(hash(operation));
         return it != uses.end() && it->second > 1;
     };
     for (auto& [id, canvas] : canvases_) {
