@@ -214,12 +214,10 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     const int entries = static_cast<int>(plan.size());
 
     const SSetting& s = m_parameters.settings;
-    QSet<int> scaledPages;
     if (s.SetGlblPageSc) {
         for (int i = 0; i < entries; ++i) {
             if (!m_control.checkpoint()) return stopped(documentId);
-            const int n = plan.at(i).PageNumber;
-            if (scalePage(m_library, n, page, s.SetGlPageSc, s.SetGlPos)) scaledPages.insert(n);
+            scalePage(m_library, plan.at(i).PageNumber, page, s.SetGlPageSc, s.SetGlPos);
             if (events.progress) events.progress(i, entries);
         }
     }
@@ -232,7 +230,6 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     notify(events.caption, runtext::kCaptionAdding);
     if (events.progress) events.progress(0, entries);
     StampContext context(m_library, page, m_library.PageCount());
-    context.setScaledPages(std::move(scaledPages));
     PageNumberCounter counter;
     for (int i = 0; i < entries; ++i) {
         if (!m_control.checkpoint()) return stopped(documentId);

@@ -18,8 +18,7 @@ void StampContext::beginLayer(bool behind) {
 
 void StampContext::endLayer() {
     if (m_behindLayer <= 0) return;
-    // A scaled page's layers are: original content, white cover, shrunk copy.
-    m_library.MoveLayer(m_behindLayer, m_scaledPages.contains(m_selectedPage) ? 3 : 1);
+    m_library.MoveLayer(m_behindLayer, 1);
     m_behindLayer = 0;
     m_library.SelectPage(m_selectedPage);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QSet>
-
 #include "rules/placement_box.h"
 
 namespace vellora {
@@ -21,9 +19,6 @@ class StampContext {
 
     // Selects page n for drawing, in front of its content; false when it does not exist.
     bool selectPage(int page);
-    // Pages that show a shrunk copy of themselves: their content is that copy, over a white
-    // cover that hides the original, so "behind the content" means between the two.
-    void setScaledPages(QSet<int> pages) { m_scaledPages = std::move(pages); }
     // Makes the following drawing land behind the page content (a new layer moved below it) or
     // in front of it; endLayer() closes what beginLayer() opened.
     void beginLayer(bool behind);
@@ -35,7 +30,6 @@ class StampContext {
     int m_pageCount = 0;
     int m_selectedPage = 0;
     int m_behindLayer = 0;
-    QSet<int> m_scaledPages;
 };
 
 }  // namespace vellora

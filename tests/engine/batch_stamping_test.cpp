@@ -227,7 +227,7 @@ TEST_F(BatchStamping, ScaledPageShowsOnlyItsShrunkCopy) {
     p.settings.SetGlPos = 3;
     p.settings.SetGlRangeNORadio = 1;
     p.settings.SetGlPageNO = QStringLiteral("1");
-    // A shape behind the content: hidden by the shrunk copy, seen on the white around it.
+    // A shape behind the content: hidden by the shrunk copy, seen around it.
     CWatermarkData behind = test::shapeWatermark(1, 0, 0, 3, 100);
     behind.pShape->Fit = 0;
     behind.pShape->Stretch = 1;
