@@ -77,12 +77,15 @@ class PdfLibrary {
     int NewPage();
     // Inserts count blank pages before page start (start = PageCount()+1 appends).
     int InsertPages(int start, int count);
+    // Removes count pages from start (fewer when the document ends first); a document keeps at
+    // least one page, so removing them all fails.
     int DeletePages(int start, int count);
     // Appends `repeat` copies of pages first..last after the last page. The copies show the
     // pages' content without their annotations, which belong to the original pages.
     int ClonePages(int first, int last, int repeat);
     // Turns page n into a reusable drawing and takes it out of the document; returns the
-    // capture id (0 on failure). A capture is stored once however often it is drawn.
+    // capture id (0 on failure, also for a document's only page). A capture is stored once
+    // however often it is drawn, and may be drawn into another open document too.
     int CapturePage(int page);
     // Draws the capture so that its shown page fills the box (left, top, width, height).
     int DrawCapturedPage(int captureId, double left, double top, double width, double height);
