@@ -274,6 +274,20 @@ TEST_F(DrawingTest, CapturedPageIsStretchedIntoTheBoxAndStoredOnce) {
     EXPECT_EQ(forms, 1);
 }
 
+TEST_F(DrawingTest, CaptureOfAnotherDocumentOutlivesThatDocument) {
+    ASSERT_TRUE(test::writeFixturePdf(path("source.pdf"), {{400, 300}, {100, 100, 0, 0, 0, kRed}}));
+    ASSERT_EQ(lib_.LoadFromFile(path("source.pdf")), 1);
+    const int source = lib_.SelectedDocument();
+    const int captured = lib_.CapturePage(2);
+    ASSERT_GT(captured, 0);
+    loadFixture({{400, 300}});
+    ASSERT_EQ(lib_.DrawCapturedPage(captured, 100, 200, 50, 50), 1);
+    ASSERT_EQ(lib_.RemoveDocument(source), 1);
+    const RenderedPage page = saveAndRender(1);
+    EXPECT_TRUE(test::coloursNear(page.colourAt(125, 175), kRed, 3));
+    EXPECT_TRUE(test::coloursNear(page.colourAt(160, 175), kWhite, 3));
+}
+
 TEST_F(DrawingTest, CapturedTurnedPageIsDrawnAsItIsShown) {
     // Page 2 is turned a quarter clockwise; its red strip (x 0..100 unturned) shows at the top.
     test::FixturePage turned(400, 300, 90);
