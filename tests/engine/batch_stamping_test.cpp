@@ -306,5 +306,44 @@ TEST_F(BatchStamping, GlobalAndOwnPageSelectionsCombine) {
     EXPECT_TRUE(test::pdfText(letter).contains(QStringLiteral("ODDLetter")));
 }
 
+TEST_F(BatchStamping, StandardInstalledAndEmbeddedFontsWithShadow) {
+    const QString pdf = blank(QStringLiteral("fonts.pdf"), 1);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    CWatermarkData standard = test::textWatermark(QStringLiteral("Standard"), 2, 40);
+    standard.pText->Font = QStringLiteral("TimesBold");
+    CWatermarkData installed = test::textWatermark(QStringLiteral("Installed"), 3, 40);
+    installed.setName(QStringLiteral("installed"));
+    installed.pText->StandardFont = 0;
+    installed.pText->EmFont = 0;
+    installed.pText->Font = QStringLiteral("Liberation Sans");
+    CWatermarkData embedded =
+        test::textWatermark(QStringLiteral("Embedded \u00A9%copyright%"), 0, 40);
+    embedded.setName(QStringLiteral("embedded"));
+    embedded.pText->StandardFont = 0;
+    embedded.pText->EmFont = 1;
+    embedded.pText->Font = QStringLiteral("DejaVu Sans");
+    embedded.pText->Bold = 1;
+    embedded.pText->CharSize = 40;
+    embedded.pText->CharClr = 0xFFFFFF;  // white text: only its black shadow shows
+    embedded.pText->Shadow = 1;
+    embedded.pText->SWColor = 0x000000;
+    embedded.pText->SWOpacity = 100;
+    embedded.pText->SWAngle = 0;
+    embedded.pText->SWDistance = 0.5;  // 36 points to the right
+    ASSERT_EQ(test::runBatch(docs, {standard, installed, embedded}).succeeded, 1);
+
+    const QString text = test::pdfText(pdf);
+    for (const char* word : {"Standard", "Installed", "Embedded", "\u00A9\u00A9"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << ": " << text.toStdString();
+    }
+    const QString fonts = test::pdfFonts(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(fonts.contains(QStringLiteral("Times-Bold"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("+DejaVuSans-Bold"))) << fonts.toStdString();
+    // The shadow lies 36 points right of the text, which starts at the left margin.
+    const test::RenderedPage page = renderPage(pdf, 1, 36);
+    EXPECT_EQ(page.coverage({40, 45, 30, 25}, Qt::black, 60), 0.0);
+    EXPECT_GT(page.coverage({80, 45, 150, 25}, Qt::black, 60), 0.1);
+}
+
 }  // namespace
 }  // namespace vellora
