@@ -9,6 +9,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "documents/add_pdf_to_list.h"
+#include "documents/document_list_file.h"
+#include "documents/unlock_document.h"
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
 
@@ -208,6 +211,23 @@ TEST_F(RunCommand, KilledOrInterruptedRunsLeaveNoDocumentDamaged) {
         EXPECT_GE(stamped, 3);
         EXPECT_LT(stamped, paths.size());
     }
+}
+
+TEST_F(RunCommand, DocumentListSuppliesThePasswords) {
+    const QString locked = document(QStringLiteral("qpdf-enc-rc4-128-user-view-owner-master.pdf"),
+                                    QStringLiteral("locked.pdf"));
+    CPDFDocmentsList list;
+    ASSERT_TRUE(AddPdfToList(list, locked));
+    ASSERT_TRUE(UnlockDocument(list, 0, QStringLiteral("view")));
+    const QString lis = dir.filePath(QStringLiteral("batch.lis"));
+    ASSERT_TRUE(ExportDocumentList(list, lis));
+    const Result r =
+        run(withList({QStringLiteral("--no-backup"), QStringLiteral("--documents"), lis}));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("view")) || r.err.contains(QStringLiteral("view")));
+    EXPECT_TRUE(
+        test::pdfText(locked, 1, 1, QStringLiteral("view")).contains(QStringLiteral("CLISTAMP")));
+    EXPECT_EQ(test::pdfPageCount(locked), -1);  // still needs its password
 }
 
 }  // namespace
