@@ -63,9 +63,12 @@ bool writePdfAtomically(QPDF& pdf, const QString& path,
         return false;
     }
     struct stat existing {};
-    const mode_t mode = ::stat(targetName.constData(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                                       : defaultFileMode();
-    ::fchmod(fd, mode);
+    const bool replacing = ::stat(targetName.constData(), &existing) == 0;
+    ::fchmod(fd, replacing ? (existing.st_mode & 07777) : defaultFileMode());
+    if (replacing) {
+        // Best effort: only a privileged process may hand the file to its former owner.
+        [[maybe_unused]] const int owned = ::fchown(fd, existing.st_uid, existing.st_gid);
+    }
 
     FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {

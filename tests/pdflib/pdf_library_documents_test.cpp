@@ -177,9 +177,12 @@ TEST_F(DocumentTest, PasswordAppliesToTheNextLoadOnly) {
 
 TEST_F(DocumentTest, SavingInPlaceReplacesTheFileItWasReadFrom) {
     const QString file = fixture("in.pdf", {{400, 300}, {400, 300}, {400, 300}});
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(file, permissions));
     ASSERT_EQ(lib_.LoadFromFile(file), 1);
     stampEveryPage(lib_);
     ASSERT_EQ(lib_.SaveToFile(file), 1) << lib_.LastErrorText().toStdString();
+    EXPECT_EQ(QFile::permissions(file) & 0xF0FF, permissions);  // owner, group, others
     EXPECT_TRUE(test::qpdfCheck(file).ok());
     EXPECT_EQ(test::pdfText(file).count(QStringLiteral("Stamped")), 3);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
