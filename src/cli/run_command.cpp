@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "cli/cli_commands.h"
 #include "cli/terminal_password.h"
@@ -265,6 +267,25 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
     return true;
 }
 
+// Adds the files to the list in order. Each file is looked at (page count, password needed) on
+// one of `jobs` threads, as the run itself will be.
+void addFiles(const QStringList& files, int jobs, CPDFDocmentsList& documents) {
+    std::vector<CPDFDocmentsList> one(files.size());
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < files.size(); i = next++) AddPdfToList(one[i], files.at(i));
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < std::min<int>(jobs, files.size()); ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (const CPDFDocmentsList& added : one) {
+        for (const CPDFDocmentsData& d : added) {
+            if (findDocument(documents, d.FileName, d.FilePath) < 0) documents.append(d);
+        }
+    }
+}
+
 bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream& err) {
     if (!o.documentsFile.isEmpty()) {
         QString error;
@@ -275,23 +296,24 @@ bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream
         }
         return true;
     }
+    QStringList files;
     for (const QString& path : o.paths) {
         const QFileInfo info(path);
         if (info.isDir()) {
             PdfFolderSearch search(path, o.filter, o.recursive);
-            const QStringList files = search.run();
+            files += search.run();
             if (!search.errorText().isEmpty()) {
                 err << "vellora-cli run: " << path << ": " << search.errorText() << "\n";
                 return false;
             }
-            for (const QString& file : files) AddPdfToList(documents, file);
         } else if (info.isFile()) {
-            AddPdfToList(documents, path);
+            files += path;
         } else {
             err << "vellora-cli run: " << path << ": no such file or folder\n";
             return false;
         }
     }
+    addFiles(files, o.parameters.jobs, documents);
     return true;
 }
 
