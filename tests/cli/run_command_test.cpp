@@ -230,5 +230,31 @@ TEST_F(RunCommand, DocumentListSuppliesThePasswords) {
     EXPECT_EQ(test::pdfPageCount(locked), -1);  // still needs its password
 }
 
+TEST_F(RunCommand, FolderSearchFollowsRecursiveAndFilter) {
+    QDir().mkpath(dir.filePath(QStringLiteral("docs/sub")));
+    document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("b.pdf"));
+    document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("sub/b2.pdf"));
+    const QString docs = dir.filePath(QStringLiteral("docs"));
+    auto names = [](const QString& out) {
+        QStringList found;
+        for (const QString& line : out.split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral(": Succeeded")))
+                found << line.section(QLatin1Char(':'), 0, 0);
+        }
+        return found;
+    };
+    const QString out = dir.filePath(QStringLiteral("out/"));
+    const QStringList saveAs{QStringLiteral("--mode"), QStringLiteral("save-as"),
+                             QStringLiteral("--output"), out, QStringLiteral("--no-backup")};
+    EXPECT_EQ(names(run(withList(saveAs + QStringList{docs})).out),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+    EXPECT_EQ(names(run(withList(saveAs + QStringList{QStringLiteral("--recursive"),
+                                                      QStringLiteral("--filter"),
+                                                      QStringLiteral("b*"), docs}))
+                        .out),
+              (QStringList{QStringLiteral("b.pdf"), QStringLiteral("b2.pdf")}));
+}
+
 }  // namespace
 }  // namespace vellora
