@@ -217,7 +217,7 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     if (s.SetGlblPageSc) {
         for (int i = 0; i < entries; ++i) {
             if (!m_control.checkpoint()) return stopped(documentId);
-            scalePage(m_library, plan.at(i).PageNumber, page, s.SetGlPageSc, s.SetGlPos);
+            scalePage(m_library, plan.at(i).PageNumber, s.SetGlPageSc, s.SetGlPos);
             if (events.progress) events.progress(i, entries);
         }
     }

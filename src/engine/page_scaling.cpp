@@ -4,8 +4,9 @@
 
 namespace vellora {
 
-bool scalePage(PdfLibrary& lib, int page, const PageSize& size, double percent, int position) {
+bool scalePage(PdfLibrary& lib, int page, double percent, int position) {
     if (lib.SelectPage(page) != 1) return false;
+    const PageSize size{lib.PageWidth(), lib.PageHeight()};
     lib.CombineLayers();
     const int count = lib.PageCount();
     if (lib.ClonePages(page, page, 1) != 1) return false;

@@ -9,6 +9,6 @@ class PdfLibrary;
 // Shrinks page n to `percent` of its size at grid cell `position` of the full page. The page then
 // shows only its shrunk copy; its annotations stay. False when the page cannot be
 // captured.
-bool scalePage(PdfLibrary& library, int page, const PageSize& size, double percent, int position);
+bool scalePage(PdfLibrary& library, int page, double percent, int position);
 
 }  // namespace vellora

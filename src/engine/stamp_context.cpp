@@ -6,7 +6,11 @@ namespace vellora {
 
 bool StampContext::selectPage(int page) {
     m_selectedPage = page;
-    return m_library.SelectPage(page) == 1;
+    if (m_library.SelectPage(page) != 1) return false;
+    // Each page is placed on by its own shown size, so a landscape page among portrait ones
+    // gets its watermarks where they belong, not partly off the page.
+    m_page = {m_library.PageWidth(), m_library.PageHeight()};
+    return true;
 }
 
 void StampContext::beginLayer(bool behind) {

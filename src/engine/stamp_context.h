@@ -6,8 +6,8 @@ namespace vellora {
 
 class PdfLibrary;
 
-// Where the stampers draw: the document being stamped, its page size (that of the page selected
-// after loading, used for every page) and page count, and which layer of the page drawing goes to.
+// Where the stampers draw: the document being stamped, the size of the selected page as shown, the
+// document's page count, and which layer of the page drawing goes to.
 class StampContext {
   public:
     StampContext(PdfLibrary& library, PageSize page, int pageCount)

@@ -345,5 +345,23 @@ TEST_F(BatchStamping, StandardInstalledAndEmbeddedFontsWithShadow) {
     EXPECT_GT(page.coverage({80, 45, 150, 25}, Qt::black, 60), 0.1);
 }
 
+TEST_F(BatchStamping, EachPageIsPlacedOnByItsOwnSize) {
+    const QString portrait = blank(QStringLiteral("portrait.pdf"), 1);
+    const QString landscape = file(QStringLiteral("landscape.pdf"));
+    test::writeBlankPdf(landscape, 1, 800, 600);
+    const QString mixed = file(QStringLiteral("mixed.pdf"));
+    ASSERT_TRUE(
+        test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--empty"), QStringLiteral("--pages"),
+                                               portrait, landscape, QStringLiteral("--"), mixed})
+            .ok());
+    CPDFDocmentsList docs{test::documentRecord(mixed)};
+    CWatermarkData corner = test::shapeWatermark(1, 100, 50, 8, 10);
+    corner.pShape->FillClr = 0x0000FF;  // red
+    ASSERT_EQ(test::runBatch(docs, {corner}).succeeded, 1);
+    EXPECT_GT(redIn(mixed, 1, {500, 750, 80, 30}), 0.9);
+    // The landscape page's own top-right corner, not the portrait page's.
+    EXPECT_GT(redIn(mixed, 2, {700, 550, 80, 30}), 0.9);
+}
+
 }  // namespace
 }  // namespace vellora
