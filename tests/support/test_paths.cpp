@@ -1,1 +1,0 @@
-// Test helpers are header-first; this unit keeps the support library non-empty.
