@@ -1,4 +1,4 @@
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -21,10 +21,11 @@ void printUsage(QTextStream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Rendering and font work need a Gui application, never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Vellora"));
+    // No command renders: pictures are read with QImageReader and fonts found through
+    // fontconfig, so a core application will do; a Gui one would load the platform plugin and
+    // the whole font database only to throw them away at exit.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
 
     QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream out(stdout);
