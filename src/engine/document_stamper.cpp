@@ -19,6 +19,7 @@
 #include "engine/text_stamper.h"
 #include "pdflib/pdf_library.h"
 #include "rules/page_number_placeholders.h"
+#include "rules/page_plan.h"
 
 namespace vellora {
 
@@ -210,7 +211,17 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
     const int loadedPageCount = m_library.PageCount();
     const PageSize page{m_library.PageWidth(), m_library.PageHeight()};
-    const QList<STWatermarkListOnPage>& plan = record.PageWatermarks;
+    // The list took the page count from what the file declares; the loaded page tree is the
+    // truth, and a plan for another count would stamp the wrong pages ("last page", odd/even).
+    CPDFDocmentsData corrected;
+    const CPDFDocmentsData& doc = loadedPageCount == record.FilePageCount ? record : corrected;
+    if (&doc == &corrected) {
+        corrected = record;
+        corrected.FilePageCount = loadedPageCount;
+        corrected.PageWatermarks =
+            buildPagePlan(loadedPageCount, m_parameters.settings, m_watermarks);
+    }
+    const QList<STWatermarkListOnPage>& plan = doc.PageWatermarks;
     const int entries = static_cast<int>(plan.size());
 
     const SSetting& s = m_parameters.settings;
@@ -224,7 +235,7 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
 
     notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
     Prepared prepared;
-    if (!prepare(record, prepared)) return stopped(documentId);
+    if (!prepare(doc, prepared)) return stopped(documentId);
     m_library.SelectDocument(documentId);
 
     notify(events.caption, runtext::kCaptionAdding);
@@ -235,7 +246,7 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
         if (!m_control.checkpoint()) return stopped(documentId);
         const STWatermarkListOnPage& entry = plan.at(i);
         const int n = entry.PageNumber;
-        if (n < 1 || n > record.FilePageCount) break;
+        if (n < 1 || n > doc.FilePageCount) break;
         if (entry.WatermarkIndices.size() < 1 ||
             entry.WatermarkIndices.size() > m_watermarks.size()) {
             continue;

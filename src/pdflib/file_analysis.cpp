@@ -8,6 +8,7 @@
 #include <qpdf/QUtil.hh>
 
 #include <exception>
+#include <limits>
 
 namespace vellora {
 
@@ -24,6 +25,25 @@ PdfFileAnalysis failure(int code, const QString& text) {
 QString reasonOf(const QPDFExc& error) {
     const std::string message = error.getMessageDetail();
     return QString::fromStdString(message.empty() ? std::string(error.what()) : message);
+}
+
+// The root page node's /Count, or 0 when it is missing or cannot be right. Reading it touches two
+// objects, where walking the tree of a large document parses thousands; whoever loads the document
+// later walks the tree anyway and goes by what it finds there.
+int declaredPageCount(QPDF& pdf) {
+    QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
+    if (!pages.isDictionary() || !pages.getKey("/Kids").isArray()) return 0;
+    QPDFObjectHandle count = pages.getKey("/Count");
+    if (!count.isInteger()) return 0;
+    // Every page is an object of its own, so a count of at least the trailer's /Size (one more
+    // than the highest object number) is a lie.
+    QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
+    const long long value = count.getIntValue();
+    if (!size.isInteger() || value < 1 || value >= size.getIntValue() ||
+        value > std::numeric_limits<int>::max()) {
+        return 0;
+    }
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -55,13 +75,16 @@ PdfFileAnalysis analysePdfFile(const QString& path, const QString& password) {
             QPDF pdf;
             pdf.setSuppressWarnings(true);
             pdf.processFile(fileName.c_str(), candidate.c_str());
-            // Walking the page tree reaches only its nodes, not the page contents.
-            const auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
-            if (pages.empty()) {
+            int pageCount = declaredPageCount(pdf);
+            if (pageCount == 0) {
+                // Walking the page tree reaches only its nodes, not the page contents.
+                pageCount = static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
+            }
+            if (pageCount == 0) {
                 return failure(kUnreadableFileError, QStringLiteral("The document has no pages"));
             }
             PdfFileAnalysis result;
-            result.pageCount = static_cast<int>(pages.size());
+            result.pageCount = pageCount;
             return result;
         } catch (const QPDFExc& error) {
             if (error.getErrorCode() == qpdf_e_system) {

@@ -241,6 +241,31 @@ TEST_F(BatchRunTest, SeveralJobsGiveTheResultsOfOneInListOrder) {
     }
 }
 
+// The list's page count comes from what the file declares; when loading finds another, the plan
+// follows the loaded pages, so "last page" and odd pages are the document's own.
+TEST_F(BatchRunTest, APageCountThatDiffersFromTheLoadedDocumentIsCorrected) {
+    RunParameters p = test::noBackup();
+    p.settings.SetGlRangeNORadio = 1;
+    p.settings.SetGlPageNO = QStringLiteral("1,-1");
+    const struct {
+        int recorded;
+        int real;
+    } cases[] = {{2, 5}, {7, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        const QString path = blank(QStringLiteral("count%1.pdf").arg(c.recorded), c.real);
+        CPDFDocmentsList docs{test::documentRecord(path)};
+        docs[0].FilePageCount = c.recorded;
+        buildPagePlans(docs, p.settings, text);
+        BatchRun run(docs, text, p);
+        ASSERT_EQ(run.run().succeeded, 1);
+        EXPECT_EQ(test::pdfPageCount(path), c.real);
+        EXPECT_TRUE(test::pdfText(path, 1, 1).contains(QStringLiteral("STAMP")));
+        EXPECT_TRUE(test::pdfText(path, c.real, c.real).contains(QStringLiteral("STAMP")));
+        EXPECT_FALSE(test::pdfText(path, 2, c.real - 1).contains(QStringLiteral("STAMP")));
+    }
+}
+
 TEST_F(BatchRunTest, PrintJobsPerCopyAndPerPageWithoutCollate) {
     test::CupsTestScheduler cups;
     ASSERT_TRUE(cups.isRunning()) << cups.errorText().toStdString();

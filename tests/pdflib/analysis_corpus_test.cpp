@@ -101,6 +101,40 @@ TEST(FileAnalysis, FilesThatAreNoPdfGiveAClearErrorInsteadOfAPageCount) {
     EXPECT_EQ(analysePdfFile(paths[0], {}).errorText, QStringLiteral("File not found"));
 }
 
+// The count comes from the root page node; one that cannot be right (none, zero, negative, not
+// a number, more pages than objects) is replaced by counting the pages in the tree.
+TEST(FileAnalysis, ImpossibleDeclaredPageCountsFallBackToThePageTree) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string source =
+        corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf")).toStdString();
+    const struct {
+        const char* name;
+        const char* count;  // nullptr: no /Count at all
+        int expected;
+    } cases[] = {
+        {"none", nullptr, 4},  {"zero", "0", 4},   {"negative", "-4", 4}, {"text", "(4)", 4},
+        {"huge", "999999", 4}, {"real", "4.0", 4}, {"declared", "3", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = dir.filePath(QString::fromUtf8(c.name)).toStdString();
+        QPDF pdf;
+        pdf.processFile(source.c_str());
+        QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
+        if (c.count) {
+            pages.replaceKey("/Count", QPDFObjectHandle::parse(c.count));
+        } else {
+            pages.removeKey("/Count");
+        }
+        QPDFWriter writer(pdf, target.c_str());
+        writer.write();
+        const PdfFileAnalysis result = analysePdfFile(QString::fromStdString(target), {});
+        EXPECT_EQ(result.errorCode, 0) << result.errorText.toStdString();
+        EXPECT_EQ(result.pageCount, c.expected);
+    }
+}
+
 // Older encryption keeps passwords as PDFDocEncoding bytes, newer as UTF-8; a password typed as
 // Unicode text must open both.
 TEST(FileAnalysis, NonAsciiPasswordOpensFilesOfOldAndNewEncryption) {
