@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +40,37 @@ mode_t defaultFileMode() {
 QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
+
+// Passes the output on to the file and starts writing it back to the disk every few megabytes, so
+// that a large file is mostly on its way while the rest is still being made, and the fsync before
+// the rename waits for little more than the last part.
+class EarlyWriteback final : public Pipeline {
+  public:
+    explicit EarlyWriteback(FILE* file) : Pipeline("early writeback", nullptr), file_(file) {}
+
+    void write(unsigned char const* data, size_t length) override {
+        // A failed write or flush stays in the stream's error flag for the check after writing;
+        // the throw only ends the writing early, and never while the writer is unwinding.
+        if (std::fwrite(data, 1, length, file_) != length) {
+            if (std::uncaught_exceptions() > 0) return;
+            throw std::system_error(errno, std::generic_category());
+        }
+        written_ += length;
+        if (written_ - started_ < kChunk || std::fflush(file_) != 0) return;
+        // Only a hint: where it is not supported, the fsync does all the work as before.
+        ::sync_file_range(::fileno(file_), static_cast<off64_t>(started_),
+                          static_cast<off64_t>(written_ - started_), SYNC_FILE_RANGE_WRITE);
+        started_ = written_;
+    }
+    void finish() override {}
+
+  private:
+    static constexpr size_t kChunk = 4 << 20;
+
+    FILE* file_;
+    size_t written_ = 0;
+    size_t started_ = 0;
+};
 
 }  // namespace
 
@@ -79,8 +112,9 @@ bool writePdfAtomically(QPDF& pdf, const QString& path,
     }
     bool ok = true;
     try {
+        EarlyWriteback output(file);
         QPDFWriter writer(pdf);
-        writer.setOutputFile(tempName.constData(), file, false);
+        writer.setOutputPipeline(&output);
         configure(writer);
         writer.write();
     } catch (const std::exception& e) {
