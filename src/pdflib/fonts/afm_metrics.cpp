@@ -1,9 +1,11 @@
 #include "pdflib/fonts/afm_metrics.h"
 
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 
 namespace vellora {
 namespace {
@@ -13,34 +15,57 @@ struct GlyphBox {
     double ury = 0;
 };
 
+// Splits off the next blank-separated word of `text`; empty at the end.
+std::string_view nextWord(std::string_view& text) {
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) {
+        text = {};
+        return {};
+    }
+    const size_t end = text.find_first_of(" \t", begin);
+    const std::string_view word = text.substr(begin, end - begin);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end);
+    return word;
+}
+
+// Reads the next word as a number into `value`; leaves it as it was when the word is none.
+template <typename T>
+void readNumber(std::string_view& text, T& value) {
+    const std::string_view word = nextWord(text);
+    std::from_chars(word.data(), word.data() + word.size(), value);
+}
+
 // One "C code ; WX width ; N name ; B llx lly urx ury ;" line.
-void readCharMetrics(const std::string& line, AfmMetrics& metrics,
+void readCharMetrics(std::string_view line, AfmMetrics& metrics,
                      std::unordered_map<std::string, GlyphBox>& boxes) {
     int code = -1;
     double width = 0;
-    std::string name;
+    std::string_view name;
     GlyphBox box;
-    std::istringstream fields(line);
-    std::string field;
-    while (std::getline(fields, field, ';')) {
-        std::istringstream words(field);
-        std::string key;
-        words >> key;
+    while (!line.empty()) {
+        const size_t semicolon = line.find(';');
+        std::string_view field = line.substr(0, semicolon);
+        line =
+            semicolon == std::string_view::npos ? std::string_view() : line.substr(semicolon + 1);
+        const std::string_view key = nextWord(field);
         if (key == "C") {
-            words >> code;
+            readNumber(field, code);
         } else if (key == "WX") {
-            words >> width;
+            readNumber(field, width);
         } else if (key == "N") {
-            words >> name;
+            name = nextWord(field);
         } else if (key == "B") {
             double llx = 0, urx = 0;
-            words >> llx >> box.lly >> urx >> box.ury;
+            readNumber(field, llx);
+            readNumber(field, box.lly);
+            readNumber(field, urx);
+            readNumber(field, box.ury);
         }
     }
     if (code >= 0 && code < 256) metrics.widthByCode[code] = width;
     if (!name.empty()) {
-        metrics.widthByName[name] = width;
-        boxes[name] = box;
+        metrics.widthByName[std::string(name)] = width;
+        boxes[std::string(name)] = box;
     }
 }
 
@@ -67,7 +92,7 @@ void fillVerticalMetrics(AfmMetrics& metrics,
 }
 
 // Header keys that hold one number.
-const std::unordered_map<std::string, double AfmMetrics::*> kNumberFields = {
+const std::pair<std::string_view, double AfmMetrics::*> kNumberFields[] = {
     {"Ascender", &AfmMetrics::ascender},
     {"Descender", &AfmMetrics::descender},
     {"CapHeight", &AfmMetrics::capHeight},
@@ -77,29 +102,37 @@ const std::unordered_map<std::string, double AfmMetrics::*> kNumberFields = {
     {"StdVW", &AfmMetrics::stdVW},
 };
 
+// Reads the whole file and splits it with string views: a stream per line cost more than the
+// rest of setting up a standard font.
 std::shared_ptr<const AfmMetrics> parseAfm(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
+    // A read error (a folder, say) leaves the text short and the result null, never throws.
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string content = text.str();
     auto metrics = std::make_shared<AfmMetrics>();
     std::unordered_map<std::string, GlyphBox> boxes;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::string key;
-        words >> key;
+    std::string_view rest(content);
+    while (!rest.empty()) {
+        const size_t newline = rest.find('\n');
+        std::string_view line = rest.substr(0, newline);
+        rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view words = line;
+        const std::string_view key = nextWord(words);
         if (key == "C") {
             readCharMetrics(line, *metrics, boxes);
         } else if (key == "FontName") {
-            words >> metrics->fontName;
+            metrics->fontName = std::string(nextWord(words));
         } else if (key == "FontBBox") {
-            for (double& v : metrics->fontBBox) words >> v;
-        } else if (auto field = kNumberFields.find(key); field != kNumberFields.end()) {
-            words >> (*metrics).*(field->second);
+            for (double& v : metrics->fontBBox) readNumber(words, v);
         } else if (key == "IsFixedPitch") {
-            std::string value;
-            words >> value;
-            metrics->fixedPitch = value == "true";
+            metrics->fixedPitch = nextWord(words) == "true";
+        } else {
+            for (const auto& [name, field] : kNumberFields) {
+                if (key == name) readNumber(words, (*metrics).*field);
+            }
         }
     }
     if (metrics->widthByName.empty()) return nullptr;
