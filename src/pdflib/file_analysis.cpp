@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "pdflib/buffered_file_source.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -9,6 +11,7 @@
 
 #include <exception>
 #include <limits>
+#include <memory>
 
 namespace vellora {
 
@@ -71,10 +74,19 @@ PdfFileAnalysis analysePdfFile(const QString& path, const QString& password) {
     const std::string fileName = QFile::encodeName(path).toStdString();
     QString passwordError;
     for (const std::string& candidate : pdfPasswordCandidates(password)) {
+        std::shared_ptr<InputSource> source;
+        try {
+            // Buffered: qpdf reads the cross-reference table a line at a time, and through stdio
+            // every line costs a seek and a read.
+            source = std::make_shared<BufferedFileSource>(fileName);
+        } catch (const std::exception& error) {
+            return failure(kUnreadableFileError, QStringLiteral("Cannot read the file: %1")
+                                                     .arg(QString::fromLocal8Bit(error.what())));
+        }
         try {
             QPDF pdf;
             pdf.setSuppressWarnings(true);
-            pdf.processFile(fileName.c_str(), candidate.c_str());
+            pdf.processInputSource(source, candidate.c_str());
             int pageCount = declaredPageCount(pdf);
             if (pageCount == 0) {
                 // Walking the page tree reaches only its nodes, not the page contents.
