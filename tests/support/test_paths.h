@@ -17,6 +17,8 @@ inline QString sourceFile(const QString& relative) {
     return QStringLiteral(VELLORA_SOURCE_DIR "/") + relative;
 }
 
-inline QString cliPath() { return QStringLiteral(VELLORA_CLI_PATH); }
+inline QString cliPath() {
+    return QStringLiteral(VELLORA_CLI_PATH);
+}
 
 }  // namespace vellora::test
