@@ -2,7 +2,6 @@
 
 #include "cli/cli_commands.h"
 #include "model/data_folder.h"
-#include "model/ini_file.h"
 #include "model/watermark_list_store.h"
 
 namespace vellora::cli {
@@ -43,18 +42,12 @@ int runListCommand(const QStringList& args) {
     }
     const QString path = args.isEmpty() ? DataFolder::standard().runVariablesFile() : args.first();
 
-    IniFile file;
-    if (!file.load(path)) {
-        err << "vellora-cli list: " << file.errorString() << "\n";
-        return 2;
-    }
-    if (!file.hasSection(QStringLiteral("Main"))) {
-        err << "vellora-cli list: " << path
-            << " is not a watermark list file (it has no [Main] section)\n";
-        return 2;
-    }
     CWatermarkList list;
-    LoadWatermarks(list, file);
+    QString error;
+    if (!LoadWatermarkListFile(list, path, error)) {
+        err << "vellora-cli list: " << error << "\n";
+        return 2;
+    }
     for (qsizetype i = 0; i < list.size(); ++i) {
         const CWatermarkData& entry = list[i];
         out << (i + 1) << '\t' << entry.WMstrType << '\t' << printable(entry.WMName) << '\t'

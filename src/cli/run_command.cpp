@@ -417,8 +417,9 @@ int runRunCommand(const QStringList& args) {
     const QString watermarksFile =
         o.watermarksFile.isEmpty() ? data.runVariablesFile() : o.watermarksFile;
     CWatermarkList watermarks;
-    if (!LoadWatermarks(watermarks, watermarksFile)) {
-        err << "vellora-cli run: cannot read the watermark list " << watermarksFile << "\n";
+    QString listError;
+    if (!LoadWatermarkListFile(watermarks, watermarksFile, listError)) {
+        err << "vellora-cli run: " << listError << "\n";
         return kExitUsage;
     }
     if (!selectWatermarks(o, watermarks, err)) return kExitUsage;

@@ -178,4 +178,19 @@ bool LoadWatermarks(CWatermarkList& list, const QString& filePath,
     return LoadWatermarks(list, file, options);
 }
 
+bool LoadWatermarkListFile(CWatermarkList& list, const QString& filePath, QString& error,
+                           const WatermarkLoadOptions& options) {
+    IniFile file;
+    if (!file.load(filePath)) {
+        error = file.errorString();
+        return false;
+    }
+    if (!file.hasSection(kMainSection)) {
+        error =
+            filePath + QStringLiteral(" is not a watermark list file (it has no [Main] section)");
+        return false;
+    }
+    return LoadWatermarks(list, file, options);
+}
+
 }  // namespace vellora

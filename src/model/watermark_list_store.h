@@ -54,4 +54,10 @@ bool LoadWatermarks(CWatermarkList& list, const IniFile& file,
 bool LoadWatermarks(CWatermarkList& list, const QString& filePath,
                     const WatermarkLoadOptions& options = {});
 
+// Loads a list file the user named (a "*.wlis" or a "RunVar.ini"). Unlike LoadWatermarks, a file
+// without a [Main] section is refused: it is some other file, not an empty list. On failure the
+// list is unchanged and `error` says why.
+bool LoadWatermarkListFile(CWatermarkList& list, const QString& filePath, QString& error,
+                           const WatermarkLoadOptions& options = {});
+
 }  // namespace vellora

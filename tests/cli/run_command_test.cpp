@@ -107,6 +107,12 @@ TEST_F(RunCommand, UsageAndInputErrorsExitWith2AndTouchNothing) {
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_FALSE(test::pdfText(pdf).contains(QStringLiteral("CLISTAMP")));
+
+    // Some other file named as the list is refused as such, not read as an empty list.
+    const Result notAList = run({QStringLiteral("run"), QStringLiteral("--watermarks"), pdf, pdf});
+    EXPECT_EQ(notAList.exitCode, 2);
+    EXPECT_TRUE(notAList.err.contains(QStringLiteral("not a watermark list file")))
+        << notAList.err.toStdString();
 }
 
 TEST_F(RunCommand, FolderRunReportsEachDocumentAndExitsByOutcome) {
