@@ -28,7 +28,7 @@ if [ -z "$cli" ]; then
     fi
     if [ ! -f "$build/CMakeCache.txt" ]; then
         bash scripts/install-deps.sh
-        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORA_BUILD_TESTS=OFF -DVELLORA_BUILD_APP=OFF
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORA_BUILD_TESTS=OFF
     fi
     # Brings an existing build up to date; a no-op when it is.
     cmake --build "$build" --parallel "$(nproc)" --target vellora-cli || echo "run-bench: vellora-cli did not build" >&2

@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 build=${VELLORA_BUILD_DIR:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORA_BUILD_TESTS=OFF \
-    -DVELLORA_BUILD_APP=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORA_BUILD_TESTS=OFF
 cmake --build "$build" --parallel "$(nproc)" --target vellora-cli
 
 export QT_QPA_PLATFORM=offscreen
