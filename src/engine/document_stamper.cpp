@@ -10,6 +10,7 @@
 #include "engine/date_time_stamper.h"
 #include "engine/image_stamper.h"
 #include "engine/output_names.h"
+#include "engine/page_plan.h"
 #include "engine/page_scaling.h"
 #include "engine/pdf_page_stamper.h"
 #include "engine/run_control.h"
@@ -19,7 +20,6 @@
 #include "engine/text_stamper.h"
 #include "pdflib/pdf_library.h"
 #include "rules/page_number_placeholders.h"
-#include "rules/page_plan.h"
 
 namespace vellora {
 
