@@ -136,11 +136,15 @@ int findByName(const CWatermarkList& list, const QString& name) {
     return -1;
 }
 
-QString uniqueWatermarkName(const CWatermarkList& list, const QString& name) {
-    if (findByName(list, name) < 0) return name;
+QString uniqueWatermarkName(const CWatermarkList& list, const QString& name, int ownIndex) {
+    const auto isFree = [&](const QString& candidate) {
+        const int found = findByName(list, candidate);
+        return found < 0 || (ownIndex >= 0 && found == ownIndex);
+    };
+    if (isFree(name)) return name;
     for (int n = 1;; ++n) {
         const QString candidate = name + u'(' + QString::number(n) + u')';
-        if (findByName(list, candidate) < 0) return candidate;
+        if (isFree(candidate)) return candidate;
     }
 }
 

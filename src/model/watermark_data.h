@@ -61,7 +61,8 @@ using CWatermarkList = QList<CWatermarkData>;
 int findByName(const CWatermarkList& list, const QString& name);
 
 // name, or name followed by "(1)", "(2)", ... : the first that no entry of the list carries
-// (compared without regard to case).
-QString uniqueWatermarkName(const CWatermarkList& list, const QString& name);
+// (compared without regard to case). A name carried by the entry at ownIndex (the one being
+// edited) counts as free.
+QString uniqueWatermarkName(const CWatermarkList& list, const QString& name, int ownIndex = -1);
 
 }  // namespace vellora
