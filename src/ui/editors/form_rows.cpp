@@ -13,6 +13,11 @@ FormRows::FormRows(QWidget* host) : m_grid(new QGridLayout(host)) {
 
 QLabel* FormRows::add(const QString& label, QWidget* field, QWidget* after) {
     QLabel* caption = fieldLabel(label, field);
+    add(static_cast<QWidget*>(caption), field, after);
+    return caption;
+}
+
+void FormRows::add(QWidget* caption, QWidget* field, QWidget* after) {
     m_grid->addWidget(caption, m_row, 0);
     if (after) {
         m_grid->addWidget(field, m_row, 1);
@@ -21,7 +26,6 @@ QLabel* FormRows::add(const QString& label, QWidget* field, QWidget* after) {
         m_grid->addWidget(field, m_row, 1, 1, 2);
     }
     ++m_row;
-    return caption;
 }
 
 void FormRows::addWide(QWidget* widget) {

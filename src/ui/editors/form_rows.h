@@ -15,6 +15,8 @@ class FormRows {
     explicit FormRows(QWidget* host);
 
     QLabel* add(const QString& label, QWidget* field, QWidget* after = nullptr);
+    // A row whose caption is a control of its own (a tick box that switches the field on).
+    void add(QWidget* caption, QWidget* field, QWidget* after = nullptr);
     // A row of its own across all columns (a check box, a note).
     void addWide(QWidget* widget);
 

@@ -54,6 +54,10 @@ class PlacementSection : public QWidget {
     // (rounded, or with the fraction dropped).
     void showLength(NumberSpin* spin, double value, bool roundToNearest = false) const;
 
+    // True while the section rewrites what it shows (filling, or converting to another unit or
+    // to percent): pages then leave the lengths it rewrites alone.
+    bool isConverting() const { return m_quiet; }
+
     // Enables the grid (fit, stretch and tiling turn it off).
     void setGridEnabled(bool enabled);
 

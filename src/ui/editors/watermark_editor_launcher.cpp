@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/editors/date_time_watermark_editor.h"
 #include "ui/editors/text_watermark_editor.h"
 
 namespace vellora::ui {
@@ -14,6 +15,9 @@ std::unique_ptr<WatermarkEditor> editorFor(QWidget* parent, const CWatermarkData
     switch (entry.WMType) {
         case kTextKind:
             return std::make_unique<TextWatermarkEditor>(entry, list, editIndex, previews, parent);
+        case kDateTimeKind:
+            return std::make_unique<DateTimeWatermarkEditor>(entry, list, editIndex, previews,
+                                                             parent);
         default:
             return nullptr;
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui/editors/date_time_watermark_editor.h"
 #include "ui/editors/text_watermark_editor.h"
 #include "ui/support/widget_driving.h"
 
@@ -69,6 +70,7 @@ class EditorPagesTest : public QObject {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<EditorFactory>("make");
         QTest::newRow("text") << "text" << factory<TextWatermarkEditor>(kTextKind);
+        QTest::newRow("date/time") << "datetime" << factory<DateTimeWatermarkEditor>(kDateTimeKind);
     }
     void pagesAreNamedAndUnclipped() {
         QFETCH(QString, kind);
