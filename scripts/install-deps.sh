@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ ninja-build pkg-config
-    qt6-base-dev qt6-pdf-dev qt6-image-formats-plugins libgl-dev
+    qt6-base-dev qt6-pdf-dev qt6-image-formats-plugins libqt6svg6 libgl-dev
     libqpdf-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qpdf poppler-utils cups-daemon cups-client
