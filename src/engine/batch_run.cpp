@@ -8,6 +8,15 @@
 
 namespace vellora {
 
+void resetRunOutcomes(CPDFDocmentsList& documents) {
+    for (CPDFDocmentsData& d : documents) {
+        d.IconIndex = d.FileIsLock == 0           ? kIconLocked
+                      : !d.FilePassword.isEmpty() ? kIconUnlocked
+                                                  : kIconDocument;
+        d.FileNote.clear();
+    }
+}
+
 BatchRun::BatchRun(CPDFDocmentsList& documents, CWatermarkList watermarks, RunParameters parameters)
     : m_documents(documents),
       m_watermarks(std::move(watermarks)),
@@ -22,12 +31,7 @@ RunResults BatchRun::run() {
     m_nextDocument = 0;
     m_nextReport = 0;
     m_totals = {};
-    for (CPDFDocmentsData& d : m_documents) {
-        d.IconIndex = d.FileIsLock == 0           ? kIconLocked
-                      : !d.FilePassword.isEmpty() ? kIconUnlocked
-                                                  : kIconDocument;
-        d.FileNote.clear();
-    }
+    resetRunOutcomes(m_documents);
     const int jobs = std::clamp(m_parameters.jobs, 1, std::max(1, count));
     std::vector<std::thread> workers;
     workers.reserve(jobs);

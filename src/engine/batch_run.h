@@ -23,6 +23,10 @@ struct RunObserver {
     std::function<void(int index, const DocumentResult& result)> documentFinished;
 };
 
+// What a run does to every record before its first document: the icon the row starts with
+// (locked, unlocked with a password, or plain) and an empty note.
+void resetRunOutcomes(CPDFDocmentsList& documents);
+
 // Stamps the ticked watermarks onto every document of the list, in list order, and saves,
 // prints or both by the run's mode. Each worker has its own PDF library; with several workers
 // documents are stamped at the same time and still reported in list order. A document's failure
@@ -36,6 +40,7 @@ class BatchRun {
     // Pause, resume and stop; usable from any thread while run() works.
     RunControl& control() { return m_control; }
 
+    CPDFDocmentsList& documents() { return m_documents; }
     // Runs to the end or to a stop; blocks the calling thread.
     RunResults run();
     // Outcome of each document, by list index (Stopped for those not worked on).
