@@ -1,4 +1,4 @@
-#include "shell/program_files.h"
+#include "shell/installed_data_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,7 +6,7 @@
 
 namespace vellora {
 
-QString programDataFile(const QString& name) {
+QString installedDataFile(const QString& name) {
     const QDir program(QCoreApplication::applicationDirPath());
     for (const QString& candidate :
          {program.filePath(name), program.filePath(QStringLiteral("../share/vellora/") + name)}) {
