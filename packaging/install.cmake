@@ -14,7 +14,7 @@ if(TARGET vellora)
     install(TARGETS vellora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(TARGETS vellora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_BINARY_DIR}/help.pdf ${CMAKE_BINARY_DIR}/demo.pdf
+install(FILES ${CMAKE_BINARY_DIR}/help.pdf ${CMAKE_SOURCE_DIR}/examples/demo.pdf
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vellora)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/vellora.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -4,32 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <optional>
-#include <vector>
-
-#include "engine/date_time_stamper.h"
-#include "engine/image_stamper.h"
 #include "engine/output_names.h"
 #include "engine/page_scaling.h"
-#include "engine/pdf_page_stamper.h"
 #include "engine/run_control.h"
 #include "engine/run_texts.h"
-#include "engine/shape_stamper.h"
-#include "engine/stamp_context.h"
-#include "engine/text_stamper.h"
+#include "engine/watermark_drawing.h"
 #include "pdflib/pdf_library.h"
-#include "rules/page_number_placeholders.h"
 #include "rules/page_plan.h"
 
 namespace vellora {
-
-struct DocumentStamper::Prepared {
-    std::vector<std::optional<PreparedText>> texts;
-    std::vector<std::optional<PreparedDateTime>> dateTimes;
-    std::vector<std::optional<PreparedImage>> images;
-    std::vector<std::optional<PreparedPdfPage>> pdfPages;
-    std::vector<int> shapeLinkPageCounts;
-};
 
 namespace {
 
@@ -112,47 +95,6 @@ int DocumentStamper::linkTargetPageCount(const QString& path) {
     return count;
 }
 
-bool DocumentStamper::prepare(const CPDFDocmentsData& record, Prepared& p) {
-    const int n = m_watermarks.size();
-    p.texts.resize(n);
-    p.dateTimes.resize(n);
-    p.images.resize(n);
-    p.pdfPages.resize(n);
-    p.shapeLinkPageCounts.assign(n, 0);
-    TextMacroInputs inputs{m_library.GetInformation(1), m_library.GetInformation(2),
-                           m_library.GetInformation(3), m_library.GetInformation(4),
-                           record.FileName};
-    const QDateTime now =
-        m_parameters.now.isValid() ? m_parameters.now : QDateTime::currentDateTime();
-    for (int i = 0; i < n; ++i) {
-        if (!m_control.checkpoint()) return false;
-        const CWatermarkData& w = m_watermarks.at(i);
-        if (!w.WMOnCheck) continue;
-        if (w.pText) {
-            p.texts[i] = prepareTextWatermark(m_library, *w.pText, inputs, now);
-            if (p.texts[i] && w.pText->AppLink && w.pText->LinkSel == 2) {
-                p.texts[i]->linkTargetPageCount = linkTargetPageCount(w.pText->LinkPDFPath);
-            }
-        } else if (w.pDateTime) {
-            p.dateTimes[i] = prepareDateTimeWatermark(m_library, *w.pDateTime, now);
-        } else if (w.pImage) {
-            p.images[i] = prepareImageWatermark(m_library, *w.pImage);
-            if (p.images[i] && w.pImage->AppLink && w.pImage->LinkSel == 2) {
-                p.images[i]->linkTargetPageCount = linkTargetPageCount(w.pImage->LinkPDFPath);
-            }
-        } else if (w.pPDF) {
-            int uses = 0;
-            for (const STWatermarkListOnPage& entry : record.PageWatermarks) {
-                if (entry.WatermarkIndices.contains(i)) ++uses;
-            }
-            p.pdfPages[i] = preparePdfPageWatermark(m_library, *w.pPDF, uses);
-        } else if (w.pShape && w.pShape->AppLink && w.pShape->LinkSel == 2) {
-            p.shapeLinkPageCounts[i] = linkTargetPageCount(w.pShape->LinkPDFPath);
-        }
-    }
-    return true;
-}
-
 bool DocumentStamper::printDocument(int pageCount, QString& detail) {
     int first = m_parameters.firstPage;
     int last = m_parameters.lastPage;
@@ -210,7 +152,6 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     notify(events.status, runtext::kStatusLoaded);
     notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
     const int loadedPageCount = m_library.PageCount();
-    const PageSize page{m_library.PageWidth(), m_library.PageHeight()};
     // The list took the page count from what the file declares; the loaded page tree is the
     // truth, and a plan for another count would stamp the wrong pages ("last page", odd/even).
     CPDFDocmentsData corrected;
@@ -234,43 +175,26 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     }
 
     notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
-    Prepared prepared;
-    if (!prepare(doc, prepared)) return stopped(documentId);
-    m_library.SelectDocument(documentId);
+    WatermarkDrawing drawing(
+        m_library, m_watermarks, [this] { return m_control.checkpoint(); },
+        [this](const QString& path) { return linkTargetPageCount(path); });
+    const TextMacroInputs inputs{m_library.GetInformation(1), m_library.GetInformation(2),
+                                 m_library.GetInformation(3), m_library.GetInformation(4),
+                                 record.FileName};
+    const QDateTime now =
+        m_parameters.now.isValid() ? m_parameters.now : QDateTime::currentDateTime();
+    if (!drawing.prepare(plan, inputs, now)) return stopped(documentId);
 
     notify(events.caption, runtext::kCaptionAdding);
     if (events.progress) events.progress(0, entries);
-    StampContext context(m_library, page, m_library.PageCount());
-    PageNumberCounter counter;
-    for (int i = 0; i < entries; ++i) {
-        if (!m_control.checkpoint()) return stopped(documentId);
-        const STWatermarkListOnPage& entry = plan.at(i);
-        const int n = entry.PageNumber;
-        if (n < 1 || n > doc.FilePageCount) break;
-        if (entry.WatermarkIndices.size() < 1 ||
-            entry.WatermarkIndices.size() > m_watermarks.size()) {
-            continue;
-        }
+    WatermarkDrawing::Events drawingEvents;
+    drawingEvents.pageStarted = [&](int, int n) {
         notify(events.status, runtext::addingStatus(record.FileName, n, entries));
-        for (int w : entry.WatermarkIndices) {
-            if (!m_control.checkpoint()) return stopped(documentId);
-            if (w < 0 || w >= m_watermarks.size()) continue;
-            const CWatermarkData& data = m_watermarks.at(w);
-            if (data.pText && prepared.texts[w]) {
-                stampTextWatermark(context, *data.pText, *prepared.texts[w], n, counter);
-            } else if (data.pDateTime && prepared.dateTimes[w]) {
-                stampDateTimeWatermark(context, *data.pDateTime, *prepared.dateTimes[w], n);
-            } else if (data.pImage && prepared.images[w]) {
-                stampImageWatermark(context, *data.pImage, *prepared.images[w], n);
-            } else if (data.pPDF && prepared.pdfPages[w]) {
-                stampPdfPageWatermark(context, *data.pPDF, *prepared.pdfPages[w], n);
-            } else if (data.pShape) {
-                stampShapeWatermark(context, *data.pShape, n, prepared.shapeLinkPageCounts[w]);
-            }
-            if (events.progress) events.progress(i + 1, entries);
-        }
-        counter.finishPage();
-    }
+    };
+    drawingEvents.watermarkDrawn = [&](int i) {
+        if (events.progress) events.progress(i + 1, entries);
+    };
+    if (!drawing.drawPlan(plan, doc.FilePageCount, drawingEvents)) return stopped(documentId);
 
     if (m_library.PageCount() > loadedPageCount) {
         m_library.DeletePages(loadedPageCount + 1, m_library.PageCount() - loadedPageCount);

@@ -34,10 +34,8 @@ class DocumentStamper {
     DocumentResult stamp(const CPDFDocmentsData& record, int index, const DocumentEvents& events);
 
   private:
-    struct Prepared;
     void backUp(const CPDFDocmentsData& record);
     int linkTargetPageCount(const QString& path);
-    bool prepare(const CPDFDocmentsData& record, Prepared& prepared);
     bool printDocument(int pageCount, QString& detail);
 
     PdfLibrary& m_library;

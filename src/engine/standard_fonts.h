@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vellora {
+
+// The 14 standard PDF fonts, in the order of their numbers.
+const QStringList& standardFontNames();
 
 // Number of one of the 14 standard PDF fonts by its exact name ("Courier" 0 ... "ZapfDingbats"
 // 13), -1 for any other name.
