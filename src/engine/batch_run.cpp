@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/document_committer.h"
 #include "engine/document_stamper.h"
 #include "pdflib/pdf_library.h"
 
@@ -33,10 +34,19 @@ RunResults BatchRun::run() {
     m_totals = {};
     resetRunOutcomes(m_documents);
     const int jobs = std::clamp(m_parameters.jobs, 1, std::max(1, count));
-    std::vector<std::thread> workers;
-    workers.reserve(jobs);
-    for (int i = 0; i < jobs; ++i) workers.emplace_back([this] { work(); });
-    for (std::thread& t : workers) t.join();
+    {
+        // Saved files take their targets' places on the committer's thread, in list order, while
+        // the workers stamp the next documents.
+        DocumentCommitter committer(
+            [this](int index, DocumentResult result) { finished(index, std::move(result)); });
+        m_committer = &committer;
+        std::vector<std::thread> workers;
+        workers.reserve(jobs);
+        for (int i = 0; i < jobs; ++i) workers.emplace_back([this] { work(); });
+        for (std::thread& t : workers) t.join();
+        committer.finish();
+        m_committer = nullptr;
+    }
 
     // Documents after one that was never started (a stop) are still reported in order.
     std::lock_guard lock(m_mutex);
@@ -74,7 +84,9 @@ void BatchRun::work() {
             std::lock_guard lock(m_mutex);
             if (m_observer.progress) m_observer.progress(index, value, maximum);
         };
-        finished(index, stamper.stamp(m_documents.at(index), index, events));
+        PendingFile written;
+        DocumentResult result = stamper.stamp(m_documents.at(index), index, events, &written);
+        m_committer->add(index, std::move(result), std::move(written));
     }
 }
 

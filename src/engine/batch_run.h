@@ -11,8 +11,11 @@
 
 namespace vellora {
 
-// Follows a run. Calls come from the workers, one at a time; a window forwards them to its own
-// thread (queued), a terminal prints them.
+class DocumentCommitter;
+
+// Follows a run. Calls come from the run's threads (its workers and the committer that puts saved
+// files in place), one at a time; a window forwards them to its own thread (queued), a terminal
+// prints them.
 struct RunObserver {
     std::function<void(int index)> documentStarted;
     std::function<void(int index, const QString& caption)> caption;
@@ -50,6 +53,7 @@ class BatchRun {
     void work();
     void finished(int index, DocumentResult result);
 
+    DocumentCommitter* m_committer = nullptr;  // while run() works
     CPDFDocmentsList& m_documents;
     const CWatermarkList m_watermarks;
     const RunParameters m_parameters;

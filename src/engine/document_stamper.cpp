@@ -128,7 +128,7 @@ bool DocumentStamper::printDocument(int pageCount, QString& detail) {
 }
 
 DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
-                                      const DocumentEvents& events) {
+                                      const DocumentEvents& events, PendingFile* written) {
     auto stopped = [&](int documentId) {
         if (documentId > 0) m_library.RemoveDocument(documentId);
         return documentResultFor(DocumentOutcome::Stopped);
@@ -212,7 +212,12 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     QString outputPath;
     auto save = [&](const QString& target) {
         outputPath = target;
-        saved = m_library.SaveToFile(target) == 1;
+        if (written != nullptr) {
+            *written = m_library.SaveToPendingFile(target);
+            saved = written->isPending();
+        } else {
+            saved = m_library.SaveToFile(target) == 1;
+        }
         if (!saved) detail = m_library.LastErrorText();
     };
     switch (m_parameters.mode) {

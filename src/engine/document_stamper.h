@@ -9,6 +9,7 @@
 #include "documents/pdf_documents_data.h"
 #include "engine/run_parameters.h"
 #include "model/watermark_data.h"
+#include "pdflib/atomic_pdf_writer.h"
 
 namespace vellora {
 
@@ -31,7 +32,11 @@ class DocumentStamper {
                     const CWatermarkList& watermarks, const QStringList& fileNames,
                     RunControl& control);
 
-    DocumentResult stamp(const CPDFDocmentsData& record, int index, const DocumentEvents& events);
+    // With `written`, a save writes the whole file and leaves it in *written, waiting to replace
+    // its target (the result then tells what the document comes to once it is committed);
+    // without, the target is replaced before stamp() returns.
+    DocumentResult stamp(const CPDFDocmentsData& record, int index, const DocumentEvents& events,
+                         PendingFile* written = nullptr);
 
   private:
     void backUp(const CPDFDocmentsData& record);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,8 +75,60 @@ class EarlyWriteback final : public Pipeline {
 
 }  // namespace
 
-bool writePdfAtomically(QPDF& pdf, const QString& path,
-                        const std::function<void(QPDFWriter&)>& configure, QString& error) {
+PendingFile::~PendingFile() {
+    discard();
+}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      tempName_(std::move(other.tempName_)),
+      targetName_(std::move(other.targetName_)),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        path_ = std::move(other.path_);
+        tempName_ = std::move(other.tempName_);
+        targetName_ = std::move(other.targetName_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void PendingFile::discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(tempName_.constData());
+    fd_ = -1;
+}
+
+QString PendingFile::folder() const {
+    return QFileInfo(QFile::decodeName(targetName_)).absolutePath();
+}
+
+bool PendingFile::commit(QString& error) {
+    if (fd_ < 0) {
+        error = QStringLiteral("Cannot save %1: nothing was written").arg(path_);
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        error = QStringLiteral("Cannot save %1: %2").arg(path_, systemError(errno));
+        discard();
+        return false;
+    }
+    ::close(std::exchange(fd_, -1));
+    if (::rename(tempName_.constData(), targetName_.constData()) != 0) {
+        error = QStringLiteral("Cannot save %1: %2").arg(path_, systemError(errno));
+        ::unlink(tempName_.constData());
+        return false;
+    }
+    return true;
+}
+
+PendingFile writePdfPending(QPDF& pdf, const QString& path,
+                            const std::function<void(QPDFWriter&)>& configure, QString& error) {
+    PendingFile pending;
     QFileInfo info(path);
     QString target = info.absoluteFilePath();
     if (info.isSymLink()) {
@@ -85,16 +138,21 @@ bool writePdfAtomically(QPDF& pdf, const QString& path,
     const QFileInfo targetInfo(target);
     if (targetInfo.isDir()) {
         error = QStringLiteral("Cannot save %1: it is a folder").arg(path);
-        return false;
+        return pending;
     }
     const QByteArray targetName = QFile::encodeName(target);
     QByteArray tempName = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") +
                                             targetInfo.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(tempName.data());
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, systemError(errno));
-        return false;
+        return pending;
     }
+    // From here on the temporary file is the pending file's: every failure removes it.
+    pending.path_ = path;
+    pending.tempName_ = tempName;
+    pending.targetName_ = targetName;
+    pending.fd_ = fd;
     struct stat existing {};
     const bool replacing = ::stat(targetName.constData(), &existing) == 0;
     ::fchmod(fd, replacing ? (existing.st_mode & 07777) : defaultFileMode());
@@ -103,12 +161,15 @@ bool writePdfAtomically(QPDF& pdf, const QString& path,
         [[maybe_unused]] const int owned = ::fchown(fd, existing.st_uid, existing.st_gid);
     }
 
-    FILE* file = ::fdopen(fd, "wb");
+    // The stream has a descriptor of its own, so that closing it leaves the pending one open for
+    // the sync at commit time.
+    const int streamFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    FILE* file = streamFd >= 0 ? ::fdopen(streamFd, "wb") : nullptr;
     if (file == nullptr) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, systemError(errno));
-        ::close(fd);
-        ::unlink(tempName.constData());
-        return false;
+        if (streamFd >= 0) ::close(streamFd);
+        pending.discard();
+        return pending;
     }
     bool ok = true;
     try {
@@ -122,7 +183,7 @@ bool writePdfAtomically(QPDF& pdf, const QString& path,
         ok = false;
     }
     // stdio may swallow a failed write (a full disk) into the stream's error flag.
-    if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0 || ::fsync(fd) != 0)) {
+    if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0)) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, systemError(errno));
         ok = false;
     }
@@ -130,21 +191,26 @@ bool writePdfAtomically(QPDF& pdf, const QString& path,
         error = QStringLiteral("Cannot save %1: %2").arg(path, systemError(errno));
         ok = false;
     }
-    if (ok && ::rename(tempName.constData(), targetName.constData()) != 0) {
-        error = QStringLiteral("Cannot save %1: %2").arg(path, systemError(errno));
-        ok = false;
-    }
     if (!ok) {
-        ::unlink(tempName.constData());
-        return false;
+        pending.discard();
+        return pending;
     }
-    // The rename itself reaches the disk with the folder's entry.
-    const int folder = ::open(QFile::encodeName(targetInfo.absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    // The rest goes on its way to the disk now, so that the sync at commit time finds little left.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return pending;
+}
+
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool commitNow(PendingFile& pending, QString& error) {
+    if (!pending.commit(error)) return false;
+    syncFolder(pending.folder());
     return true;
 }
 

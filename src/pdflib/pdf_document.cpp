@@ -418,18 +418,23 @@ void configureWriter(QPDFWriter& writer, const std::vector<std::string>& version
 
 }  // namespace
 
-bool PdfDocument::save(const QString& path, QString& error) {
+PendingFile PdfDocument::writePending(const QString& path, QString& error) {
     try {
         finishResources();
     } catch (const std::exception& e) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, reasonOf(e));
-        return false;
+        return {};
     }
     const Protection how = protection;
     const std::vector<std::string> versions = pdfVersionsNeeded(fonts);
-    return writePdfAtomically(
+    return writePdfPending(
         *pdf_, path,
         [&how, &versions](QPDFWriter& writer) { configureWriter(writer, versions, how); }, error);
+}
+
+bool PdfDocument::save(const QString& path, QString& error) {
+    PendingFile pending = writePending(path, error);
+    return pending.isPending() && commitNow(pending, error);
 }
 
 bool PdfDocument::writeToMemory(QByteArray& data, QString& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "atomic_pdf_writer.h"
 #include "fonts/pdf_font.h"
 #include "page_canvas.h"
 #include "pdf_image.h"
@@ -108,6 +109,9 @@ class PdfDocument {
 
     // Writes the document (temp file + rename); false with a reason on failure.
     bool save(const QString& path, QString& error);
+    // Writes the document completely into a file that waits to replace the target; nothing is
+    // pending on failure (error says why).
+    PendingFile writePending(const QString& path, QString& error);
     // Writes the document into memory, unprotected (for the process's own use, never a file).
     bool writeToMemory(QByteArray& data, QString& error);
 

@@ -194,14 +194,27 @@ int PdfLibrary::DocumentCount() const {
 }
 
 int PdfLibrary::SaveToFile(const QString& path) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
+    if (d->document() == nullptr) return 0;
+    PendingFile pending = SaveToPendingFile(path);
     QString error;
-    if (!doc->save(path, error)) {
+    if (!pending.isPending()) return 0;
+    if (!commitNow(pending, error)) {
         d->fail(1, error);
         return 0;
     }
     return 1;
+}
+
+PendingFile PdfLibrary::SaveToPendingFile(const QString& path) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) {
+        d->fail(1, QStringLiteral("No document is open"));
+        return {};
+    }
+    QString error;
+    PendingFile pending = doc->writePending(path, error);
+    if (!pending.isPending()) d->fail(1, error);
+    return pending;
 }
 
 int PdfLibrary::CopyPageRanges(int sourceDocumentId, const QString& ranges) {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "pdflib/atomic_pdf_writer.h"
+
 namespace vellora {
 
 class PdfLibraryState;
@@ -41,6 +43,10 @@ class PdfLibrary {
     // Writes the selected document through a temporary file in the target folder renamed over
     // the target, so a failed save leaves the target as it was. 0 on failure (LastErrorText()).
     int SaveToFile(const QString& path);
+    // Writes the selected document like SaveToFile, but leaves the new file waiting beside the
+    // target: the target changes only when the caller commits it. Nothing is pending on failure
+    // (LastErrorText()).
+    PendingFile SaveToPendingFile(const QString& path);
     // Appends copies of pages of another open document, e.g. "1,3,5-7," (pages from 1).
     int CopyPageRanges(int sourceDocumentId, const QString& ranges);
     // Keys: 1 Author, 2 Title, 3 Subject, 4 Keywords, 5 Creator, 6 Producer.

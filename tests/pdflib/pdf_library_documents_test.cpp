@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -217,6 +218,42 @@ TEST_F(DocumentTest, FailedSaveLeavesTheTargetAsItWasAndNoTemporaryFile) {
 
     EXPECT_EQ(lib_.SaveToFile(path("missing-folder/out.pdf")), 0);
     EXPECT_EQ(lib_.SaveToFile(dir_.path()), 0);
+}
+
+TEST_F(DocumentTest, PendingSaveReplacesTheTargetOnlyWhenCommitted) {
+    const QString target = fixture("target.pdf", {{400, 300}});
+    const QByteArray before = fileBytes(target);
+    ASSERT_EQ(lib_.LoadFromFile(fixture("source.pdf", {{400, 300}, {400, 300}})), 1);
+    stampEveryPage(lib_);
+    const auto files = [this] { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); };
+    const QStringList untouched{QStringLiteral("source.pdf"), QStringLiteral("target.pdf")};
+    {
+        PendingFile dropped = lib_.SaveToPendingFile(target);
+        ASSERT_TRUE(dropped.isPending()) << lib_.LastErrorText().toStdString();
+        EXPECT_EQ(fileBytes(target), before);
+        EXPECT_EQ(files().size(), 3);  // the new version waits beside the target
+    }
+    EXPECT_EQ(files(), untouched);  // dropped uncommitted: nothing left behind
+    EXPECT_EQ(fileBytes(target), before);
+
+    PendingFile pending = lib_.SaveToPendingFile(target);
+    QString error;
+    ASSERT_TRUE(pending.commit(error)) << error.toStdString();
+    EXPECT_FALSE(pending.isPending());
+    EXPECT_EQ(test::pdfText(target).count(QStringLiteral("Stamped")), 2);
+    EXPECT_EQ(files(), untouched);
+
+    // A folder takes the target's name before the commit: the commit fails with a reason and
+    // leaves no temporary file.
+    const QString blocked = path(QStringLiteral("blocked.pdf"));
+    PendingFile late = lib_.SaveToPendingFile(blocked);
+    ASSERT_TRUE(late.isPending());
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    EXPECT_FALSE(late.commit(error));
+    EXPECT_TRUE(error.contains(QStringLiteral("blocked.pdf"))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_EQ(files(), untouched);
+    EXPECT_FALSE(lib_.SaveToPendingFile(dir_.path()).isPending());
 }
 
 TEST_F(DocumentTest, EncryptedSaveOpensOnlyWithItsPassword) {

@@ -1,0 +1,93 @@
+#include "engine/document_committer.h"
+
+#include <set>
+
+#include "engine/document_stamper.h"
+
+namespace vellora {
+
+namespace {
+
+// Files written ahead of the committer: enough to keep the workers busy while it waits on the
+// disk, few enough that a killed run leaves few temporary files behind.
+constexpr int kMostUncommitted = 8;
+
+}  // namespace
+
+DocumentCommitter::DocumentCommitter(Report report)
+    : m_report(std::move(report)), m_thread([this] { run(); }) {}
+
+DocumentCommitter::~DocumentCommitter() {
+    finish();
+}
+
+void DocumentCommitter::add(int index, DocumentResult result, PendingFile file) {
+    std::unique_lock lock(m_mutex);
+    const bool pending = file.isPending();
+    // The document the committer waits for always gets in, or a worker ahead in the list could
+    // hold every place while the one behind it waits for a place.
+    m_changed.wait(lock,
+                   [&] { return !pending || m_uncommitted < kMostUncommitted || index <= m_next; });
+    if (pending) ++m_uncommitted;
+    m_waiting.emplace(index, Item{std::move(result), std::move(file)});
+    m_changed.notify_all();
+}
+
+void DocumentCommitter::finish() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable()) return;
+        m_finishing = true;
+        m_changed.notify_all();
+    }
+    m_thread.join();
+}
+
+void DocumentCommitter::run() {
+    for (;;) {
+        std::map<int, Item> batch;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_finishing || m_waiting.count(m_next) != 0; });
+            if (m_finishing && m_waiting.count(m_next) == 0) {
+                if (m_waiting.empty()) return;
+                // A stopped run: documents after one that never came are still committed.
+                m_next = m_waiting.begin()->first;
+            }
+            // Everything ready in list order goes together, so that one folder sync serves all.
+            for (auto it = m_waiting.find(m_next); it != m_waiting.end() && it->first == m_next;
+                 it = m_waiting.find(m_next)) {
+                batch.insert(m_waiting.extract(it));
+                ++m_next;
+            }
+        }
+        commitAndReport(batch);
+    }
+}
+
+void DocumentCommitter::commitAndReport(std::map<int, Item>& batch) {
+    std::set<QString> folders;
+    int committed = 0;
+    for (auto& [index, item] : batch) {
+        if (!item.file.isPending()) continue;
+        ++committed;
+        QString error;
+        if (item.file.commit(error)) {
+            folders.insert(item.file.folder());
+        } else if (item.result.outcome == DocumentOutcome::Succeeded) {
+            // Printed (or not printing) but not saved: the save failure.
+            DocumentResult failed = documentResultFor(DocumentOutcome::SaveFailed);
+            failed.detail = error;
+            item.result = failed;
+        }
+    }
+    for (const QString& folder : folders) syncFolder(folder);
+    {
+        std::lock_guard lock(m_mutex);
+        m_uncommitted -= committed;
+        m_changed.notify_all();
+    }
+    for (auto& [index, item] : batch) m_report(index, std::move(item.result));
+}
+
+}  // namespace vellora
