@@ -339,6 +339,11 @@ QPDFObjectHandle PdfDocument::newFontDictionary() {
     return pdf_->makeIndirectObject(font);
 }
 
+std::string PdfDocument::resourceNumber(int id) {
+    const int next = static_cast<int>(resourceNumbers_.size()) + 1;
+    return std::to_string(resourceNumbers_.emplace(id, next).first->second);
+}
+
 void PdfDocument::keepAlive(const std::shared_ptr<QPDF>& other) {
     if (other == pdf_) return;
     if (std::find(kept_.begin(), kept_.end(), other) == kept_.end()) kept_.push_back(other);

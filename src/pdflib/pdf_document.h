@@ -84,6 +84,11 @@ class PdfDocument {
     QPDFObjectHandle transparencyState(int transparency);
     QPDFObjectHandle newFontDictionary();
 
+    // The number that names a font, picture or capture (by its library-wide id) among this
+    // document's resources: counted in the order of first use within the document, so that a
+    // document comes out the same whatever the library did before.
+    std::string resourceNumber(int id);
+
     // Keeps another document's data alive while this one refers to it.
     void keepAlive(const std::shared_ptr<QPDF>& other);
 
@@ -125,6 +130,7 @@ class PdfDocument {
     int layerIds_ = 0;
     std::map<QPDFObjGen, PageCanvas> canvases_;
     std::map<int, QPDFObjectHandle> transparencyStates_;
+    std::map<int, int> resourceNumbers_;  // library-wide id -> number within the document
     // Streams this document made, by their data, so equal page drawings share one stream.
     QPDFObjectHandle sharedStream(const std::string& data);
     std::unordered_map<std::string, QPDFObjectHandle> madeStreams_;

@@ -501,7 +501,7 @@ int PdfLibrary::DrawCapturedPage(int captureId, double left, double top, double 
     std::string* out = d->beginDrawing(canvas);
     if (out == nullptr) return 0;
     const std::string name =
-        canvas->resourceName("/XObject", form, "/Vx" + std::to_string(captureId));
+        canvas->resourceName("/XObject", form, "/Vx" + doc->resourceNumber(captureId));
     ContentWriter(*out)
         .matrix(Affine::scaling(width / captured.width, height / captured.height)
                     .followedBy(Affine::translation(left, top - height)))
@@ -615,8 +615,8 @@ int PdfLibrary::DrawRotatedText(double left, double baseline, double angle, cons
     std::string* out = d->beginDrawing(canvas);
     if (out == nullptr) return 0;
     const double size = d->state.textSize;
-    const std::string name =
-        canvas->resourceName("/Font", font->dictionary, "/Vf" + std::to_string(d->font));
+    const std::string name = canvas->resourceName("/Font", font->dictionary,
+                                                  "/Vf" + d->document()->resourceNumber(d->font));
     const Affine tm = Affine::rotation(angle).followedBy(Affine::translation(left, baseline));
     ContentWriter w(*out);
     w.fillRgb(d->state.text.r, d->state.text.g, d->state.text.b);
@@ -676,7 +676,7 @@ int PdfLibrary::DrawRotatedImage(double left, double bottom, double width, doubl
     if (out == nullptr) return 0;
     QPDFObjectHandle xobject = image->second.xobject(doc->pdf());
     const std::string name =
-        canvas->resourceName("/XObject", xobject, "/Vi" + std::to_string(d->image));
+        canvas->resourceName("/XObject", xobject, "/Vi" + doc->resourceNumber(d->image));
     ContentWriter(*out)
         .matrix(Affine::scaling(width, height)
                     .followedBy(Affine::rotation(angle))

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -26,6 +27,12 @@ namespace {
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file's bytes without its identifier, which differs between any two files written apart.
+QByteArray bytesWithoutId(const QString& path) {
+    static const QRegularExpression id(QStringLiteral("/ID\\s*\\[[^\\]]*\\]"));
+    return QString::fromLatin1(bytesOf(path)).replace(id, QStringLiteral("/ID []")).toLatin1();
 }
 
 class BatchRunTest : public ::testing::Test {
@@ -237,7 +244,10 @@ TEST_F(BatchRunTest, SeveralJobsGiveTheResultsOfOneInListOrder) {
     for (int i = 0; i < one.size(); ++i) {
         EXPECT_EQ(one[i].FileNote, two[i].FileNote);
         if (i == 2) continue;
-        EXPECT_EQ(test::pdfText(one[i].FilePath), test::pdfText(two[i].FilePath));
+        // The same bytes, whichever worker (and library) stamped the document after which others.
+        const QByteArray written = bytesWithoutId(two[i].FilePath);
+        EXPECT_TRUE(written.contains("N1"));
+        EXPECT_EQ(bytesWithoutId(one[i].FilePath), written) << i;
     }
 }
 
