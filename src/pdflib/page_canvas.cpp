@@ -179,7 +179,7 @@ void PageCanvas::writeInto(const StreamMaker& streamFor, const SharedTest& isSha
             if (piece.stream.isInitialized()) {
                 result.push_back(piece.stream);
             } else if (!piece.text.empty()) {
-                result.push_back(streamFor(piece.text));
+                result.push_back(streamFor(piece.text, piece.kind != kOwn));
             }
         }
         page_.replaceKey("/Contents",

@@ -44,10 +44,11 @@ class PageCanvas {
                              const std::string& preferredName);
 
     // Writes the drawn layers into the page's /Contents, with streams made by streamFor (which
-    // may hand out one stream for equal data). Runs of operations that isShared picks go into
-    // streams of their own, apart from the others, so that what many pages draw alike can be
-    // one stream for all of them. The canvas is then a single layer again: the page's content.
-    using StreamMaker = std::function<QPDFObjectHandle(const std::string&)>;
+    // may hand out one stream for equal data; `alike` says that other pages may well draw the
+    // same). Runs of operations that isShared picks go into streams of their own, apart from the
+    // others, so that what many pages draw alike can be one stream for all of them. The canvas is
+    // then a single layer again: the page's content.
+    using StreamMaker = std::function<QPDFObjectHandle(const std::string& data, bool alike)>;
     using SharedTest = std::function<bool(const std::string&)>;
     void writeInto(const StreamMaker& streamFor, const SharedTest& isShared);
 

@@ -177,13 +177,19 @@ void PdfDocument::flushPage(QPDFObjectHandle page) {
     auto it = canvases_.find(page.getObjGen());
     if (it == canvases_.end()) return;
     if (it->second.hasDrawing()) {
-        it->second.writeInto([this](const std::string& data) { return sharedStream(data); },
-                             [](const std::string&) { return false; });
+        it->second.writeInto(streamMaker(), [](const std::string&) { return false; });
     }
     canvases_.erase(it);
 }
 
-QPDFObjectHandle PdfDocument::sharedStream(const std::string& data) {
+PageCanvas::StreamMaker PdfDocument::streamMaker() {
+    return [this](const std::string& data, bool alike) { return sharedStream(data, alike); };
+}
+
+QPDFObjectHandle PdfDocument::sharedStream(const std::string& data, bool alike) {
+    // What only one page draws (its page number) is never looked for again: remembering it would
+    // only make the table grow with the document.
+    if (!alike) return newStoredStream(*pdf_, data);
     // Bounded, so that pages that all differ cannot make the table grow without end.
     constexpr size_t kRemembered = 8 << 20;
     auto known = madeStreams_.find(data);
@@ -212,8 +218,7 @@ void PdfDocument::flushAll() {
     };
     for (auto& [id, canvas] : canvases_) {
         if (canvas.hasDrawing()) {
-            canvas.writeInto([this](const std::string& data) { return sharedStream(data); },
-                             shared);
+            canvas.writeInto(streamMaker(), shared);
         }
     }
     canvases_.clear();

@@ -132,7 +132,8 @@ class PdfDocument {
     std::map<int, QPDFObjectHandle> transparencyStates_;
     std::map<int, int> resourceNumbers_;  // library-wide id -> number within the document
     // Streams this document made, by their data, so equal page drawings share one stream.
-    QPDFObjectHandle sharedStream(const std::string& data);
+    QPDFObjectHandle sharedStream(const std::string& data, bool alike);
+    PageCanvas::StreamMaker streamMaker();
     std::unordered_map<std::string, QPDFObjectHandle> madeStreams_;
     size_t madeStreamBytes_ = 0;
     std::vector<std::shared_ptr<QPDF>> kept_;

@@ -621,16 +621,20 @@ int PdfLibrary::DrawRotatedText(double left, double baseline, double angle, cons
     ContentWriter w(*out);
     w.fillRgb(d->state.text.r, d->state.text.g, d->state.text.b);
     w.op("BT").op(name).number(size).op("Tf");
-    w.number(tm.a).number(tm.b).number(tm.c).number(tm.d).number(tm.e).number(tm.f).op("Tm");
-    w.literalString(font->font->encode(text)).op("Tj").op("ET");
+    w.number(tm.a).number(tm.b).number(tm.c).number(tm.d).number(tm.e).number(tm.f).op("Tm\n");
+    // The text itself is an operation of its own: when only the text differs from page to page
+    // (a page number), everything before it is the same on those pages and can be one stream
+    // that they all share. Content streams of a page join into one, so the split is invisible.
+    ContentWriter shown(canvas->newOperation());
+    shown.literalString(font->font->encode(text)).op("Tj").op("ET");
     if (d->state.underline) {
         const double thickness = font->font->underlineThickness(size);
         const double below = font->font->underlinePosition(size);
-        w.matrix(tm)
+        shown.matrix(tm)
             .rectangle(0, -below - thickness / 2, font->font->textWidth(text, size), thickness)
             .op("f");
     }
-    w.op("Q\n");
+    shown.op("Q\n");
     return 1;
 }
 

@@ -336,19 +336,23 @@ TEST_F(DrawingTest, DrawingAlikeOnEveryPageIsOneSharedStream) {
     saveAndRender(1);
     const test::PdfObjects objects = test::readPdfObjects(path("out.pdf"));
     QSet<QString> everywhere;
+    QList<QSet<QString>> pages;
     for (int n = 1; n <= 3; ++n) {
         QSet<QString> refs;
         for (const QJsonValue& ref : objects.pageDictionary(n).value("/Contents").toArray()) {
             refs.insert(ref.toString());
         }
+        pages.append(refs);
         everywhere = n == 1 ? refs : everywhere.intersect(refs);
         const QString text = test::pdfText(path("out.pdf"), n, n);
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1").arg(n))) << text.toStdString();
         const RenderedPage page = test::renderPage(path("out.pdf"), n);
         EXPECT_TRUE(test::coloursNear(page.colourAt(340, 250), kBlue, 3));
     }
-    // The opening "q" and the box are shared; each page's text is its own.
-    EXPECT_EQ(everywhere.size(), 2);
+    // Shared: the opening "q", the text's font, colour and place, and the box. Each page's own
+    // streams are its content and the text itself.
+    EXPECT_EQ(everywhere.size(), 3);
+    for (const QSet<QString>& refs : pages) EXPECT_EQ(refs.size(), everywhere.size() + 2);
 }
 
 // Pages turned by /Rotate: drawing coordinates are those of the page as shown, upright.
