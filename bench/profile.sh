@@ -1,57 +1,84 @@
 #!/usr/bin/env bash
-# Profiles vellora-cli stamping one text watermark on the benchmark documents:
-#   perf record (sampling, call graphs from DWARF) on the full 2,000-page document, and
-#   valgrind --tool=callgrind (exact instruction counts) on its first 200 pages.
+# Profiles vellora-cli stamping one text watermark on the benchmark documents, with measures that do
+# not move with the load of the machine:
+#   callgrind (exact instruction counts) on the first 400 pages of each document, for vellora-cli and
+#     for `qpdf IN OUT` on the same pages;
+#   heaptrack (peak heap) on each whole document, for both;
+#   perf record (sampling, call graphs) on each whole document, for where the time goes.
 # Run bench/run-bench.sh once first: it makes the documents and lists under bench/work/.
 #
 #   bash bench/profile.sh [LIST]      # LIST: a list name of bench/work/lists, default text-standard
 #
 # Environment: VELLORA_CLI (default: the vellora-cli of VELLORA_BENCH_BUILD_DIR, default build-release;
-# a build with -g gives function names and lines: -DCMAKE_CXX_FLAGS=-g leaves the code unchanged).
+# a build with -g gives function names and lines: -DCMAKE_CXX_FLAGS=-g leaves the code unchanged),
+# PROFILE_DOCS (default "big book").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash bench/install-bench-deps.sh
 list=${1:-text-standard}
 work=bench/work
-big=$work/docs/big.pdf
 wlis=$work/lists/$list.wlis
-if [ ! -f "$big" ] || [ ! -f "$wlis" ]; then
-    echo "profile: $big or $wlis is missing; run bench/run-bench.sh first" >&2
-    exit 2
-fi
+docs=${PROFILE_DOCS:-big book}
+for doc in $docs; do
+    if [ ! -f "$work/docs/$doc.pdf" ] || [ ! -f "$wlis" ]; then
+        echo "profile: $work/docs/$doc.pdf or $wlis is missing; run bench/run-bench.sh first" >&2
+        exit 2
+    fi
+done
 cli=${VELLORA_CLI:-$(find "${VELLORA_BENCH_BUILD_DIR:-build-release}" -name vellora-cli -type f -perm -u+x | head -n 1)}
 [ -x "$cli" ] || { echo "profile: no vellora-cli (set VELLORA_CLI)" >&2; exit 2; }
 
 prof=$work/profile
 rm -rf "$prof"
-mkdir -p "$prof/out-perf" "$prof/out-callgrind"
+mkdir -p "$prof"
 export QT_QPA_PLATFORM=offscreen
 # The user's own settings (backups, page scaling) must not change what is profiled.
 export HOME=$PWD/$work/home
 mkdir -p "$HOME"
 
-echo "== perf record: $list on $(qpdf --show-npages "$big") pages"
-perf record -F 999 --call-graph dwarf,16384 -o "$prof/perf.data" -- \
-    "$cli" run --watermarks "$wlis" --no-backup --mode save-as --output "$prof/out-perf" --jobs 1 "$big" 2>"$prof/perf-record.log"
-perf report -i "$prof/perf.data" --no-children --sort dso,sym --stdio --percent-limit 1 2>/dev/null \
-    | grep -E '^ +[0-9]' >"$prof/perf-self.txt" || true
-perf report -i "$prof/perf.data" --children --sort sym --stdio --percent-limit 3 -g none 2>/dev/null \
-    | grep -E '^ +[0-9]' >"$prof/perf-children.txt" || true
-echo "-- self time by function (top 25)"
-head -n 25 "$prof/perf-self.txt"
-echo "-- inclusive time by function (top 40)"
-head -n 40 "$prof/perf-children.txt"
+instructions() {  # the total of a callgrind output file
+    callgrind_annotate "$1" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }'
+}
 
-echo "== callgrind: $list on the first 200 pages"
-qpdf --empty --pages "$big" 1-200 -- "$prof/first200.pdf"
-valgrind --tool=callgrind --callgrind-out-file="$prof/callgrind.out" -- \
-    "$cli" run --watermarks "$wlis" --no-backup --mode save-as --output "$prof/out-callgrind" --jobs 1 "$prof/first200.pdf" \
-    2>"$prof/callgrind.log"
-callgrind_annotate --inclusive=yes "$prof/callgrind.out" 2>/dev/null | head -n 60 >"$prof/callgrind-inclusive.txt"
-callgrind_annotate "$prof/callgrind.out" 2>/dev/null | head -n 45 >"$prof/callgrind-self.txt"
-echo "-- instructions, inclusive"
-cat "$prof/callgrind-inclusive.txt"
-echo "-- instructions, self"
-cat "$prof/callgrind-self.txt"
+peak_heap() {  # the peak heap line of a heaptrack file
+    heaptrack_print -f "$1" 2>/dev/null | awk -F': ' '/peak heap memory consumption/ { print $2; exit }'
+}
+
+for doc in $docs; do
+    in=$work/docs/$doc.pdf
+    out=$prof/$doc
+    mkdir -p "$out"
+    pages=$(qpdf --show-npages "$in")
+    first=$((pages < 400 ? pages : 400))
+    echo "== $doc.pdf, $pages pages, $list"
+
+    qpdf --empty --pages "$in" "1-$first" -- --object-streams=preserve "$out/first.pdf"
+    valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.vellora" -- \
+        "$cli" run --watermarks "$wlis" --settings "$wlis" --no-backup --mode save-as --output "$out/cg/" \
+        --jobs 1 "$out/first.pdf" >/dev/null 2>"$out/callgrind-vellora.log"
+    valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.qpdf" -- \
+        qpdf "$out/first.pdf" "$out/qpdf-first.pdf" 2>"$out/callgrind-qpdf.log" || true
+    callgrind_annotate --inclusive=yes "$out/callgrind.vellora" 2>/dev/null | head -n 70 >"$out/callgrind-inclusive.txt"
+    callgrind_annotate "$out/callgrind.vellora" 2>/dev/null | head -n 45 >"$out/callgrind-self.txt"
+    echo "-- instructions on pages 1-$first: vellora-cli $(instructions "$out/callgrind.vellora"), qpdf rewrite $(instructions "$out/callgrind.qpdf")"
+
+    heaptrack -o "$out/heaptrack.vellora" -- "$cli" run --watermarks "$wlis" --settings "$wlis" --no-backup \
+        --mode save-as --output "$out/ht/" --jobs 1 "$in" >/dev/null 2>&1
+    heaptrack -o "$out/heaptrack.qpdf" -- qpdf "$in" "$out/qpdf.pdf" >/dev/null 2>&1 || true
+    echo "-- peak heap on the whole document: vellora-cli $(peak_heap "$out"/heaptrack.vellora.*)," \
+        "qpdf rewrite $(peak_heap "$out"/heaptrack.qpdf.*); objects: $(qpdf --show-xref "$in" | wc -l)"
+
+    perf record -F 999 --call-graph dwarf,16384 -o "$out/perf.data" -- \
+        "$cli" run --watermarks "$wlis" --settings "$wlis" --no-backup --mode save-as --output "$out/perf/" \
+        --jobs 1 "$in" >/dev/null 2>"$out/perf-record.log"
+    perf report -i "$out/perf.data" --no-children --sort dso,sym --stdio --percent-limit 1 2>/dev/null \
+        | grep -E '^ +[0-9]' >"$out/perf-self.txt" || true
+    perf report -i "$out/perf.data" --no-children --sort dso --stdio 2>/dev/null \
+        | grep -E '^ +[0-9]' >"$out/perf-dso.txt" || true
+    echo "-- time by library"
+    head -n 10 "$out/perf-dso.txt"
+    echo "-- self time by function (top 20)"
+    head -n 20 "$out/perf-self.txt"
+done
 echo "== reports in $prof/"
