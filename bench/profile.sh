@@ -11,7 +11,8 @@
 #
 # Environment: VELLORA_CLI (default: the vellora-cli of VELLORA_BENCH_BUILD_DIR, default build-release;
 # a build with -g gives function names and lines: -DCMAKE_CXX_FLAGS=-g leaves the code unchanged),
-# PROFILE_DOCS (default "big book").
+# VELLORA_CLI_SYSTEM_MALLOC (its twin without an allocator of its own, for heaptrack; built beside
+# it by default), PROFILE_DOCS (default "big book").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,8 +27,17 @@ for doc in $docs; do
         exit 2
     fi
 done
-cli=${VELLORA_CLI:-$(find "${VELLORA_BENCH_BUILD_DIR:-build-release}" -name vellora-cli -type f -perm -u+x | head -n 1)}
+build=${VELLORA_BENCH_BUILD_DIR:-build-release}
+cli=${VELLORA_CLI:-$(find "$build" -name vellora-cli -type f -perm -u+x | head -n 1)}
 [ -x "$cli" ] || { echo "profile: no vellora-cli (set VELLORA_CLI)" >&2; exit 2; }
+# heaptrack sees what goes through the C library's malloc: a program that links an allocator of
+# its own hides most of its heap from it, so the heap is measured on its system-malloc twin (the
+# same code, the same allocations).
+twin=${VELLORA_CLI_SYSTEM_MALLOC:-}
+if [ -z "$twin" ] && cmake --build "$build" --target vellora-cli-system-malloc >/dev/null 2>&1; then
+    twin=$(find "$build" -name vellora-cli-system-malloc -type f -perm -u+x | head -n 1)
+fi
+twin=${twin:-$cli}
 
 prof=$work/profile
 rm -rf "$prof"
@@ -38,11 +48,11 @@ export HOME=$PWD/$work/home
 mkdir -p "$HOME"
 
 instructions() {  # the total of a callgrind output file
-    callgrind_annotate "$1" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }'
+    callgrind_annotate "$1" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }' || true
 }
 
 peak_heap() {  # the peak heap line of a heaptrack file
-    heaptrack_print -f "$1" 2>/dev/null | awk -F': ' '/peak heap memory consumption/ { print $2; exit }'
+    heaptrack_print -f "$1" 2>/dev/null | awk -F': ' '/peak heap memory consumption/ { print $2; exit }' || true
 }
 
 for doc in $docs; do
@@ -53,17 +63,21 @@ for doc in $docs; do
     first=$((pages < 400 ? pages : 400))
     echo "== $doc.pdf, $pages pages, $list"
 
-    qpdf --empty --pages "$in" "1-$first" -- --object-streams=preserve "$out/first.pdf"
+    # The first pages keep the document's kind: packed into object streams when it was.
+    packing=disable
+    [ "$(qpdf --show-xref "$in" | grep -c "compressed; stream")" -gt 0 ] && packing=generate
+    qpdf --empty --pages "$in" "1-$first" -- --object-streams=$packing "$out/first.pdf"
     valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.vellora" -- \
         "$cli" run --watermarks "$wlis" --settings "$wlis" --no-backup --mode save-as --output "$out/cg/" \
         --jobs 1 "$out/first.pdf" >/dev/null 2>"$out/callgrind-vellora.log"
     valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.qpdf" -- \
         qpdf "$out/first.pdf" "$out/qpdf-first.pdf" 2>"$out/callgrind-qpdf.log" || true
-    callgrind_annotate --inclusive=yes "$out/callgrind.vellora" 2>/dev/null | head -n 70 >"$out/callgrind-inclusive.txt"
-    callgrind_annotate "$out/callgrind.vellora" 2>/dev/null | head -n 45 >"$out/callgrind-self.txt"
+    # (head ends the pipe early: that is not a failure)
+    callgrind_annotate --inclusive=yes "$out/callgrind.vellora" 2>/dev/null | head -n 70 >"$out/callgrind-inclusive.txt" || true
+    callgrind_annotate "$out/callgrind.vellora" 2>/dev/null | head -n 45 >"$out/callgrind-self.txt" || true
     echo "-- instructions on pages 1-$first: vellora-cli $(instructions "$out/callgrind.vellora"), qpdf rewrite $(instructions "$out/callgrind.qpdf")"
 
-    heaptrack -o "$out/heaptrack.vellora" -- "$cli" run --watermarks "$wlis" --settings "$wlis" --no-backup \
+    heaptrack -o "$out/heaptrack.vellora" -- "$twin" run --watermarks "$wlis" --settings "$wlis" --no-backup \
         --mode save-as --output "$out/ht/" --jobs 1 "$in" >/dev/null 2>&1
     heaptrack -o "$out/heaptrack.qpdf" -- qpdf "$in" "$out/qpdf.pdf" >/dev/null 2>&1 || true
     echo "-- peak heap on the whole document: vellora-cli $(peak_heap "$out"/heaptrack.vellora.*)," \
@@ -72,13 +86,13 @@ for doc in $docs; do
     perf record -F 999 --call-graph dwarf,16384 -o "$out/perf.data" -- \
         "$cli" run --watermarks "$wlis" --settings "$wlis" --no-backup --mode save-as --output "$out/perf/" \
         --jobs 1 "$in" >/dev/null 2>"$out/perf-record.log"
-    perf report -i "$out/perf.data" --no-children --sort dso,sym --stdio --percent-limit 1 2>/dev/null \
+    perf report -i "$out/perf.data" --no-children --sort dso,sym --stdio --percent-limit 1 -g none 2>/dev/null \
         | grep -E '^ +[0-9]' >"$out/perf-self.txt" || true
-    perf report -i "$out/perf.data" --no-children --sort dso --stdio 2>/dev/null \
+    perf report -i "$out/perf.data" --no-children --sort dso --stdio -g none 2>/dev/null \
         | grep -E '^ +[0-9]' >"$out/perf-dso.txt" || true
     echo "-- time by library"
-    head -n 10 "$out/perf-dso.txt"
+    head -n 10 "$out/perf-dso.txt" || true
     echo "-- self time by function (top 20)"
-    head -n 20 "$out/perf-self.txt"
+    head -n 20 "$out/perf-self.txt" || true
 done
 echo "== reports in $prof/"
