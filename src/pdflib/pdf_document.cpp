@@ -1,14 +1,12 @@
 #include "pdf_document.h"
 
 #include "atomic_pdf_writer.h"
-#include "buffered_file_source.h"
-#include "file_analysis.h"
+#include "pdf_opening.h"
 #include "stored_stream.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
@@ -37,49 +35,27 @@ std::string passwordBytes(const QString& password, bool pdfDocEncoding) {
 
 std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QString& password,
                                                int& errorCode, QString& error) {
-    errorCode = kUnreadableFileError;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("%1: file not found").arg(path);
+    OpenedPdf opened = openPdfFile(path, password);
+    errorCode = opened.errorCode;
+    if (!opened.pdf) {
+        error = QStringLiteral("%1: %2").arg(path, opened.errorText);
         return nullptr;
     }
-    if (!info.isFile() || !info.isReadable()) {
-        error = QStringLiteral("%1: not a readable file").arg(path);
-        return nullptr;
-    }
-    const QByteArray fileName = QFile::encodeName(path);
-    for (const std::string& candidate : pdfPasswordCandidates(password)) {
-        auto pdf = std::make_shared<QPDF>();
-        pdf->setSuppressWarnings(true);
-        try {
-            pdf->processInputSource(std::make_shared<BufferedFileSource>(fileName.toStdString()),
-                                    candidate.c_str());
-            if (pdf->getAllPages().empty()) {
-                error = QStringLiteral("%1: the document has no pages").arg(path);
-                return nullptr;
-            }
-            std::unique_ptr<PdfDocument> document(new PdfDocument);
-            document->pdf_ = pdf;
-            document->wasEncrypted_ = pdf->isEncrypted();
-            errorCode = 0;
-            return document;
-        } catch (const QPDFExc& e) {
-            if (e.getErrorCode() == qpdf_e_password) {
-                errorCode = kPasswordNeededError;
-                error = password.isEmpty() ? QStringLiteral("%1: a password is needed").arg(path)
-                                           : QStringLiteral("%1: wrong password").arg(path);
-                continue;
-            }
+    try {
+        if (opened.pdf->getAllPages().empty()) {
             errorCode = kUnreadableFileError;
-            error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
-            return nullptr;
-        } catch (const std::exception& e) {
-            errorCode = kUnreadableFileError;
-            error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+            error = QStringLiteral("%1: the document has no pages").arg(path);
             return nullptr;
         }
+    } catch (const std::exception& e) {
+        errorCode = kUnreadableFileError;
+        error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+        return nullptr;
     }
-    return nullptr;
+    std::unique_ptr<PdfDocument> document(new PdfDocument);
+    document->wasEncrypted_ = opened.pdf->isEncrypted();
+    document->pdf_ = std::move(opened.pdf);
+    return document;
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::empty() {
