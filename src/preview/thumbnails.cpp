@@ -29,17 +29,20 @@ QImage readPicture(const QString& path) {
 
 }  // namespace
 
+bool writeThumbnailFile(PdfLibrary& library, const CWatermarkData& entry, const QString& path,
+                        const QDateTime& created) {
+    const QImage picture = renderEditorPage(library, entry, kThumbnailSize, created);
+    if (picture.isNull()) return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && file.commit();
+}
+
 QString writeThumbnail(PdfLibrary& library, const CWatermarkData& entry,
                        const QString& imagesFolder, const QDateTime& created) {
     const QDateTime when = created.isValid() ? created : QDateTime::currentDateTime();
-    const QImage picture = renderEditorPage(library, entry, kThumbnailSize, when);
-    if (picture.isNull() || !QDir().mkpath(imagesFolder)) return {};
+    if (!QDir().mkpath(imagesFolder)) return {};
     const QString path = freeThumbnailPath(imagesFolder, entry.WMName, when);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit()) {
-        return {};
-    }
-    return path;
+    return writeThumbnailFile(library, entry, path, when) ? path : QString();
 }
 
 QImage SettleThumbnail(PdfLibrary& library, CWatermarkData& entry, const QString& thumbnailPath,

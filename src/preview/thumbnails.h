@@ -14,6 +14,11 @@ class PdfLibrary;
 // A thumbnail file holds the watermark's editor page at this size, as a BMP picture.
 inline constexpr QSize kThumbnailSize(286, 408);
 
+// Renders the entry's thumbnail (dates and times of `created`; invalid: now) and writes it to
+// `path` through a temporary file renamed into place. False when it cannot be written.
+bool writeThumbnailFile(PdfLibrary& library, const CWatermarkData& entry, const QString& path,
+                        const QDateTime& created = {});
+
 // Renders the entry's thumbnail and writes it into the images folder (made when missing) under
 // the name thumbnailFileName() gives for `created` (invalid: now), through a temporary file
 // renamed into place. When that name is taken, "(1)", "(2)"... go before ".bmp", so that two
