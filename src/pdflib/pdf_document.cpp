@@ -115,7 +115,6 @@ std::unique_ptr<PdfDocument> PdfDocument::openPage(const QString& path, const QS
                         if (!found.isDictionary()) return nullptr;
                         std::unique_ptr<PdfDocument> document(new PdfDocument);
                         document->pdf_ = copyPageAlone(*pdf, found);
-                        document->keepAlive(pdf);
                         document->sourcePageCount_ = declaredPageCount(*pdf);
                         if (document->sourcePageCount_ < 1) {
                             document->sourcePageCount_ =
