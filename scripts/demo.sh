@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the command-line program, and stamps the bundled sample
 # documents with the sample watermark list (all five kinds) into out/demo/, with a picture of
-# each result's first page beside it.
+# each result's first page beside it and the preview of the first sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +21,12 @@ mkdir -p "$out"
     --settings examples/sample-watermarks.wlis --no-backup \
     --mode save-as --output "$out/" \
     examples/documents
+
+# What the window's preview shows for the first sample, before anything is stamped.
+"$build/vellora-cli" preview \
+    --watermarks examples/sample-watermarks.wlis \
+    --settings examples/sample-watermarks.wlis --dpi 60 \
+    examples/documents/invoice.pdf "$out/invoice-preview.png"
 
 for pdf in "$out"/*.pdf; do
     pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "${pdf%.pdf}-page1"

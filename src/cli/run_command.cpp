@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/common_options.h"
 #include "cli/terminal_password.h"
 #include "documents/add_pdf_to_list.h"
 #include "documents/document_list_file.h"
@@ -29,9 +30,7 @@ namespace vellora::cli {
 
 namespace {
 
-constexpr int kExitOk = 0;
 constexpr int kExitSomeFailed = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 
 void printRunUsage(QTextStream& out) {
@@ -124,10 +123,8 @@ struct Options {
     bool includeBackups = false;
     QString filter = QStringLiteral("*.pdf");
     QString documentsFile;
-    QString watermarksFile;
+    CommonOptions common;
     bool all = false;
-    QStringList only;
-    QString settingsFile;
     RunParameters parameters;
     bool noBackup = false;
     QString backupDir;
@@ -136,7 +133,6 @@ struct Options {
     std::optional<double> scale;
     std::optional<int> scalePosition;
     QString output;
-    bool help = false;
 };
 
 bool parseInt(const QString& text, int low, int high, int& value) {
@@ -157,20 +153,12 @@ QString wrongPart(const QString& option, const QString& value, const QString& pa
 // Fills the options; false with `error` set for a usage error.
 bool parseOptions(const QStringList& args, Options& o, QString& error) {
     o.parameters.jobs = std::max(1, QThread::idealThreadCount());
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        auto value = [&](QString& out) {
-            if (i + 1 >= args.size()) {
-                error = QStringLiteral("%1 needs a value").arg(a);
-                return false;
-            }
-            out = args.at(++i);
-            return true;
-        };
+    ArgumentReader reader(args);
+    QString a;
+    while (nextArgument(reader, o.common, a, error)) {
+        auto value = [&](QString& out) { return reader.value(a, out, error); };
         QString v;
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            o.help = true;
-        } else if (a == QLatin1String("--recursive")) {
+        if (a == QLatin1String("--recursive")) {
             o.recursive = true;
         } else if (a == QLatin1String("--include-backups")) {
             o.includeBackups = true;
@@ -178,15 +166,8 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
             if (!value(o.filter)) return false;
         } else if (a == QLatin1String("--documents")) {
             if (!value(o.documentsFile)) return false;
-        } else if (a == QLatin1String("--watermarks")) {
-            if (!value(o.watermarksFile)) return false;
         } else if (a == QLatin1String("--all")) {
             o.all = true;
-        } else if (a == QLatin1String("--only")) {
-            if (!value(v)) return false;
-            o.only.append(v);
-        } else if (a == QLatin1String("--settings")) {
-            if (!value(o.settingsFile)) return false;
         } else if (a == QLatin1String("--no-backup")) {
             o.noBackup = true;
         } else if (a == QLatin1String("--backup-dir")) {
@@ -278,14 +259,12 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
                 error = wrongPart(a, v, v, QStringLiteral("a number from 1 to 256"));
                 return false;
             }
-        } else if (a.startsWith(QLatin1String("--"))) {
-            error = QStringLiteral("unknown option '%1'").arg(a);
+        } else if (!takePath(a, o.paths, error)) {
             return false;
-        } else {
-            o.paths.append(a);
         }
     }
-    if (o.help) return true;
+    if (!error.isEmpty()) return false;
+    if (o.common.help) return true;
     if (o.paths.isEmpty() && o.documentsFile.isEmpty()) {
         error = QStringLiteral("name at least one PDF file or folder, or --documents FILE");
         return false;
@@ -388,20 +367,10 @@ void applySettingOverrides(const Options& o, SSetting& s) {
     if (o.scalePosition) s.SetGlPos = *o.scalePosition;
 }
 
+// --only has ticked its entries already, and wins over --all.
 bool selectWatermarks(const Options& o, CWatermarkList& watermarks, QTextStream& err) {
-    if (o.all) {
+    if (o.all && o.common.only.isEmpty()) {
         for (CWatermarkData& w : watermarks) w.WMOnCheck = 1;
-    }
-    if (!o.only.isEmpty()) {
-        for (CWatermarkData& w : watermarks) w.WMOnCheck = 0;
-        for (const QString& name : o.only) {
-            const int index = findByName(watermarks, name);
-            if (index < 0) {
-                err << "vellora-cli run: no watermark named '" << name << "'\n";
-                return false;
-            }
-            watermarks[index].WMOnCheck = 1;
-        }
     }
     for (const CWatermarkData& w : watermarks) {
         if (w.WMOnCheck) return true;
@@ -439,38 +408,20 @@ class ProgressLine {
 }  // namespace
 
 int runRunCommand(const QStringList& args) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    const QString command = QStringLiteral("run");
     Options o;
     QString error;
-    if (!parseOptions(args, o, error)) {
-        err << "vellora-cli run: " << error << "\nRun 'vellora-cli run --help' for the options.\n";
-        return kExitUsage;
-    }
-    if (o.help) {
-        printRunUsage(out);
-        return kExitOk;
-    }
-
-    const DataFolder data = DataFolder::standard();
-    const QString watermarksFile =
-        o.watermarksFile.isEmpty() ? data.runVariablesFile() : o.watermarksFile;
+    const bool parsed = parseOptions(args, o, error);
+    if (const auto exit = usageExit(command, parsed, error, o.common.help, printRunUsage))
+        return *exit;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
     CWatermarkList watermarks;
-    QString listError;
-    if (!LoadWatermarkListFile(watermarks, watermarksFile, listError)) {
-        err << "vellora-cli run: " << listError << "\n";
-        return kExitUsage;
-    }
+    if (!loadWatermarksForCommand(command, o.common, watermarks, err)) return kExitUsage;
     if (!selectWatermarks(o, watermarks, err)) return kExitUsage;
 
     SSetting settings;
-    const QString settingsFile =
-        o.settingsFile.isEmpty() ? data.runVariablesFile() : o.settingsFile;
-    if (!o.settingsFile.isEmpty() && !QFileInfo(settingsFile).isFile()) {
-        err << "vellora-cli run: no settings file " << settingsFile << "\n";
-        return kExitUsage;
-    }
-    LoadSettings(settings, settingsFile);
+    if (!loadSettingsForCommand(command, o.common, settings, err)) return kExitUsage;
     applySettingOverrides(o, settings);
     o.parameters.settings = settings;
 

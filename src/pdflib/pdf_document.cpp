@@ -83,7 +83,6 @@ std::unique_ptr<PdfDocument> PdfDocument::openPage(const QString& path, const QS
         if (document->sourcePageCount_ < 1) {
             document->sourcePageCount_ = static_cast<int>(opened.pdf->getAllPages().size());
         }
-        document->keepAlive(opened.pdf);
         return document;
     } catch (const std::exception& e) {
         errorCode = kUnreadableFileError;
