@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ui/editors/date_time_watermark_editor.h"
+#include "ui/editors/image_watermark_editor.h"
 #include "ui/editors/text_watermark_editor.h"
 #include "ui/support/widget_driving.h"
 
@@ -71,6 +72,7 @@ class EditorPagesTest : public QObject {
         QTest::addColumn<EditorFactory>("make");
         QTest::newRow("text") << "text" << factory<TextWatermarkEditor>(kTextKind);
         QTest::newRow("date/time") << "datetime" << factory<DateTimeWatermarkEditor>(kDateTimeKind);
+        QTest::newRow("image") << "image" << factory<ImageWatermarkEditor>(kImageKind);
     }
     void pagesAreNamedAndUnclipped() {
         QFETCH(QString, kind);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,10 +108,14 @@ void answerFileDialog(const QString& path) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return;
         }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) return;
-        typeInto(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!buttons) return;
+        // As a click on the file in the dialog's list does; typing a whole path into the name
+        // field races with the dialog moving to the folder as it is typed.
+        dialog->selectFile(path);
+        QAbstractButton* open = buttons->button(QDialogButtonBox::Open);
+        if (!open) open = buttons->button(QDialogButtonBox::Save);
+        if (open) QTest::mouseClick(open, Qt::LeftButton);
     });
 }
 
