@@ -11,10 +11,10 @@
 #include "ui/common/message_boxes.h"
 #include "ui/editors/form_rows.h"
 #include "ui/editors/image_effect_page.h"
-#include "ui/editors/image_general_page.h"
 #include "ui/editors/links_page.h"
 #include "ui/editors/range_page.h"
 #include "ui/editors/read_only_path_edit.h"
+#include "ui/editors/sized_placement.h"
 
 namespace vellora::ui {
 
@@ -51,7 +51,7 @@ ImageWatermarkEditor::ImageWatermarkEditor(const CWatermarkData& entry, const CW
       m_name(new QLineEdit),
       m_image(new ReadOnlyPathEdit),
       m_browse(new QPushButton(tr("Browse..."))),
-      m_general(new ImageGeneralPage),
+      m_general(new SizedPlacement(tr("Metric units"))),
       m_effect(new ImageEffectPage),
       m_range(new RangePage({tr("All Pages"), {tr("Example: 1,2,3-5,-1")}})),
       m_links(new LinksPage({tr("-1 stand for the last page, -2 stand for penultimate"), true})) {
@@ -102,13 +102,13 @@ void ImageWatermarkEditor::choosePicture(const QString& path) {
     const QSize pixels = decodablePictureSize(path);
     if (pixels.isEmpty()) {
         warn(this, tr("This image has no pixel.\r\nPlease select another image file"));
-        m_general->clearSize();
+        m_general->size()->clearSize();
         r.ImgPath.clear();
         m_image->clear();
         recordChanged();
         return;
     }
-    m_general->showPictureSize(pixels);
+    m_general->showPixelSize(pixels);
     m_image->setText(path);
     r.ImgPath = path;
     r.PWidth = pixels.width();

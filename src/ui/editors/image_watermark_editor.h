@@ -8,9 +8,9 @@ class QPushButton;
 namespace vellora::ui {
 
 class ImageEffectPage;
-class ImageGeneralPage;
 class LinksPage;
 class RangePage;
+class SizedPlacement;
 
 // The image watermark editor: name, picture file, and the General, Effect, Range and Links
 // pages.
@@ -23,7 +23,7 @@ class ImageWatermarkEditor : public WatermarkEditor {
     QLineEdit* nameEdit() const { return m_name; }
     QLineEdit* imageEdit() const { return m_image; }
     QPushButton* browseButton() const { return m_browse; }
-    ImageGeneralPage* generalPage() const { return m_general; }
+    SizedPlacement* generalPage() const { return m_general; }
     ImageEffectPage* effectPage() const { return m_effect; }
     RangePage* rangePage() const { return m_range; }
     LinksPage* linksPage() const { return m_links; }
@@ -42,7 +42,7 @@ class ImageWatermarkEditor : public WatermarkEditor {
     QLineEdit* m_name;
     QLineEdit* m_image;
     QPushButton* m_browse;
-    ImageGeneralPage* m_general;
+    SizedPlacement* m_general;
     ImageEffectPage* m_effect;
     RangePage* m_range;
     LinksPage* m_links;

@@ -8,17 +8,13 @@
 #include "ui/editors/form_rows.h"
 #include "ui/editors/number_spin.h"
 #include "ui/editors/opacity_slider.h"
-#include "ui/editors/picture_size.h"
-#include "ui/editors/placement_section.h"
-#include "ui/editors/size_fit_section.h"
+#include "ui/editors/sized_placement.h"
 #include "ui/editors/typed_limits.h"
 
 namespace vellora::ui {
 
 ShapePositionPage::ShapePositionPage(QWidget* parent)
     : QWidget(parent),
-      m_placement(new PlacementSection(tr("Unit"))),
-      m_size(new SizeFitSection(m_placement)),
       m_opacity(new OpacitySlider),
       m_rotation(new NumberSpin(NumberMode::UnsignedWhole)),
       m_degree(new QLabel(tr("Degree"))),
@@ -30,17 +26,15 @@ ShapePositionPage::ShapePositionPage(QWidget* parent)
     m_rotationLabel = effect.add(tr("Rotation:"), m_rotation, m_degree);
     effect.addWide(m_background);
 
+    m_sized = new SizedPlacement(tr("Unit"), effectBox);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_size);
-    layout->addWidget(effectBox);
-    layout->addWidget(m_placement);
+    layout->addWidget(m_sized);
     layout->addStretch();
 
     const auto changedIfLoaded = [this] {
         if (!m_loading) emit changed();
     };
-    connect(m_size, &SizeFitSection::changed, this, changedIfLoaded);
-    connect(m_placement, &PlacementSection::changed, this, changedIfLoaded);
+    connect(m_sized, &SizedPlacement::changed, this, changedIfLoaded);
     connect(m_opacity, &OpacitySlider::valueChanged, this, changedIfLoaded);
     connect(m_rotation->edit(), &QLineEdit::textChanged, this, [this, changedIfLoaded] {
         if (!holdTypedValue(m_rotation->edit(), 0, 360)) changedIfLoaded();
@@ -50,8 +44,7 @@ ShapePositionPage::ShapePositionPage(QWidget* parent)
 
 void ShapePositionPage::load(const SShapeWM& r) {
     m_loading = true;
-    m_placement->load(placementOf(r));
-    m_size->load(r.Width, r.Height, r.Fit != 0, r.Stretch != 0);
+    m_sized->load(r);
     m_opacity->setValue(r.EffOpacity);
     m_rotation->edit()->setText(QString::number(r.Rotation));
     m_background->setChecked(r.AsBK != 0);
@@ -59,10 +52,18 @@ void ShapePositionPage::load(const SShapeWM& r) {
 }
 
 void ShapePositionPage::store(SShapeWM& r) const {
-    storeSizeAndPlacement(*m_size, *m_placement, r);
+    m_sized->store(r);
     r.EffOpacity = m_opacity->value();
     r.Rotation = m_rotation->edit()->wholeValue();
     r.AsBK = m_background->isChecked() ? 1 : 0;
+}
+
+SizeFitSection* ShapePositionPage::size() const {
+    return m_sized->size();
+}
+
+PlacementSection* ShapePositionPage::placement() const {
+    return m_sized->placement();
 }
 
 void ShapePositionPage::setRotationEnabled(bool enabled) {

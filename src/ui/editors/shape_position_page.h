@@ -13,6 +13,7 @@ class NumberSpin;
 class OpacitySlider;
 class PlacementSection;
 class SizeFitSection;
+class SizedPlacement;
 
 // The shape kind's "Position and Effect" page: size or fit, opacity, rotation (lines only),
 // behind the page, and placement.
@@ -27,23 +28,22 @@ class ShapePositionPage : public QWidget {
     // Only lines turn.
     void setRotationEnabled(bool enabled);
 
-    SizeFitSection* size() const { return m_size; }
+    SizeFitSection* size() const;
     OpacitySlider* opacity() const { return m_opacity; }
     NumberSpin* rotation() const { return m_rotation; }
     QCheckBox* backgroundCheck() const { return m_background; }
-    PlacementSection* placement() const { return m_placement; }
+    PlacementSection* placement() const;
 
   signals:
     void changed();
 
   private:
-    PlacementSection* m_placement;
-    SizeFitSection* m_size;
     OpacitySlider* m_opacity;
     NumberSpin* m_rotation;
     QLabel* m_rotationLabel;
     QLabel* m_degree;
     QCheckBox* m_background;
+    SizedPlacement* m_sized;
     bool m_loading = false;
 };
 
