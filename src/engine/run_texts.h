@@ -25,7 +25,7 @@ inline const QString kCodeSaveFailed = QStringLiteral("103");
 inline const QString kCodePrintFailed = QStringLiteral("104");
 
 // Producer and Creator of every saved document: the product name and its web address.
-inline const QString kProducer = QStringLiteral("Vellora (https://vellora.example.org)");
+inline const QString kProducer = QStringLiteral("Vellora (" VELLORA_WEB_SITE ")");
 
 // "Adding watermark to :" name " on page : " n " / " count
 QString addingStatus(const QString& fileName, int page, int entryCount);
