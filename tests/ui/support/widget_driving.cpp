@@ -53,6 +53,8 @@ std::shared_ptr<ShownMessage> leaveEdit(QLineEdit* edit) {
 }
 
 void click(QAbstractButton* button) {
+    // A page just brought forward lays itself out when its posted layout request is handled.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QPoint where = button->rect().center();
     if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
         // The indicator sits at the left; a wide box may be mostly empty space.
