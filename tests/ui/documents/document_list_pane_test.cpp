@@ -47,6 +47,9 @@ class DocumentListPaneTest : public QObject {
         Pane() {
             pane.resize(1000, 400);
             pane.show();
+            // Keys go to the active window only.
+            if (!QTest::qWaitForWindowActive(&pane))
+                qFatal("the pane's window never became active");
         }
         DocumentListView* view() const { return pane.listView(); }
         QString cell(int row, int column) const {
