@@ -577,6 +577,12 @@ void WatermarkListPane::setPreviewDocument(int index) {
     refreshPreview();
 }
 
+void WatermarkListPane::forgetDocuments() {
+    if (previewDocument_ == -1) return;
+    previewDocument_ = -1;
+    refreshPreview();
+}
+
 void WatermarkListPane::refreshPreview() {
     emit previewRefreshRequested();
 }

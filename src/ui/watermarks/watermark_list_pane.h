@@ -122,6 +122,8 @@ class WatermarkListPane : public QWidget {
     void exportList();
     void setThumbnailStyle(bool thumbnails);
     void setPreviewDocument(int index);
+    // The documents were removed from the list: pictures kept of their pages are of no more use.
+    void forgetDocuments();
     // Builds the preview again from the ticked watermarks and the preview document.
     void refreshPreview();
 
