@@ -241,6 +241,19 @@ void DocumentListPane::updateState() {
 
 void DocumentListPane::setCurrentDocument(int row) {
     current_ = row >= 0 && row < documents_.size() ? row : -1;
+    currentKey_ = current_ >= 0 ? documentKey(documents_[current_]) : QString();
+    tellPreview();
+}
+
+void DocumentListPane::followCurrentDocument() {
+    current_ = -1;
+    for (int row = 0; !currentKey_.isEmpty() && row < documents_.size(); ++row) {
+        if (documentKey(documents_[row]) == currentKey_) {
+            current_ = row;
+            break;
+        }
+    }
+    if (current_ < 0) currentKey_.clear();
     tellPreview();
 }
 
@@ -254,9 +267,14 @@ void DocumentListPane::tellPreview() {
 
 void DocumentListPane::selectRows(const QList<int>& rows, int current) {
     settingSelection_ = true;
+    // One range per run of adjacent rows: an inverted selection of thousands stays quick.
     QItemSelection selection;
-    for (int row : rows) {
-        selection.select(model_->index(row, 0), model_->index(row, kDocumentColumnCount - 1));
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        selection.select(model_->index(rows[i], 0),
+                         model_->index(rows[j], kDocumentColumnCount - 1));
+        i = j + 1;
     }
     QItemSelectionModel* selectionModel = view_->selectionModel();
     if (current >= 0) {
@@ -269,7 +287,8 @@ void DocumentListPane::selectRows(const QList<int>& rows, int current) {
 
 void DocumentListPane::refreshList() {
     model_->refresh();
-    if (current_ >= documents_.size()) current_ = -1;
+    // The list may hold other documents now (an imported list): the preview follows.
+    followCurrentDocument();
     updateState();
 }
 
@@ -412,25 +431,16 @@ void DocumentListPane::sortByColumn(int column) {
     // The selection and the current document travel with the documents.
     QSet<QString> selected;
     for (int row : selectedRows()) selected.insert(documentKey(documents_[row]));
-    const QString currentKey = current_ >= 0 ? documentKey(documents_[current_]) : QString();
 
     sortDocuments(documents_, DocumentColumn(column), sortAscending_);
     model_->refresh();
+    followCurrentDocument();
 
     QList<int> rows;
-    int current = -1;
     for (int row = 0; row < documents_.size(); ++row) {
-        const QString key = documentKey(documents_[row]);
-        if (selected.contains(key)) rows << row;
-        if (!currentKey.isEmpty() && key == currentKey) current = row;
+        if (selected.contains(documentKey(documents_[row]))) rows << row;
     }
-    selectRows(rows, current);
-    current_ = current;
-    // The same document is shown, at its new place in the list.
-    if (previewShown_ >= 0 && current_ >= 0) {
-        previewShown_ = -1;
-        tellPreview();
-    }
+    selectRows(rows, current_);
     view_->header()->setSortIndicatorShown(true);
     view_->header()->setSortIndicator(column,
                                       sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);

@@ -284,6 +284,24 @@ class DocumentListPaneTest : public QObject {
         QVERIFY(p.pane.actions().unlock->isEnabled());
     }
 
+    // The frame replaces the list (Import List) and rebuilds the rows: the preview follows the
+    // current document to its new place, or shows none when it is gone.
+    void refreshAfterTheListWasReplacedFollowsTheCurrentDocument() {
+        Pane p;
+        addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf"), files_.path("doc3.pdf")});
+        p.click(1);
+        QSignalSpy preview(&p.pane, &DocumentListPane::previewDocumentChanged);
+        p.documents.swapItemsAt(0, 1);
+        p.pane.refreshList();
+        QCOMPARE(p.pane.currentDocument(), 0);
+        QCOMPARE(preview.last().first().toInt(), 0);
+        p.documents.removeAt(0);
+        p.pane.refreshList();
+        QCOMPARE(p.pane.currentDocument(), -1);
+        QCOMPARE(preview.last().first().toInt(), -1);
+        QCOMPARE(p.pane.countText(), QStringLiteral("Total 2 Items"));
+    }
+
     void selectAllAndDeselectAllInverts() {
         Pane p;
         addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf"), files_.path("doc3.pdf"),
