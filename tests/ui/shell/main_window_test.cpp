@@ -1,6 +1,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDBusConnection>
 #include <QDesktopServices>
@@ -12,7 +14,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,8 +30,9 @@
 #include "model/data_folder.h"
 #include "shell/autostart_entry.h"
 #include "shell/run_variables_file.h"
-#include "support/pdf_render_check.h"
+#include "support/cups_test_scheduler.h"
 #include "support/file_digest.h"
+#include "support/pdf_render_check.h"
 #include "support/test_paths.h"
 #include "ui/shell/main_window.h"
 #include "ui/support/modal_answers.h"
@@ -346,6 +351,62 @@ class MainWindowTest : public QObject {
         QVERIFY(QFile::exists(m_opened.urls[0].toLocalFile()));
         QCOMPARE(m_opened.urls[1].scheme(), QStringLiteral("https"));
         QCOMPARE(m_opened.urls[2].scheme(), QStringLiteral("mailto"));
+    }
+
+    void printOnlySendsTheChosenPagesAndCopiesToThePrinter() {
+        test::CupsTestScheduler cups;
+        QVERIFY2(cups.isRunning(), qPrintable(cups.errorText()));
+        QVERIFY(cups.addRawQueue("office"));
+        QVERIFY(cups.addRawQueue("front-desk", true));
+        auto window = makeWindow("print");
+        const QString pdf = copyOf("pysample-pdflatex-4-pages.pdf", "print/four.pdf");
+        const QByteArray before = test::fileDigest(pdf);
+        window->addFiles({pdf});
+
+        // The user picks "office", pages 2 to 3 and two collated copies.
+        bool dialogShown = false;
+        test::onNextModal([&](QWidget* modal) {
+            dialogShown = true;
+            QVERIFY(QTest::qWaitForWindowExposed(modal));
+            auto* printers = modal->findChild<QComboBox*>("printers");
+            QVERIFY(printers->findText("office") >= 0);
+            printers->setCurrentIndex(printers->findText("office"));
+            QTest::mouseClick(modal->findChild<QRadioButton*>("printRange"), Qt::LeftButton, {},
+                              QPoint(8, 8));
+            for (const auto& [name, value] :
+                 {std::pair{"to", "3"}, {"from", "2"}, {"copies", "2"}}) {
+                auto* spin = modal->findChild<QSpinBox*>(name);
+                spin->selectAll();
+                QTest::keyClicks(spin, value);
+            }
+            QVERIFY(modal->findChild<QCheckBox*>("collate")->isChecked());
+            for (QPushButton* b : modal->findChildren<QPushButton*>()) {
+                if (b->text() == "&Print") QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        auto end = answerMessageBox(QMessageBox::Ok);
+        action(*window, "Add Watermark (Print Only)")->trigger();
+        QVERIFY(dialogShown);
+        QVERIFY(end->shown);
+        QCOMPARE(end->text, QStringLiteral("Print PDFs finished."));
+        QCOMPARE(end->icon, QMessageBox::Question);
+        QCOMPARE(window->documents()[0].FileNote, runtext::kSucceeded);
+
+        QVERIFY(cups.waitForJobs(2));
+        const QString firstLineOfPage2 = test::pdfText(pdf, 2, 2).section('\n', 0, 0);
+        QVERIFY(!firstLineOfPage2.isEmpty());
+        const QList<test::CupsTestJob> jobs = cups.jobs();
+        QCOMPARE(jobs.size(), 2);  // one per copy
+        for (const test::CupsTestJob& job : jobs) {
+            QCOMPARE(job.printer, QStringLiteral("office"));
+            QCOMPARE(job.name, QStringLiteral("PDF-Printing"));
+            const QString spooled = cups.spooledDocument(job.id);
+            QCOMPARE(test::pdfPageCount(spooled), 2);
+            // The stamp (diagonal, so not in the text layer's reading order) brings its font.
+            QVERIFY(test::pdfFonts(spooled).join('\n').contains("Helvetica-Bold"));
+            QVERIFY(test::pdfText(spooled, 1, 1).contains(firstLineOfPage2));
+        }
+        QCOMPARE(test::fileDigest(pdf), before);  // printing only leaves the file alone
     }
 
     void placementFollowsTheScreen() {
