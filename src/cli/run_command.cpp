@@ -18,9 +18,9 @@
 #include "documents/pdf_folder_search.h"
 #include "documents/unlock_document.h"
 #include "engine/batch_run.h"
+#include "engine/page_plan.h"
 #include "model/data_folder.h"
 #include "model/watermark_list_store.h"
-#include "rules/page_plan.h"
 #include "shell/settings.h"
 
 namespace vellora::cli {

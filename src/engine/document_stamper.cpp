@@ -5,12 +5,12 @@
 #include <QFileInfo>
 
 #include "engine/output_names.h"
+#include "engine/page_plan.h"
 #include "engine/page_scaling.h"
 #include "engine/run_control.h"
 #include "engine/run_texts.h"
 #include "engine/watermark_drawing.h"
 #include "pdflib/pdf_library.h"
-#include "rules/page_plan.h"
 
 namespace vellora {
 

@@ -30,9 +30,9 @@ QString reasonOf(const QPDFExc& error) {
     return QString::fromStdString(message.empty() ? std::string(error.what()) : message);
 }
 
-// The root page node's /Count, or 0 when it is missing or cannot be right. Reading it touches two
-// objects, where walking the tree of a large document parses thousands; whoever loads the document
-// later walks the tree anyway and goes by what it finds there.
+}  // namespace
+
+// Whoever loads the whole document later walks the tree anyway and goes by what it finds there.
 int declaredPageCount(QPDF& pdf) {
     QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
     if (!pages.isDictionary() || !pages.getKey("/Kids").isArray()) return 0;
@@ -48,8 +48,6 @@ int declaredPageCount(QPDF& pdf) {
     }
     return static_cast<int>(value);
 }
-
-}  // namespace
 
 std::vector<std::string> pdfPasswordCandidates(const QString& password) {
     std::vector<std::string> candidates{password.toStdString()};

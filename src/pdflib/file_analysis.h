@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QPDF;
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ inline constexpr int kUnreadableFileError = 1;
 // that is missing, unreadable or damaged beyond repair gives 1 with a reason in errorText;
 // damage that can be repaired still gives the page count.
 PdfFileAnalysis analysePdfFile(const QString& path, const QString& password);
+
+// The root page node's /Count, or 0 when it is missing or cannot be right. Reading it touches two
+// objects, where walking the tree of a large document parses thousands.
+int declaredPageCount(QPDF& pdf);
 
 // The byte strings to try as the password of an encrypted file, best first: UTF-8 (what newer
 // encryption expects) and, for text beyond ASCII, PDFDocEncoding (what older encryption expects).

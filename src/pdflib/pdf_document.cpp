@@ -3,17 +3,20 @@
 #include "atomic_pdf_writer.h"
 #include "buffered_file_source.h"
 #include "file_analysis.h"
+#include "single_page_copy.h"
 #include "stored_stream.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
 #include <algorithm>
+#include <functional>
 
 namespace vellora {
 
@@ -35,8 +38,18 @@ std::string passwordBytes(const QString& password, bool pdfDocEncoding) {
 
 }  // namespace
 
-std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QString& password,
-                                               int& errorCode, QString& error) {
+namespace {
+
+QString damaged(const QString& path, const std::exception& e) {
+    return QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+}
+
+// The file read as far as its cross-reference table and trailer, with the first password candidate
+// that opens it; then `use` makes a document of it. Null when the file cannot be opened, with
+// errorCode 404 when the password is needed or wrong, 1 otherwise.
+std::unique_ptr<PdfDocument> openWith(
+    const QString& path, const QString& password, int& errorCode, QString& error,
+    const std::function<std::unique_ptr<PdfDocument>(const std::shared_ptr<QPDF>&)>& use) {
     errorCode = kUnreadableFileError;
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -54,13 +67,11 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
         try {
             pdf->processInputSource(std::make_shared<BufferedFileSource>(fileName.toStdString()),
                                     candidate.c_str());
-            if (pdf->getAllPages().empty()) {
+            std::unique_ptr<PdfDocument> document = use(pdf);
+            if (!document) {
                 error = QStringLiteral("%1: the document has no pages").arg(path);
                 return nullptr;
             }
-            std::unique_ptr<PdfDocument> document(new PdfDocument);
-            document->pdf_ = pdf;
-            document->wasEncrypted_ = pdf->isEncrypted();
             errorCode = 0;
             return document;
         } catch (const QPDFExc& e) {
@@ -71,15 +82,66 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
                 continue;
             }
             errorCode = kUnreadableFileError;
-            error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+            error = damaged(path, e);
             return nullptr;
         } catch (const std::exception& e) {
             errorCode = kUnreadableFileError;
-            error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+            error = damaged(path, e);
             return nullptr;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QString& password,
+                                               int& errorCode, QString& error) {
+    return openWith(path, password, errorCode, error,
+                    [](const std::shared_ptr<QPDF>& pdf) -> std::unique_ptr<PdfDocument> {
+                        if (pdf->getAllPages().empty()) return nullptr;
+                        std::unique_ptr<PdfDocument> document(new PdfDocument);
+                        document->pdf_ = pdf;
+                        document->wasEncrypted_ = pdf->isEncrypted();
+                        return document;
+                    });
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::openPage(const QString& path, const QString& password,
+                                                   int page, int& errorCode, QString& error) {
+    return openWith(path, password, errorCode, error,
+                    [page](const std::shared_ptr<QPDF>& pdf) -> std::unique_ptr<PdfDocument> {
+                        QPDFObjectHandle found = findPage(*pdf, page);
+                        if (!found.isDictionary()) return nullptr;
+                        std::unique_ptr<PdfDocument> document(new PdfDocument);
+                        document->pdf_ = copyPageAlone(*pdf, found);
+                        document->keepAlive(pdf);
+                        document->sourcePageCount_ = declaredPageCount(*pdf);
+                        if (document->sourcePageCount_ < 1) {
+                            document->sourcePageCount_ =
+                                static_cast<int>(pdf->getAllPages().size());
+                        }
+                        return document;
+                    });
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::fromMemory(const QByteArray& data, QString& error) {
+    std::unique_ptr<PdfDocument> document(new PdfDocument);
+    document->memory_ = data;
+    document->pdf_ = std::make_shared<QPDF>();
+    document->pdf_->setSuppressWarnings(true);
+    try {
+        document->pdf_->processMemoryFile("memory", document->memory_.constData(),
+                                          static_cast<size_t>(document->memory_.size()));
+        if (document->pdf_->getAllPages().empty()) {
+            error = QStringLiteral("the document has no pages");
+            return nullptr;
+        }
+    } catch (const std::exception& e) {
+        error = QStringLiteral("damaged document in memory (%1)").arg(reasonOf(e));
+        return nullptr;
+    }
+    return document;
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::empty() {
@@ -91,6 +153,10 @@ std::unique_ptr<PdfDocument> PdfDocument::empty() {
 
 int PdfDocument::pageCount() const {
     return static_cast<int>(pdf_->getAllPages().size());
+}
+
+int PdfDocument::sourcePageCount() const {
+    return sourcePageCount_ > 0 ? sourcePageCount_ : pageCount();
 }
 
 QPDFObjectHandle PdfDocument::page(int number) const {
@@ -300,6 +366,58 @@ void PdfDocument::finishResources() {
     for (auto& [id, entry] : fonts) entry.font->writeFontDictionary(*pdf_, entry.dictionary);
 }
 
+namespace {
+
+// Transparency, soft masks and transparency groups came with PDF 1.4; some font programs need
+// more.
+std::vector<std::string> pdfVersionsNeeded(const std::map<int, PdfDocument::FontEntry>& fonts) {
+    std::vector<std::string> versions{"1.4"};
+    for (const auto& [id, entry] : fonts) versions.push_back(entry.font->minimumPdfVersion());
+    return versions;
+}
+
+void configureWriter(QPDFWriter& writer, const std::vector<std::string>& versions,
+                     const Protection& how) {
+    for (const std::string& version : versions) writer.setMinimumPDFVersion(version);
+    // Existing streams are copied as they are: nothing decoded, nothing recompressed.
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
+    writer.setObjectStreamMode(qpdf_o_preserve);
+    writer.setPreserveEncryption(how.kind == Protection::Kind::AsOpened);
+    if (how.kind != Protection::Kind::New) return;
+    const int p = how.permissions;
+    const bool print = p & 4, modify = p & 8, extract = p & 16, annotate = p & 32;
+    const bool fill = p & 256, accessibility = p & 512, assemble = p & 1024;
+    const bool highRes = p & 2048;
+    const qpdf_r3_print_e printing =
+        print ? (highRes ? qpdf_r3p_full : qpdf_r3p_low) : qpdf_r3p_none;
+    const bool legacy = how.strength < 3;
+    const std::string user = passwordBytes(how.userPassword, legacy);
+    const std::string owner = passwordBytes(how.ownerPassword, legacy);
+    switch (how.strength) {
+        case 0:
+            writer.setR2EncryptionParametersInsecure(user.c_str(), owner.c_str(), print, modify,
+                                                     extract, annotate);
+            break;
+        case 1:
+            writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility,
+                                                     extract, assemble, annotate, fill, modify,
+                                                     printing);
+            break;
+        case 2:
+            writer.setR4EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility,
+                                                     extract, assemble, annotate, fill, modify,
+                                                     printing, true, true);
+            break;
+        default:
+            writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), accessibility, extract,
+                                             assemble, annotate, fill, modify, printing, true);
+            break;
+    }
+}
+
+}  // namespace
+
 bool PdfDocument::save(const QString& path, QString& error) {
     try {
         finishResources();
@@ -308,52 +426,27 @@ bool PdfDocument::save(const QString& path, QString& error) {
         return false;
     }
     const Protection how = protection;
-    // Transparency, soft masks and transparency groups came with PDF 1.4; some font programs
-    // need more.
-    std::vector<std::string> versions{"1.4"};
-    for (const auto& [id, entry] : fonts) versions.push_back(entry.font->minimumPdfVersion());
+    const std::vector<std::string> versions = pdfVersionsNeeded(fonts);
     return writePdfAtomically(
         *pdf_, path,
-        [&how, &versions](QPDFWriter& writer) {
-            for (const std::string& version : versions) writer.setMinimumPDFVersion(version);
-            // Existing streams are copied as they are: nothing decoded, nothing recompressed.
-            writer.setDecodeLevel(qpdf_dl_none);
-            writer.setCompressStreams(false);
-            writer.setObjectStreamMode(qpdf_o_preserve);
-            writer.setPreserveEncryption(how.kind == Protection::Kind::AsOpened);
-            if (how.kind != Protection::Kind::New) return;
-            const int p = how.permissions;
-            const bool print = p & 4, modify = p & 8, extract = p & 16, annotate = p & 32;
-            const bool fill = p & 256, accessibility = p & 512, assemble = p & 1024;
-            const bool highRes = p & 2048;
-            const qpdf_r3_print_e printing =
-                print ? (highRes ? qpdf_r3p_full : qpdf_r3p_low) : qpdf_r3p_none;
-            const bool legacy = how.strength < 3;
-            const std::string user = passwordBytes(how.userPassword, legacy);
-            const std::string owner = passwordBytes(how.ownerPassword, legacy);
-            switch (how.strength) {
-                case 0:
-                    writer.setR2EncryptionParametersInsecure(user.c_str(), owner.c_str(), print,
-                                                             modify, extract, annotate);
-                    break;
-                case 1:
-                    writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(),
-                                                             accessibility, extract, assemble,
-                                                             annotate, fill, modify, printing);
-                    break;
-                case 2:
-                    writer.setR4EncryptionParametersInsecure(
-                        user.c_str(), owner.c_str(), accessibility, extract, assemble, annotate,
-                        fill, modify, printing, true, true);
-                    break;
-                default:
-                    writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), accessibility,
-                                                     extract, assemble, annotate, fill, modify,
-                                                     printing, true);
-                    break;
-            }
-        },
-        error);
+        [&how, &versions](QPDFWriter& writer) { configureWriter(writer, versions, how); }, error);
+}
+
+bool PdfDocument::writeToMemory(QByteArray& data, QString& error) {
+    try {
+        finishResources();
+        QPDFWriter writer(*pdf_);
+        writer.setOutputMemory();
+        configureWriter(writer, pdfVersionsNeeded(fonts), Protection{});
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        data = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                          static_cast<qsizetype>(buffer->getSize()));
+        return true;
+    } catch (const std::exception& e) {
+        error = QStringLiteral("Cannot write the document into memory: %1").arg(reasonOf(e));
+        return false;
+    }
 }
 
 }  // namespace vellora

@@ -12,8 +12,8 @@ void visitSettings(S& s, V& v) {
     v("SetGlPageNO", s.SetGlPageNO), v("SetGlblPageSc", s.SetGlblPageSc);
     v("SetGlPageSc", s.SetGlPageSc), v("SetGlPos", s.SetGlPos);
     v("SetGlblBkFile", s.SetGlblBkFile), v("SetGlBkRadio", s.SetGlBkRadio);
-    v("SetGlPagePath", s.SetGlPagePath);
-    v("SetPrPrRaido", s.SetPrPrRaido), v("SetPrPDFAss", s.SetPrPDFAss);
+    v.path("SetGlPagePath", s.SetGlPagePath);
+    v("SetPrPrRaido", s.SetPrPrRaido), v.path("SetPrPDFAss", s.SetPrPDFAss);
     v("SetPrRangeRaido", s.SetPrRangeRaido), v("SetPrBeginPg", s.SetPrBeginPg);
     v("SetPrEndPg", s.SetPrEndPg);
     v("SetSaAutoRun", s.SetSaAutoRun), v("SetSaModeRd", s.SetSaModeRd);

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "engine/batch_run.h"
+#include "engine/page_plan.h"
 #include "engine/run_texts.h"
 #include "engine_test_documents.h"
-#include "rules/page_plan.h"
 #include "support/cups_test_scheduler.h"
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"

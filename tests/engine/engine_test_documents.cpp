@@ -12,7 +12,7 @@
 
 #include "documents/add_pdf_to_list.h"
 #include "documents/unlock_document.h"
-#include "rules/page_plan.h"
+#include "engine/page_plan.h"
 
 namespace vellora::test {
 

@@ -6,7 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "rules/page_plan.h"
+#include "engine/page_plan.h"
 #include "ui/common/message_boxes.h"
 #include "ui/shell/batch_run_dialog.h"
 #include "ui/shell/file_manager.h"
