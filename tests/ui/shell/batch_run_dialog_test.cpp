@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "documents/add_pdf_to_list.h"
+#include "engine/page_plan.h"
 #include "engine/run_texts.h"
 #include "model/watermark_list_store.h"
-#include "engine/page_plan.h"
 #include "support/file_digest.h"
 #include "support/test_paths.h"
 #include "ui/shell/batch_run_dialog.h"
