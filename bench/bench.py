@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs the whole benchmark: makes the documents and watermark lists, times every tool with
-hyperfine, measures peak memory and output size, checks every output, and writes the report.
+hyperfine, measures peak memory and output size, checks every output, compares allocators, and
+writes the report.
 
 Run through run-bench.sh, which installs the tools and builds vellora-cli first.
 """
@@ -22,11 +23,29 @@ import report
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+# The documents every row runs on: (key, file name). report.py describes them.
+DOCUMENTS = [("big", "big.pdf"), ("book", "book.pdf")]
+
+VELLORA_LISTS = [("text, standard font", "text-standard"), ("text, subset font", "text-subset"),
+                 ("image", "image"), ("PDF page", "pdf-page"), ("all five kinds", "all-five")]
+
+# Allocators compared on the same code (vellora-cli-system-malloc), by environment only.
+# "glibc, tuned" is what mallopt(M_ARENA_MAX, 1) and mallopt(M_TOP_PAD, 32 MiB) at start-up would
+# set: one arena for every thread (the worker reuses what the main thread freed) and fewer, larger
+# steps when the heap grows.
+LIBDIR = "/usr/lib/x86_64-linux-gnu"
+ALLOCATORS = [
+    ("glibc", {}),
+    ("glibc, tuned", {"GLIBC_TUNABLES": "glibc.malloc.arena_max=1:glibc.malloc.top_pad=33554432"}),
+    ("jemalloc", {"LD_PRELOAD": f"{LIBDIR}/libjemalloc.so.2"}),
+    ("mimalloc", {"LD_PRELOAD": f"{LIBDIR}/libmimalloc.so.2"}),
+]
+
 
 @dataclass
 class Case:
-    name: str  # shown in the tables and given to hyperfine
-    role: str  # "floor", "peer" or "vellora"
+    name: str  # shown in the tables and given to hyperfine; unique within one hyperfine call
+    role: str  # "floor", "peer", "reference", "vellora" or "allocator"
     argv: list
     outputs: str  # a file or a folder the run writes
     inputs: str  # the file or folder it reads
@@ -62,6 +81,13 @@ def page_count(path):
     return int(r.stdout.strip()) if r.returncode in (0, 3) and r.stdout.strip().isdigit() else -1
 
 
+def object_counts(path):
+    """Objects in the file's cross-reference table, and how many of them sit in object streams."""
+    r = subprocess.run(["qpdf", "--show-xref", path], capture_output=True, text=True)
+    lines = r.stdout.splitlines()
+    return len(lines), sum(1 for line in lines if "compressed;" in line and "uncompressed" not in line)
+
+
 def check_outputs(case):
     """qpdf --check on every output and the page count against the input: a fast run that writes
     a broken or short file must not look like a win."""
@@ -81,6 +107,26 @@ def check_outputs(case):
     return "ok"
 
 
+# The second half of a file identifier changes with every save by design; everything else of two
+# runs over the same input must be the same byte for byte.
+FILE_ID = re.compile(rb"(/ID\s*\[\s*<[0-9A-Fa-f]*>\s*<)([0-9A-Fa-f]*)(>)")
+
+
+def same_outputs(folder_a, folder_b):
+    """None when both folders hold the same files with the same bytes (file identifiers aside),
+    else the first difference."""
+    a, b = pdf_files(folder_a), pdf_files(folder_b)
+    if [os.path.basename(p) for p in a] != [os.path.basename(p) for p in b]:
+        return "different file names"
+    for x, y in zip(a, b):
+        with open(x, "rb") as fx, open(y, "rb") as fy:
+            dx, dy = (FILE_ID.sub(lambda m: m.group(1) + b"0" * len(m.group(2)) + m.group(3), f.read())
+                      for f in (fx, fy))
+        if dx != dy:
+            return f"{os.path.basename(x)} differs"
+    return None
+
+
 def clear_outputs(case):
     if os.path.isdir(case.outputs):
         shutil.rmtree(case.outputs)
@@ -89,8 +135,12 @@ def clear_outputs(case):
         os.remove(case.outputs)
 
 
+def slug(text):
+    return re.sub(r"[^A-Za-z0-9]+", "-", text).strip("-")
+
+
 def measure_memory(case, results):
-    log = os.path.join(results, "time-" + re.sub(r"[^A-Za-z0-9]+", "-", case.name) + ".txt")
+    log = os.path.join(results, "time-" + slug(case.name) + ".txt")
     clear_outputs(case)
     r = subprocess.run(["/usr/bin/time", "-v", "-o", log] + case.argv, capture_output=True, text=True)
     if r.returncode != 0:
@@ -101,10 +151,17 @@ def measure_memory(case, results):
     case.mem_kb = int(m.group(1)) if m else 0
     case.out_bytes = tree_bytes(case.outputs)
     case.in_bytes = tree_bytes(case.inputs)
-    case.check = check_outputs(case)
+    # The allocator rows run the code of the vellora rows, whose outputs are checked.
+    case.check = check_outputs(case) if case.role != "allocator" else "-"
 
 
-def hyperfine(cases, runs, json_path):
+def load_average():
+    return round(os.getloadavg()[0], 2)
+
+
+def hyperfine(cases, runs, json_path, loads, section):
+    """Times the cases; records the machine's load average before and after, since a busy
+    machine moves wall-clock times far more than CPU times."""
     cmd = ["hyperfine", "--warmup", "1", "--runs", str(runs), "--export-json", json_path, "--style", "basic"]
     for c in cases:
         # Every tool writes a fresh file: no run gains from overwriting the output of the last one.
@@ -114,7 +171,9 @@ def hyperfine(cases, runs, json_path):
             cmd += ["--prepare", sh(["rm", "-rf", c.outputs]) + " && " + sh(["mkdir", "-p", c.outputs])]
     for c in cases:
         cmd += ["-n", c.name, sh(c.argv)]
+    before = load_average()
     subprocess.run(cmd, check=True)
+    loads.append({"section": section, "before": before, "after": load_average()})
     with open(json_path) as f:
         return {r["command"]: r for r in json.load(f)["results"]}
 
@@ -139,11 +198,24 @@ def probe_vellora(cli, work, lists, docs):
     return None
 
 
-def vellora_run(cli, wlis, outdir, inputs, jobs):
+def vellora_run(cli, wlis, outdir, inputs, jobs, env=None):
     # The trailing "/" makes --output a folder: each document keeps its own name there.
     # --settings LIST: the list holds no settings section, so the run uses the default settings.
-    return [cli, "run", "--watermarks", wlis, "--settings", wlis, "--no-backup", "--mode", "save-as", "--output",
-            outdir.rstrip("/") + "/", "--jobs", str(jobs)] + inputs
+    prefix = ["env"] + [f"{k}={v}" for k, v in env.items()] if env else []
+    return prefix + [cli, "run", "--watermarks", wlis, "--settings", wlis, "--no-backup", "--mode", "save-as",
+                     "--output", outdir.rstrip("/") + "/", "--jobs", str(jobs)] + inputs
+
+
+def linked_allocator(cli):
+    """The allocator a binary links ahead of the C library, as ldd lists it."""
+    try:
+        out = subprocess.run(["ldd", cli], capture_output=True, text=True).stdout
+    except OSError:
+        return "?"
+    for name in ("mimalloc", "jemalloc", "tcmalloc"):
+        if f"lib{name}" in out:
+            return f"{name} (linked)"
+    return "glibc"
 
 
 def build_floor(work):
@@ -216,19 +288,47 @@ def git_commit():
     return r.stdout.strip() or "?"
 
 
+def document_cases(key, doc, stamp, out, floor_exe, pages):
+    """The floor, the peers and the yardstick on one document."""
+    py = sys.executable
+    peers = os.path.join(HERE, "peers")
+    o = lambda name: os.path.join(out, f"{key}-{name}")  # noqa: E731
+    cases = [
+        Case("cp", "floor", ["cp", doc, o("cp.pdf")], o("cp.pdf"), doc, pages),
+        Case("qpdf rewrite", "floor", ["qpdf", doc, o("qpdf.pdf")], o("qpdf.pdf"), doc, pages),
+        Case("qpdf overlay", "peer", ["qpdf", doc, "--overlay", stamp, "--repeat=1", "--", o("qpdf-overlay.pdf")],
+             o("qpdf-overlay.pdf"), doc, pages),
+        Case("pdftk stamp", "peer", ["pdftk", doc, "stamp", stamp, "output", o("pdftk.pdf")], o("pdftk.pdf"), doc,
+             pages),
+        Case("PyMuPDF insert_text", "peer", [py, os.path.join(peers, "fitz_insert_text.py"), doc, o("fitz-text.pdf")],
+             o("fitz-text.pdf"), doc, pages),
+        Case("PyMuPDF show_pdf_page", "peer",
+             [py, os.path.join(peers, "fitz_show_pdf_page.py"), doc, stamp, o("fitz-page.pdf")],
+             o("fitz-page.pdf"), doc, pages),
+    ]
+    if floor_exe:
+        cases.append(Case("qpdf library, text stamp", "reference", [floor_exe, doc, o("floor-text.pdf")],
+                          o("floor-text.pdf"), doc, pages))
+    return cases
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--corpus", required=True)
     ap.add_argument("--cli", default="")
+    ap.add_argument("--cli-system-malloc", default="",
+                    help="vellora-cli built with the C library's allocator, for the allocator table")
     ap.add_argument("--work", default=os.path.join(HERE, "work"))
     ap.add_argument("--results-md", default=os.path.join(HERE, "RESULTS.md"))
     ap.add_argument("--runs", type=int, default=int(os.environ.get("BENCH_RUNS", "5")))
     ap.add_argument("--pages", type=int, default=2000)
     ap.add_argument("--small", type=int, default=500)
+    ap.add_argument("--no-allocators", action="store_true", help="skip the comparison of allocators")
     args = ap.parse_args()
 
     started = time.time()
     machine = machine_info()
+    loads = []
     work = os.path.abspath(args.work)
     docs, lists, out, results = (os.path.join(work, d) for d in ("docs", "lists", "out", "results"))
     for d in (docs, lists, out, results):
@@ -242,89 +342,135 @@ def main():
     os.environ.pop("XDG_CONFIG_HOME", None)
 
     print("== making documents", flush=True)
-    big = os.path.join(docs, "big.pdf")
+    paths = {key: os.path.join(docs, name) for key, name in DOCUMENTS}
     small = os.path.join(docs, "small")
     stamp = os.path.join(docs, "stamp.pdf")
     shutil.rmtree(small, ignore_errors=True)
-    pages = make_docs.make_big(args.corpus, big, args.pages)
+    pages = {"big": make_docs.make_big(args.corpus, paths["big"], args.pages),
+             "book": make_docs.make_book(args.corpus, paths["book"], args.pages)}
     make_docs.make_small(args.corpus, small, args.small)
     make_docs.make_stamp(stamp)
     make_lists.write_all(lists, os.path.join(args.corpus, "pysample-image.jpg"), stamp)
-    print(f"big.pdf: {pages} pages, {os.path.getsize(big) / 1e6:.1f} MB; small/: {args.small} documents", flush=True)
+    for key, path in paths.items():
+        print(f"{os.path.basename(path)}: {pages[key]} pages, {os.path.getsize(path) / 1e6:.1f} MB", flush=True)
+    print(f"small/: {args.small} documents", flush=True)
 
-    py = sys.executable
-    peers = os.path.join(HERE, "peers")
-    o = lambda name: os.path.join(out, name)  # noqa: E731
-    big_cases = [
-        Case("cp", "floor", ["cp", big, o("cp.pdf")], o("cp.pdf"), big, pages),
-        Case("qpdf rewrite", "floor", ["qpdf", big, o("qpdf.pdf")], o("qpdf.pdf"), big, pages),
-        Case("qpdf overlay", "peer", ["qpdf", big, "--overlay", stamp, "--repeat=1", "--", o("qpdf-overlay.pdf")],
-             o("qpdf-overlay.pdf"), big, pages),
-        Case("pdftk stamp", "peer", ["pdftk", big, "stamp", stamp, "output", o("pdftk.pdf")], o("pdftk.pdf"), big, pages),
-        Case("PyMuPDF insert_text", "peer", [py, os.path.join(peers, "fitz_insert_text.py"), big, o("fitz-text.pdf")],
-             o("fitz-text.pdf"), big, pages),
-        Case("PyMuPDF show_pdf_page", "peer",
-             [py, os.path.join(peers, "fitz_show_pdf_page.py"), big, stamp, o("fitz-page.pdf")],
-             o("fitz-page.pdf"), big, pages),
-    ]
     floor_exe = build_floor(work)
-    if floor_exe:
-        big_cases.append(Case("qpdf library, text stamp", "reference", [floor_exe, big, o("floor-text.pdf")],
-                              o("floor-text.pdf"), big, pages))
+    o = lambda name: os.path.join(out, name)  # noqa: E731
+    doc_cases = {key: document_cases(key, paths[key], stamp, out, floor_exe, pages[key]) for key in paths}
     small_out_qpdf = o("small-qpdf")
     folder_cases = [
         Case("qpdf rewrite, each file", "floor",
              ["sh", "-c", 'for f in "$1"/*.pdf; do qpdf "$f" "$2/${f##*/}" || exit 1; done', "sh", small,
               small_out_qpdf], small_out_qpdf, small),
     ]
+    allocator_cases = {key: [] for key in paths}
+    folder_allocator_cases = []
 
     note = probe_vellora(args.cli, work, lists, docs)
+    twin = args.cli_system_malloc if args.cli_system_malloc and os.access(args.cli_system_malloc, os.X_OK) else ""
+    allocator_note = None
+    if args.no_allocators:
+        allocator_note = "skipped (--no-allocators)"
+    elif not twin:
+        allocator_note = "skipped: no vellora-cli built with the C library's allocator (--cli-system-malloc)"
+    small_inputs = pdf_files(small)
+    text_list = os.path.join(lists, "text-standard.wlis")
     if note is None:
-        for label, wlis in (("text, standard font", "text-standard"), ("text, subset font", "text-subset"),
-                            ("image", "image"), ("PDF page", "pdf-page"), ("all five kinds", "all-five")):
-            dest = o("v-" + wlis)
-            big_cases.append(Case("vellora " + label, "vellora",
-                                  vellora_run(args.cli, os.path.join(lists, wlis + ".wlis"), dest, [big], 1),
-                                  dest, big, pages, extra={"list": wlis}))
-        small_inputs = pdf_files(small)
+        for key, path in paths.items():
+            for label, wlis in VELLORA_LISTS:
+                dest = o(f"{key}-v-{wlis}")
+                doc_cases[key].append(Case("vellora " + label, "vellora",
+                                           vellora_run(args.cli, os.path.join(lists, wlis + ".wlis"), dest, [path], 1),
+                                           dest, path, pages[key], extra={"list": wlis}))
+                if allocator_note is None:
+                    for alloc, env in ALLOCATORS:
+                        dest = o(f"{key}-a-{slug(alloc)}-{wlis}")
+                        allocator_cases[key].append(Case(
+                            f"{alloc}: {label}", "allocator",
+                            vellora_run(twin, os.path.join(lists, wlis + ".wlis"), dest, [path], 1, env), dest, path,
+                            pages[key], extra={"allocator": alloc, "label": label}))
         for jobs in (1, 2):
             dest = o(f"v-small-jobs{jobs}")
             folder_cases.append(Case(f"vellora text, --jobs {jobs}", "vellora",
-                                     vellora_run(args.cli, os.path.join(lists, "text-standard.wlis"), dest,
-                                                 small_inputs, jobs), dest, small, extra={"jobs": jobs}))
+                                     vellora_run(args.cli, text_list, dest, small_inputs, jobs), dest, small,
+                                     extra={"jobs": jobs}))
+            if allocator_note is None:
+                for alloc, env in ALLOCATORS:
+                    dest = o(f"small-a-{slug(alloc)}-jobs{jobs}")
+                    folder_allocator_cases.append(Case(
+                        f"{alloc}: --jobs {jobs}", "allocator", vellora_run(twin, text_list, dest, small_inputs, jobs, env),
+                        dest, small, extra={"allocator": alloc, "jobs": jobs}))
     else:
         print("== skipping the vellora runs: " + note, flush=True)
 
-    for c in big_cases + folder_cases:
+    everything = [c for cs in doc_cases.values() for c in cs] + folder_cases
+    everything += [c for cs in allocator_cases.values() for c in cs] + folder_allocator_cases
+    for c in everything:
         if not c.outputs.endswith(".pdf"):
             shutil.rmtree(c.outputs, ignore_errors=True)
             os.makedirs(c.outputs)
 
-    print("== timing the large document", flush=True)
-    # pdftk is ten times slower than the rest: fewer runs keep the whole bench within minutes.
-    slow = [c for c in big_cases if c.name == "pdftk stamp"]
-    big_times = hyperfine([c for c in big_cases if c not in slow], args.runs, os.path.join(results, "big.json"))
-    big_times.update(hyperfine(slow, min(args.runs, 3), os.path.join(results, "big-slow.json")))
+    times = {}
+    for key in paths:
+        print(f"== timing {key}.pdf", flush=True)
+        # pdftk is ten times slower than the rest: fewer runs keep the whole bench within minutes.
+        slow = [c for c in doc_cases[key] if c.name == "pdftk stamp"]
+        t = hyperfine([c for c in doc_cases[key] if c not in slow], args.runs,
+                      os.path.join(results, f"{key}.json"), loads, f"{key}.pdf")
+        t.update(hyperfine(slow, min(args.runs, 3), os.path.join(results, f"{key}-slow.json"), loads,
+                           f"{key}.pdf, pdftk"))
+        times[key] = t
     print("== timing the folder of small documents", flush=True)
-    folder_times = hyperfine(folder_cases, max(3, args.runs - 2), os.path.join(results, "folder.json"))
+    folder_runs = max(3, args.runs - 2)
+    folder_times = hyperfine(folder_cases, folder_runs, os.path.join(results, "folder.json"), loads, "folder")
+    allocator_times = {}
+    folder_allocator_times = {}
+    if allocator_note is None and note is None:
+        for key in paths:
+            print(f"== allocators on {key}.pdf", flush=True)
+            allocator_times[key] = hyperfine(allocator_cases[key], max(3, args.runs - 2),
+                                             os.path.join(results, f"{key}-allocators.json"), loads,
+                                             f"{key}.pdf, allocators")
+        print("== allocators on the folder", flush=True)
+        folder_allocator_times = hyperfine(folder_allocator_cases, folder_runs,
+                                           os.path.join(results, "folder-allocators.json"), loads,
+                                           "folder, allocators")
+
     print("== peak memory, output size and output checks", flush=True)
-    for c in big_cases + folder_cases:
+    for c in everything:
         measure_memory(c, results)
+    one, two = (next((c for c in folder_cases if c.extra.get("jobs") == j), None) for j in (1, 2))
+    identical = None
+    if one and two:
+        diff = same_outputs(one.outputs, two.outputs)
+        identical = "identical" if diff is None else diff
 
     if args.cli and os.path.exists(args.cli):
         built = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime(os.path.getmtime(args.cli)))
         machine["vellora-cli"] = f"{os.path.relpath(args.cli, os.path.dirname(HERE))} (built {built})"
+        machine["Allocator of vellora-cli"] = linked_allocator(args.cli)
+    machine["Load average at end"] = " ".join(f"{x:.2f}" for x in os.getloadavg())
     data = {
         "machine": machine,
         "commit": git_commit(),
         "date": time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime(started)),
         "runs": args.runs,
-        "pages": pages,
-        "big_bytes": os.path.getsize(big),
+        "documents": {key: {"pages": pages[key], "bytes": os.path.getsize(paths[key]),
+                            "objects": object_counts(paths[key])[0],
+                            "in_object_streams": object_counts(paths[key])[1],
+                            "rows": [timed(c, times[key]) for c in doc_cases[key]],
+                            "allocators": [timed(c, allocator_times[key]) for c in allocator_cases[key]]
+                            if key in allocator_times else []}
+                      for key in paths},
         "small_count": args.small,
         "note": note,
-        "big": [timed(c, big_times) for c in big_cases],
+        "allocator_note": allocator_note,
         "folder": [timed(c, folder_times) for c in folder_cases],
+        "folder_allocators": [timed(c, folder_allocator_times) for c in folder_allocator_cases]
+        if folder_allocator_times else [],
+        "jobs_outputs": identical,
+        "loads": loads,
         "duration": time.time() - started,
     }
     with open(os.path.join(results, "results.json"), "w") as f:

@@ -5,10 +5,15 @@ big.pdf     >= --pages pages; every corpus file is copied in afresh each round, 
             a content stream, font or image, and each page gets its own visible serial line:
             the file grows with its pages as a real bundle does.
 small/      --small one- to four-page documents, each with its own serial line.
+book.pdf    a long real book in the way typesetters write one: copies of the corpus's book, each
+            copied in afresh, with the small objects real books carry on every page (links, figures
+            as form XObjects, a running line of text), then packed by qpdf into object streams:
+            about 17 objects per page, most of them small and inside object streams.
 stamp.pdf   one page with the benchmark's text watermark, for the tools that overlay a page.
 """
 import argparse
 import os
+import subprocess
 import sys
 
 import fitz  # Debian's python3-fitz
@@ -68,6 +73,65 @@ def make_big(corpus, out, pages):
     return doc.page_count
 
 
+BOOK = "books/freeculture.pdf"
+BOOK_LINKS = 9  # per page, alternately to a web address and to another page
+BOOK_FIGURES = 2  # per page, drawn from a small document of figures
+
+
+def book_figures():
+    figures = fitz.open()
+    for k in range(BOOK_FIGURES):
+        page = figures.new_page(width=200, height=120)
+        page.draw_rect(fitz.Rect(10, 10, 190, 110), color=(0, 0, 0.5), fill=(0.9, 0.9, 1) if k else None, width=1)
+        page.draw_line(fitz.Point(10, 60), fitz.Point(190, 60 + k * 20))
+        page.insert_text(fitz.Point(20, 40), f"Figure {k + 1}", fontsize=9, fontname="tiro")
+    return figures
+
+
+def add_book_page_objects(page, number, pages, copy_no, figures):
+    rect = page.rect
+    for k in range(BOOK_FIGURES):
+        box = fitz.Rect(rect.x1 - 120, rect.y1 - 80 - k * 60, rect.x1 - 20, rect.y1 - 20 - k * 60)
+        page.show_pdf_page(box, figures, k)
+    for k in range(BOOK_LINKS):
+        box = fitz.Rect(rect.x0 + 72, rect.y0 + 60 + k * 30, rect.x0 + 200, rect.y0 + 72 + k * 30)
+        if k % 2:
+            page.insert_link({"kind": fitz.LINK_URI, "from": box, "uri": f"https://example.org/{copy_no}/{number}/{k}"})
+        else:
+            page.insert_link({"kind": fitz.LINK_GOTO, "from": box, "page": (number + k + 1) % pages,
+                              "to": fitz.Point(0, 0)})
+
+
+def make_book(corpus, out, pages):
+    """Returns the page count. The packing into object streams is qpdf's (`--object-streams=generate`),
+    as a typesetter that writes PDF 1.5 does it."""
+    doc = fitz.open()
+    copy_no = 0
+    while doc.page_count < pages:
+        copy_no += 1
+        src = open_source(corpus, BOOK)
+        figures = book_figures()
+        first = doc.page_count
+        doc.insert_pdf(src)
+        src.close()
+        for pno in range(first, doc.page_count):
+            page = doc[pno]
+            add_book_page_objects(page, pno, doc.page_count, copy_no, figures)
+            add_serial(page, f"Book page {pno + 1}, copy {copy_no}")
+    loose = out + ".loose.pdf"
+    save(doc, loose)
+    count = doc.page_count
+    doc.close()
+    tmp = out + ".tmp"
+    # Exit status 3: written with warnings (the corpus book's damaged hint table).
+    r = subprocess.run(["qpdf", "--object-streams=generate", loose, tmp], capture_output=True, text=True)
+    os.remove(loose)
+    if r.returncode not in (0, 3):
+        sys.exit(f"qpdf could not pack the book: {r.stderr.strip()}")
+    os.replace(tmp, out)
+    return count
+
+
 def make_small(corpus, folder, count):
     os.makedirs(folder, exist_ok=True)
     for i in range(count):
@@ -102,9 +166,10 @@ def main():
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     n = make_big(args.corpus, os.path.join(args.out, "big.pdf"), args.pages)
+    b = make_book(args.corpus, os.path.join(args.out, "book.pdf"), args.pages)
     make_small(args.corpus, os.path.join(args.out, "small"), args.small)
     make_stamp(os.path.join(args.out, "stamp.pdf"))
-    print(f"big.pdf: {n} pages; small/: {args.small} documents; stamp.pdf")
+    print(f"big.pdf: {n} pages; book.pdf: {b} pages; small/: {args.small} documents; stamp.pdf")
 
 
 if __name__ == "__main__":

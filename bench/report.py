@@ -8,6 +8,15 @@ import sys
 
 PEERS = ["qpdf overlay", "pdftk stamp", "PyMuPDF insert_text", "PyMuPDF show_pdf_page"]
 MIB = 1024.0
+# Above this load average (one minute) other work shared the cores while a section was timed.
+BUSY_LOAD = 1.0
+
+DOCUMENT_TITLES = {
+    "big": "A bundle of {pages:,} pages ({mb:.1f} MB) made by PyMuPDF from the small corpus files: no two pages "
+           "share content, few objects per page, no object streams",
+    "book": "A real book of {pages:,} pages ({mb:.1f} MB): copies of the corpus's book with links, figures and a "
+            "running line on every page, about {per_page:.0f} objects per page, most of them in object streams",
+}
 
 
 def by_name(rows):
@@ -18,10 +27,15 @@ def ratio(a, b):
     return f"{a / b:.2f}" if a and b else "-"
 
 
-def growth(row):
+def growth_value(row):
     if not row["in_bytes"] or not row["out_bytes"]:
-        return "-"
-    return f"{(row['out_bytes'] / row['in_bytes'] - 1) * 100:+.1f} %"
+        return None
+    return (row["out_bytes"] / row["in_bytes"] - 1) * 100
+
+
+def growth(row):
+    g = growth_value(row)
+    return "-" if g is None else f"{g:+.1f} %"
 
 
 def mem(row):
@@ -34,18 +48,20 @@ def table(header, rows):
     return lines
 
 
-def big_table(big):
-    names = by_name(big)
+def document_table(rows):
+    names = by_name(rows)
     floor = names["qpdf rewrite"]
-    header = (["Run", "Median s", "± σ", "CPU s", "× qpdf rewrite", "× cp"] + [f"× {p}" for p in PEERS] +
-              ["Output vs input", "Peak RSS MiB", "RSS × qpdf rewrite", "Output check"])
-    rows = []
-    for r in big:
-        rows.append([r["name"], f"{r['median']:.3f}", f"{r['stddev']:.3f}", f"{r['cpu']:.3f}",
-                     ratio(r["median"], floor["median"]), ratio(r["median"], names["cp"]["median"])] +
-                    [ratio(r["median"], names[p]["median"]) for p in PEERS] +
-                    [growth(r), mem(r), ratio(r["mem_kb"], floor["mem_kb"]), r["check"]])
-    return table(header, rows)
+    fitz = names.get("PyMuPDF insert_text")
+    header = (["Run", "Median s", "± σ", "CPU s", "× qpdf rewrite"] + [f"× {p}" for p in PEERS] +
+              ["Output vs input", "Peak RSS MiB", "RSS × qpdf rewrite", "RSS × PyMuPDF insert_text", "Output check"])
+    out = []
+    for r in rows:
+        out.append([r["name"], f"{r['median']:.3f}", f"{r['stddev']:.3f}", f"{r['cpu']:.3f}",
+                    ratio(r["median"], floor["median"])] +
+                   [ratio(r["median"], names[p]["median"]) if p in names else "-" for p in PEERS] +
+                   [growth(r), mem(r), ratio(r["mem_kb"], floor["mem_kb"]),
+                    ratio(r["mem_kb"], fitz["mem_kb"]) if fitz else "-", r["check"]])
+    return table(header, out)
 
 
 def folder_table(folder):
@@ -57,8 +73,58 @@ def folder_table(folder):
     rows = []
     for r in folder:
         rows.append([r["name"], f"{r['median']:.3f}", f"{r['stddev']:.3f}", f"{r['cpu']:.3f}",
-                     ratio(r["median"], floor["median"]), ratio(one["median"], r["median"]) if one else "-", growth(r), mem(r), r["check"]])
+                     ratio(r["median"], floor["median"]), ratio(one["median"], r["median"]) if one else "-", growth(r),
+                     mem(r), r["check"]])
     return table(header, rows)
+
+
+def cell(row):
+    return f"{row['median']:.3f} s, {row['cpu']:.3f} CPU s, {mem(row)} MiB"
+
+
+def allocator_names(rows):
+    seen = []
+    for r in rows:
+        if r["extra"]["allocator"] not in seen:
+            seen.append(r["extra"]["allocator"])
+    return seen
+
+
+def allocator_table(rows, shipped, shipped_name):
+    """One row per watermark list, one column per allocator; the last column is the shipped binary."""
+    allocators = allocator_names(rows)
+    labels = []
+    for r in rows:
+        if r["extra"]["label"] not in labels:
+            labels.append(r["extra"]["label"])
+    cells = {(r["extra"]["label"], r["extra"]["allocator"]): r for r in rows}
+    shipped_rows = by_name(shipped)
+    out = []
+    for label in labels:
+        line = [label] + [cell(cells[(label, a)]) if (label, a) in cells else "-" for a in allocators]
+        own = shipped_rows.get("vellora " + label)
+        line.append(cell(own) if own else "-")
+        out.append(line)
+    return table(["Watermarks"] + allocators + [shipped_name], out)
+
+
+def folder_allocator_table(rows, shipped, shipped_name):
+    allocators = allocator_names(rows)
+    cells = {(r["extra"]["jobs"], r["extra"]["allocator"]): r for r in rows}
+    shipped_rows = {r["extra"].get("jobs"): r for r in shipped if r["role"] == "vellora"}
+    out = []
+    for jobs in (1, 2):
+        line = [f"--jobs {jobs}"] + [cell(cells[(jobs, a)]) if (jobs, a) in cells else "-" for a in allocators]
+        line.append(cell(shipped_rows[jobs]) if jobs in shipped_rows else "-")
+        out.append(line)
+    speedups = []
+    for a in allocators:
+        one, two = cells.get((1, a)), cells.get((2, a))
+        speedups.append(f"{one['median'] / two['median']:.2f} ×" if one and two else "-")
+    one, two = shipped_rows.get(1), shipped_rows.get(2)
+    speedups.append(f"{one['median'] / two['median']:.2f} ×" if one and two else "-")
+    out.append(["Speed-up of --jobs 2"] + speedups)
+    return table(["Run"] + allocators + [shipped_name], out)
 
 
 def verdict(ok):
@@ -66,50 +132,90 @@ def verdict(ok):
 
 
 def targets(data):
-    big = by_name(data["big"])
+    docs = data["documents"]
     folder = by_name(data["folder"])
-    floor = big["qpdf rewrite"]
-    text = big.get("vellora text, standard font")
-    if text is None:
-        return [f"The vellora rows are missing from this run, so no target can be judged: {data['note'] or '?'}."]
     rows = []
-    fastest = min((big[p] for p in PEERS), key=lambda r: r["median"])
-    rows.append(["One text watermark on every page faster than every peer",
-                 f"{text['median']:.3f} s against {fastest['name']} {fastest['median']:.3f} s "
-                 f"({text['median'] / fastest['median']:.2f} ×)", verdict(text["median"] < fastest["median"])])
-    rows.append(["One text watermark ≤ 1.3 × qpdf rewrite", f"{text['median'] / floor['median']:.2f} ×",
-                 verdict(text["median"] <= 1.3 * floor["median"])])
-    five = big.get("vellora all five kinds")
-    if five:
-        rows.append(["All five kinds ≤ 2 × qpdf rewrite", f"{five['median'] / floor['median']:.2f} ×",
-                     verdict(five["median"] <= 2 * floor["median"])])
-    ours = [r for r in data["big"] + data["folder"] if r["role"] == "vellora"]
-    # Read on the large document: on one-page files the fixed cost of a font dictionary dominates.
-    sized = [r for r in data["big"] if r["role"] == "vellora" and r["in_bytes"] and r["out_bytes"]]
-    if sized:
-        worst = max(sized, key=lambda r: r["out_bytes"] / r["in_bytes"])
-        rows.append(["Output size ≤ input + 2 % (large document)", f"largest: {worst['name']} {growth(worst)}",
-                     verdict(worst["out_bytes"] <= 1.02 * worst["in_bytes"])])
-    measured = [r for r in data["big"] if r["role"] == "vellora" and r["mem_kb"]]
-    if measured and floor["mem_kb"]:
-        worst = max(measured, key=lambda r: r["mem_kb"])
-        rows.append(["Peak memory ≤ 1.5 × qpdf rewrite",
-                     f"largest: {worst['name']} {worst['mem_kb'] / floor['mem_kb']:.2f} × "
-                     f"({mem(worst)} MiB against {mem(floor)} MiB)",
-                     verdict(worst["mem_kb"] <= 1.5 * floor["mem_kb"])])
+    for key, doc in docs.items():
+        names = by_name(doc["rows"])
+        floor = names["qpdf rewrite"]
+        text = names.get("vellora text, standard font")
+        if text is None:
+            return [f"The vellora rows are missing from this run, so no target can be judged: {data['note'] or '?'}."]
+        peers = [names[p] for p in PEERS if p in names]
+        fastest = min(peers, key=lambda r: r["median"])
+        rows.append([f"{key}.pdf: one text watermark faster than every peer",
+                     f"{text['median']:.3f} s against {fastest['name']} {fastest['median']:.3f} s "
+                     f"({text['median'] / fastest['median']:.2f} ×)", verdict(text["median"] < fastest["median"])])
+        rows.append([f"{key}.pdf: one text watermark ≤ 1.0 × qpdf rewrite", f"{text['median'] / floor['median']:.2f} ×",
+                     verdict(text["median"] <= floor["median"])])
+        five = names.get("vellora all five kinds")
+        if five:
+            rows.append([f"{key}.pdf: all five kinds ≤ 1.3 × qpdf rewrite", f"{five['median'] / floor['median']:.2f} ×",
+                         verdict(five["median"] <= 1.3 * floor["median"])])
+        ours = [r for r in doc["rows"] if r["role"] == "vellora" and r["mem_kb"]]
+        if ours and floor["mem_kb"]:
+            worst = max(ours, key=lambda r: r["mem_kb"])
+            rows.append([f"{key}.pdf: peak memory ≤ 1.2 × qpdf rewrite",
+                         f"largest: {worst['name']} {worst['mem_kb'] / floor['mem_kb']:.2f} × "
+                         f"({mem(worst)} MiB against {mem(floor)} MiB)",
+                         verdict(worst["mem_kb"] <= 1.2 * floor["mem_kb"])])
+            fitz = names.get("PyMuPDF insert_text")
+            if key == "book" and fitz and fitz["mem_kb"]:
+                rows.append([f"{key}.pdf: peak memory ≤ 2 × PyMuPDF insert_text",
+                             f"largest: {worst['name']} {worst['mem_kb'] / fitz['mem_kb']:.2f} × "
+                             f"({mem(worst)} MiB against {mem(fitz)} MiB)",
+                             verdict(worst["mem_kb"] <= 2 * fitz["mem_kb"])])
+        sized = [p for p in peers if growth_value(p) is not None]
+        if sized and growth_value(text) is not None:
+            least = min(sized, key=growth_value)
+            widest = max((r for r in doc["rows"] if r["role"] == "vellora" and growth_value(r) is not None),
+                         key=growth_value)
+            rows.append([f"{key}.pdf: output growth of one text watermark ≤ the least of any peer",
+                         f"{growth(text)} against {least['name']} {growth(least)} (all five kinds: {growth(widest)})",
+                         verdict(growth_value(text) <= growth_value(least))])
     one, two = folder.get("vellora text, --jobs 1"), folder.get("vellora text, --jobs 2")
     if one and two:
-        rows.append([f"{data['small_count']} documents: --jobs 2 ≥ 1.7 × faster than --jobs 1",
-                     f"{one['median'] / two['median']:.2f} ×", verdict(one["median"] >= 1.7 * two["median"])])
+        same = data.get("jobs_outputs")
+        rows.append([f"{data['small_count']} documents: --jobs 2 ≥ 1.7 × faster than --jobs 1, outputs identical",
+                     f"{one['median'] / two['median']:.2f} × (CPU s {one['cpu']:.2f} and {two['cpu']:.2f}); "
+                     f"outputs: {same or 'not compared'}",
+                     verdict(one["median"] >= 1.7 * two["median"] and same == "identical")])
+    ours = [r for d in docs.values() for r in d["rows"] if r["role"] == "vellora"]
+    ours += [r for r in data["folder"] if r["role"] == "vellora"]
     bad = [r["name"] for r in ours if r["check"] != "ok"]
     rows.append(["Every vellora output passes qpdf --check with its page count",
                  "all ok" if not bad else "failed: " + ", ".join(bad), verdict(not bad)])
     return table(["Target", "Measured", "Met"], rows)
 
 
+def load_lines(data):
+    loads = data.get("loads", [])
+    if not loads:
+        return []
+    busy = [entry for entry in loads if max(entry["before"], entry["after"]) > BUSY_LOAD]
+    out = ["", "## Load of the machine while measuring", "",
+           "One-minute load average before and after each timed section; above "
+           f"{BUSY_LOAD:.0f} other work shared the two cores, and wall-clock times are then noisier than CPU "
+           "times.", ""]
+    out += table(["Section", "Load before", "Load after", "Machine"],
+                 [[e["section"], f"{e['before']:.2f}", f"{e['after']:.2f}",
+                   "busy" if e in busy else "quiet"] for e in loads])
+    if busy:
+        out += ["", f"The machine was busy during {len(busy)} of {len(loads)} sections: read the ratios and the "
+                "CPU seconds rather than the seconds of wall-clock time there."]
+    return out
+
+
+def document_title(key, doc):
+    title = DOCUMENT_TITLES.get(key, key)
+    objects = doc.get("objects")
+    return title.format(pages=doc["pages"], mb=doc["bytes"] / 1e6,
+                        per_page=(objects / doc["pages"]) if objects else 17)
+
+
 def render(data):
     m = data["machine"]
-    load = float(m["Load average at start"].split()[0])
+    shipped_name = f"shipped vellora-cli ({m.get('Allocator of vellora-cli', '?')})"
     out = [
         "# Benchmark results",
         "",
@@ -124,17 +230,34 @@ def render(data):
         "",
     ]
     out += table(["", ""], [[k, v] for k, v in m.items()])
-    if load > 0.5:
-        out += ["", f"The machine was not idle when the run started (load average {load:.2f}): other work "
-                "shared its cores, so the times are noisy and the ratios matter more than the seconds."]
-    out += ["", f"## One document of {data['pages']:,} pages ({data['big_bytes'] / 1e6:.1f} MB, no two pages "
-            "share content)", ""]
-    out += big_table(data["big"])
+    out += load_lines(data)
+    for key, doc in data["documents"].items():
+        out += ["", f"## {key}.pdf: {document_title(key, doc)}", ""]
+        out += document_table(doc["rows"])
     out += ["", f"## A folder of {data['small_count']} small documents (one text watermark, standard font)", ""]
     out += folder_table(data["folder"])
+    if data.get("jobs_outputs"):
+        out += ["", f"Outputs of --jobs 2 against --jobs 1, byte for byte apart from the file identifier that every "
+                f"save renews: {data['jobs_outputs']}."]
+    out += ["", "## Allocators", ""]
+    if data.get("allocator_note"):
+        out += [f"Not compared in this run: {data['allocator_note']}."]
+    else:
+        out += ["The same code (vellora-cli-system-malloc, built without an allocator of its own) under each "
+                "allocator: glibc as it is; glibc tuned as mallopt(M_ARENA_MAX, 1) and mallopt(M_TOP_PAD, 32 MiB) "
+                "would tune it (set through GLIBC_TUNABLES); jemalloc and mimalloc from their Debian packages through "
+                "LD_PRELOAD. The last column is the shipped vellora-cli, which links its allocator. Each cell: "
+                "median wall-clock s, CPU s, peak RSS MiB."]
+        for key, doc in data["documents"].items():
+            if doc.get("allocators"):
+                out += ["", f"### {key}.pdf", ""]
+                out += allocator_table(doc["allocators"], doc["rows"], shipped_name)
+        if data.get("folder_allocators"):
+            out += ["", f"### The folder of {data['small_count']} documents", ""]
+            out += folder_allocator_table(data["folder_allocators"], data["folder"], shipped_name)
     out += ["", "## Targets", ""]
     out += targets(data)
-    out += ["", "What the profile of these runs shows, and what is proposed: bench/PROFILE.md.", "",
+    out += ["", "What the profile of these runs shows: bench/PROFILE.md.", "",
             "What each row runs:", "",
             "- cp, qpdf rewrite: the floor, copying the file and rewriting it with qpdf unchanged.",
             "- qpdf library, text stamp: bench/floor/text_stamp_floor.cpp, the least a text stamp on every page "
@@ -144,8 +267,8 @@ def render(data):
             "output OUT`; STAMP is one page with the text watermark (60 pt Helvetica, blue, 45°, 50 % opaque).",
             "- PyMuPDF insert_text: the same text with the page number, rotated and translucent, on every page; "
             "PyMuPDF show_pdf_page: the stamp page drawn over every page; both saved with compression "
-            "(bench/peers/). PyMuPDF 1.21 writes the rotation of insert_text as `cm` inside BT/ET, which "
-            "MuPDF draws and poppler does not; the work timed is the same.",
+            "(bench/peers/), without object streams. PyMuPDF 1.21 writes the rotation of insert_text as `cm` inside "
+            "BT/ET, which MuPDF draws and poppler does not; the work timed is the same.",
             "- vellora: `vellora-cli run --mode save-as` with the lists of bench/make_lists.py: the text with "
             "\"%PageNumber%\" in Helvetica (standard font) or DejaVu Sans (embedded subset), a JPEG picture, "
             "the stamp page stretched over the page, and all five kinds at once (text, date/time, picture, "
