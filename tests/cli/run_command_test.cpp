@@ -186,6 +186,21 @@ TEST_F(RunCommand, FolderRunsSkipTheBackupsTheyMade) {
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("docs/a.BAK.BAK.pdf"))));
 }
 
+// A document list may claim any page count: the run goes by the document's own.
+TEST_F(RunCommand, ADocumentListsPageCountIsNotTrusted) {
+    const QString pdf =
+        document(QStringLiteral("pysample-pdflatex-4-pages.pdf"), QStringLiteral("four.pdf"));
+    QFile list(dir.filePath(QStringLiteral("claims.lis")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Main]\nFileCount=1\n[FileList0]\nFileName=four.pdf\nFilePath=" + pdf.toUtf8() +
+               "\nFilePageCount=2000000000\nFileIsLock=1\n");
+    list.close();
+    const Result r = run(
+        withList({QStringLiteral("--no-backup"), QStringLiteral("--documents"), list.fileName()}));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(test::pdfText(pdf, 4, 4).contains(QStringLiteral("CLISTAMP")));
+}
+
 // A watermark that cannot be drawn is named with its reason; the document's outcome stands.
 TEST_F(RunCommand, AWatermarkLeftOutIsWarnedAbout) {
     QFile list(dir.filePath(QStringLiteral("logo.wlis")));
@@ -205,8 +220,7 @@ TEST_F(RunCommand, AWatermarkLeftOutIsWarnedAbout) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("a.pdf: Succeeded to add watermark!")));
     EXPECT_TRUE(r.err.contains(QStringLiteral("warning: a.pdf: watermark \"Logo\" left out: ")))
         << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("No such file")))
-        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("No such file"))) << r.err.toStdString();
     EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("CLISTAMP")));
 }
 
