@@ -27,7 +27,7 @@ inline const QString kBackupFailed =
     QStringLiteral("Failed to make a backup copy! The document was left unchanged.");
 
 // Producer and Creator of every saved document: the product name and its web address.
-inline const QString kProducer = QStringLiteral("Vellora (https://vellora.example.org)");
+inline const QString kProducer = QStringLiteral("Vellora (" VELLORA_WEB_SITE ")");
 
 // "Adding watermark to :" name " on page : " n " / " count
 QString addingStatus(const QString& fileName, int page, int entryCount);

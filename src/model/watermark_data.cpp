@@ -138,13 +138,15 @@ int findByName(const CWatermarkList& list, const QString& name) {
     return -1;
 }
 
-QString uniqueWatermarkName(const CWatermarkList& list, const QString& name) {
-    return WatermarkNames(list).takeUnique(name);
+QString uniqueWatermarkName(const CWatermarkList& list, const QString& name, int ownIndex) {
+    return WatermarkNames(list, ownIndex).takeUnique(name);
 }
 
-WatermarkNames::WatermarkNames(const CWatermarkList& list) {
+WatermarkNames::WatermarkNames(const CWatermarkList& list, int skipIndex) {
     m_taken.reserve(list.size());
-    for (const CWatermarkData& entry : list) m_taken.insert(entry.WMName.toCaseFolded());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i != skipIndex) m_taken.insert(list[i].WMName.toCaseFolded());
+    }
 }
 
 QString WatermarkNames::takeUnique(const QString& name) {

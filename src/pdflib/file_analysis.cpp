@@ -17,9 +17,9 @@ PdfFileAnalysis failure(int code, const QString& text) {
     return result;
 }
 
-// The root page node's /Count, or 0 when it is missing or cannot be right. Reading it touches two
-// objects, where walking the tree of a large document parses thousands; whoever loads the document
-// later walks the tree anyway and goes by what it finds there.
+}  // namespace
+
+// Whoever loads the whole document later walks the tree anyway and goes by what it finds there.
 int declaredPageCount(QPDF& pdf) {
     QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
     if (!pages.isDictionary() || !pages.getKey("/Kids").isArray()) return 0;
@@ -35,8 +35,6 @@ int declaredPageCount(QPDF& pdf) {
     }
     return static_cast<int>(value);
 }
-
-}  // namespace
 
 PdfFileAnalysis analysePdfFile(const QString& path, const QString& password) {
     const OpenedPdf opened = openPdfFile(path, password);

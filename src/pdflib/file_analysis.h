@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QPDF;
+
 #include "pdflib/pdf_opening.h"
 
 namespace vellora {
@@ -17,5 +19,9 @@ struct PdfFileAnalysis {
 // that is missing, unreadable or damaged beyond repair gives 1 with a reason in errorText;
 // damage that can be repaired still gives the page count.
 PdfFileAnalysis analysePdfFile(const QString& path, const QString& password);
+
+// The root page node's /Count, or 0 when it is missing or cannot be right. Reading it touches two
+// objects, where walking the tree of a large document parses thousands.
+int declaredPageCount(QPDF& pdf);
 
 }  // namespace vellora

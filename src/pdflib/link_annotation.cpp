@@ -1,6 +1,10 @@
 #include "link_annotation.h"
 
+#include <QColor>
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 
 namespace vellora {
 
@@ -20,7 +24,80 @@ Handle destination(Handle page, const std::optional<double>& top) {
                                                 Handle::newNull()});
 }
 
+// The annotation's border width in points: /BS /W, else the third number of /Border, else the
+// default border of one point.
+double borderWidth(Handle annotation) {
+    double width = 1;
+    Handle style = annotation.getKey("/BS");
+    Handle border = annotation.getKey("/Border");
+    if (style.isDictionary() && style.getKey("/W").getValueAsNumber(width)) return width;
+    if (border.isArray() && border.getArrayNItems() >= 3) {
+        border.getArrayItem(2).getValueAsNumber(width);
+    }
+    return width;
+}
+
+// /C as gray, RGB or CMYK; invalid (no border drawn) when missing or empty.
+QColor borderColour(Handle annotation) {
+    Handle c = annotation.getKey("/C");
+    if (!c.isArray()) return {};
+    std::vector<double> v;
+    for (Handle item : c.aitems()) {
+        double value = 0;
+        if (!item.getValueAsNumber(value)) return {};
+        v.push_back(std::clamp(value, 0.0, 1.0));
+    }
+    switch (v.size()) {
+        case 1:
+            return QColor::fromRgbF(v[0], v[0], v[0]);
+        case 3:
+            return QColor::fromRgbF(v[0], v[1], v[2]);
+        case 4:
+            return QColor::fromCmykF(v[0], v[1], v[2], v[3]).toRgb();
+        default:
+            return {};
+    }
+}
+
 }  // namespace
+
+void paintLinkBorders(QImage& picture, Handle page) {
+    Handle annotations = page.getKey("/Annots");
+    if (!annotations.isArray() || picture.isNull()) return;
+    const ShownPage shown = shownPage(page);
+    const Affine toShown = shown.toPageSpace.inverted();
+    const double sx = picture.width() / shown.width;
+    const double sy = picture.height() / shown.height;
+    QPainter painter(&picture);
+    for (Handle a : annotations.aitems()) {
+        if (!a.isDictionary() || !a.getKey("/Subtype").isNameAndEquals("/Link")) continue;
+        Handle flags = a.getKey("/F");
+        if (flags.isInteger() && (flags.getIntValue() & 2) != 0) continue;  // hidden
+        double llx, lly, urx, ury;
+        if (!readBox(a.getKey("/Rect"), llx, lly, urx, ury)) continue;
+        const double width = borderWidth(a);
+        const QColor colour = borderColour(a);
+        if (!(width > 0) || !colour.isValid()) continue;
+        // Corners in pixels of the picture (y down).
+        double left = picture.width(), right = 0, top = picture.height(), bottom = 0;
+        for (const auto& [x, y] : {std::pair{llx, lly}, {urx, lly}, {llx, ury}, {urx, ury}}) {
+            const double px = toShown.mapX(x, y) * sx;
+            const double py = (shown.height - toShown.mapY(x, y)) * sy;
+            left = std::min(left, px), right = std::max(right, px);
+            top = std::min(top, py), bottom = std::max(bottom, py);
+        }
+        // Whole pixels, centred on the edges, as readers snap thin lines to the pixel grid.
+        const int t = std::max(1, static_cast<int>(std::lround(width * (sx + sy) / 2)));
+        const auto snap = [t](double edge) {
+            return static_cast<int>(std::lround(edge - t / 2.0));
+        };
+        const int l = snap(left), r = snap(right), tp = snap(top), b = snap(bottom);
+        painter.fillRect(QRect(l, tp, t, b - tp + t), colour);
+        painter.fillRect(QRect(r, tp, t, b - tp + t), colour);
+        painter.fillRect(QRect(l, tp, r - l + t, t), colour);
+        painter.fillRect(QRect(l, b, r - l + t, t), colour);
+    }
+}
 
 void addLinkAnnotation(QPDF& pdf, Handle page, const ShownPage& shown, double left, double top,
                        double width, double height, const LinkTarget& target,

@@ -2,6 +2,7 @@
 
 #include "page_geometry.h"
 
+#include <QImage>
 #include <QString>
 
 #include <qpdf/QPDF.hh>
@@ -32,5 +33,10 @@ struct LinkBorder {
 void addLinkAnnotation(QPDF& pdf, QPDFObjectHandle page, const ShownPage& shown, double left,
                        double top, double width, double height, const LinkTarget& target,
                        const LinkBorder& border);
+
+// Draws the visible borders of the page's link annotations onto `picture`, the whole page as shown,
+// as readers draw them: a line of the border's width and colour along the edges of the link's
+// rectangle. Qt PDF leaves link borders out.
+void paintLinkBorders(QImage& picture, QPDFObjectHandle page);
 
 }  // namespace vellora

@@ -1,5 +1,6 @@
 #include "pdflib/page_renderer.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QSaveFile>
@@ -35,10 +36,14 @@ QString loadErrorText(QPdfDocument::Error error) {
 }  // namespace
 
 PageRenderer::PageRenderer() = default;
-PageRenderer::~PageRenderer() = default;
+
+PageRenderer::~PageRenderer() {
+    document_.reset();  // before the buffer it reads from
+}
 
 bool PageRenderer::open(const QString& path, const QString& password) {
     document_.reset();
+    data_.reset();
     // Qt PDF leaks what it allocated when a load fails; files it would refuse are told apart
     // first, which also gives the same reasons (and the same 404 rule) as the document list.
     const PdfFileAnalysis analysis = analysePdfFile(path, password);
@@ -60,6 +65,25 @@ bool PageRenderer::open(const QString& path, const QString& password) {
     return true;
 }
 
+bool PageRenderer::openData(const QByteArray& data) {
+    document_.reset();
+    data_ = std::make_unique<QBuffer>();
+    data_->setData(data);
+    data_->open(QIODevice::ReadOnly);
+    auto document = std::make_unique<QPdfDocument>();
+    // A buffer holds all its data, so the document is ready when load() returns.
+    document->load(data_.get());
+    if (document->status() != QPdfDocument::Status::Ready || document->pageCount() < 1) {
+        lastError_ = loadErrorText(document->error());
+        if (lastError_.isEmpty()) lastError_ = QStringLiteral("The document has no pages");
+        data_.reset();
+        return false;
+    }
+    document_ = std::move(document);
+    lastError_.clear();
+    return true;
+}
+
 int PageRenderer::pageCount() const {
     return document_ ? document_->pageCount() : 0;
 }
@@ -70,6 +94,21 @@ QSizeF PageRenderer::pageSizePoints(int page) const {
 }
 
 QImage PageRenderer::render(int page, double dpi) const {
+    if (!(dpi > 0)) {
+        lastError_ = QStringLiteral("Invalid resolution");
+        return {};
+    }
+    const QSizeF points = pageSizePoints(page);
+    const double width = std::round(points.width() * dpi / 72.0);
+    const double height = std::round(points.height() * dpi / 72.0);
+    if (width * height > double(kMaxRenderPixels)) {
+        lastError_ = QStringLiteral("The page picture would be too large or empty");
+        return {};
+    }
+    return render(page, QSize(static_cast<int>(width), static_cast<int>(height)), Qt::white);
+}
+
+QImage PageRenderer::render(int page, const QSize& size, const QColor& paper) const {
     if (!document_) {
         lastError_ = QStringLiteral("No document is open");
         return {};
@@ -78,18 +117,11 @@ QImage PageRenderer::render(int page, double dpi) const {
         lastError_ = QStringLiteral("Page %1 does not exist").arg(page);
         return {};
     }
-    if (!(dpi > 0)) {
-        lastError_ = QStringLiteral("Invalid resolution");
-        return {};
-    }
-    const QSizeF points = pageSizePoints(page);
-    const double width = std::round(points.width() * dpi / 72.0);
-    const double height = std::round(points.height() * dpi / 72.0);
-    if (width < 1 || height < 1 || width * height > double(kMaxRenderPixels)) {
+    if (size.width() < 1 || size.height() < 1 ||
+        qint64(size.width()) * size.height() > kMaxRenderPixels) {
         lastError_ = QStringLiteral("The page picture would be too large or empty");
         return {};
     }
-    const QSize size{static_cast<int>(width), static_cast<int>(height)};
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
     const QImage rendered = document_->render(page - 1, size, options);
@@ -97,14 +129,14 @@ QImage PageRenderer::render(int page, double dpi) const {
         lastError_ = QStringLiteral("Page %1 could not be rendered").arg(page);
         return {};
     }
-    // Pages are rendered onto transparency; paper is white, and JPEG has no alpha.
-    QImage paper(size, QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter painter(&paper);
+    // Pages are rendered onto transparency; the paper shows through (JPEG has no alpha anyway).
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(paper);
+    QPainter painter(&picture);
     painter.drawImage(0, 0, rendered);
     painter.end();
     lastError_.clear();
-    return paper;
+    return picture;
 }
 
 bool PageRenderer::renderToJpeg(int page, double dpi, const QString& path) const {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 
 #include <memory>
 
+class QBuffer;
 class QPdfDocument;
 
 namespace vellora {
@@ -19,13 +22,18 @@ class PageRenderer {
     PageRenderer& operator=(const PageRenderer&) = delete;
 
     bool open(const QString& path, const QString& password);  // DAOpenFileReadOnly
+    // A document in memory, as the library itself wrote it (unprotected).
+    bool openData(const QByteArray& data);
     int pageCount() const;
     QSizeF pageSizePoints(int page) const;      // page from 1, as shown (rotation applied)
     QImage render(int page, double dpi) const;  // null image on failure
+    // The page stretched to `size` pixels, on paper of the given colour.
+    QImage render(int page, const QSize& size, const QColor& paper) const;
     bool renderToJpeg(int page, double dpi, const QString& path) const;  // DARenderPageToFile
     QString lastError() const;
 
   private:
+    std::unique_ptr<QBuffer> data_;  // what document_ reads from, for a document in memory
     std::unique_ptr<QPdfDocument> document_;
     mutable QString lastError_;
 };

@@ -1,17 +1,21 @@
 #include "pdf_document.h"
 
 #include "atomic_pdf_writer.h"
+#include "file_analysis.h"
 #include "pdf_opening.h"
+#include "single_page_copy.h"
 #include "stored_stream.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
 #include <algorithm>
+#include <functional>
 
 namespace vellora {
 
@@ -58,6 +62,55 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
     return document;
 }
 
+std::unique_ptr<PdfDocument> PdfDocument::openPage(const QString& path, const QString& password,
+                                                   int page, int& errorCode, QString& error) {
+    OpenedPdf opened = openPdfFile(path, password);
+    errorCode = opened.errorCode;
+    if (!opened.pdf) {
+        error = QStringLiteral("%1: %2").arg(path, opened.errorText);
+        return nullptr;
+    }
+    try {
+        QPDFObjectHandle found = findPage(*opened.pdf, page);
+        if (!found.isDictionary()) {
+            errorCode = kUnreadableFileError;
+            error = QStringLiteral("%1: the document has no page %2").arg(path).arg(page);
+            return nullptr;
+        }
+        std::unique_ptr<PdfDocument> document(new PdfDocument);
+        document->pdf_ = copyPageAlone(*opened.pdf, found);
+        document->sourcePageCount_ = declaredPageCount(*opened.pdf);
+        if (document->sourcePageCount_ < 1) {
+            document->sourcePageCount_ = static_cast<int>(opened.pdf->getAllPages().size());
+        }
+        document->keepAlive(opened.pdf);
+        return document;
+    } catch (const std::exception& e) {
+        errorCode = kUnreadableFileError;
+        error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+        return nullptr;
+    }
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::fromMemory(const QByteArray& data, QString& error) {
+    std::unique_ptr<PdfDocument> document(new PdfDocument);
+    document->memory_ = data;
+    document->pdf_ = std::make_shared<QPDF>();
+    document->pdf_->setSuppressWarnings(true);
+    try {
+        document->pdf_->processMemoryFile("memory", document->memory_.constData(),
+                                          static_cast<size_t>(document->memory_.size()));
+        if (document->pdf_->getAllPages().empty()) {
+            error = QStringLiteral("the document has no pages");
+            return nullptr;
+        }
+    } catch (const std::exception& e) {
+        error = QStringLiteral("damaged document in memory (%1)").arg(reasonOf(e));
+        return nullptr;
+    }
+    return document;
+}
+
 std::unique_ptr<PdfDocument> PdfDocument::empty() {
     std::unique_ptr<PdfDocument> document(new PdfDocument);
     document->pdf_ = std::make_shared<QPDF>();
@@ -67,6 +120,10 @@ std::unique_ptr<PdfDocument> PdfDocument::empty() {
 
 int PdfDocument::pageCount() const {
     return static_cast<int>(pdf_->getAllPages().size());
+}
+
+int PdfDocument::sourcePageCount() const {
+    return sourcePageCount_ > 0 ? sourcePageCount_ : pageCount();
 }
 
 QPDFObjectHandle PdfDocument::page(int number) const {
@@ -276,6 +333,58 @@ void PdfDocument::finishResources() {
     for (auto& [id, entry] : fonts) entry.font->writeFontDictionary(*pdf_, entry.dictionary);
 }
 
+namespace {
+
+// Transparency, soft masks and transparency groups came with PDF 1.4; some font programs need
+// more.
+std::vector<std::string> pdfVersionsNeeded(const std::map<int, PdfDocument::FontEntry>& fonts) {
+    std::vector<std::string> versions{"1.4"};
+    for (const auto& [id, entry] : fonts) versions.push_back(entry.font->minimumPdfVersion());
+    return versions;
+}
+
+void configureWriter(QPDFWriter& writer, const std::vector<std::string>& versions,
+                     const Protection& how) {
+    for (const std::string& version : versions) writer.setMinimumPDFVersion(version);
+    // Existing streams are copied as they are: nothing decoded, nothing recompressed.
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
+    writer.setObjectStreamMode(qpdf_o_preserve);
+    writer.setPreserveEncryption(how.kind == Protection::Kind::AsOpened);
+    if (how.kind != Protection::Kind::New) return;
+    const int p = how.permissions;
+    const bool print = p & 4, modify = p & 8, extract = p & 16, annotate = p & 32;
+    const bool fill = p & 256, accessibility = p & 512, assemble = p & 1024;
+    const bool highRes = p & 2048;
+    const qpdf_r3_print_e printing =
+        print ? (highRes ? qpdf_r3p_full : qpdf_r3p_low) : qpdf_r3p_none;
+    const bool legacy = how.strength < 3;
+    const std::string user = passwordBytes(how.userPassword, legacy);
+    const std::string owner = passwordBytes(how.ownerPassword, legacy);
+    switch (how.strength) {
+        case 0:
+            writer.setR2EncryptionParametersInsecure(user.c_str(), owner.c_str(), print, modify,
+                                                     extract, annotate);
+            break;
+        case 1:
+            writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility,
+                                                     extract, assemble, annotate, fill, modify,
+                                                     printing);
+            break;
+        case 2:
+            writer.setR4EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility,
+                                                     extract, assemble, annotate, fill, modify,
+                                                     printing, true, true);
+            break;
+        default:
+            writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), accessibility, extract,
+                                             assemble, annotate, fill, modify, printing, true);
+            break;
+    }
+}
+
+}  // namespace
+
 bool PdfDocument::save(const QString& path, QString& error) {
     try {
         finishResources();
@@ -284,52 +393,27 @@ bool PdfDocument::save(const QString& path, QString& error) {
         return false;
     }
     const Protection how = protection;
-    // Transparency, soft masks and transparency groups came with PDF 1.4; some font programs
-    // need more.
-    std::vector<std::string> versions{"1.4"};
-    for (const auto& [id, entry] : fonts) versions.push_back(entry.font->minimumPdfVersion());
+    const std::vector<std::string> versions = pdfVersionsNeeded(fonts);
     return writePdfAtomically(
         *pdf_, path,
-        [&how, &versions](QPDFWriter& writer) {
-            for (const std::string& version : versions) writer.setMinimumPDFVersion(version);
-            // Existing streams are copied as they are: nothing decoded, nothing recompressed.
-            writer.setDecodeLevel(qpdf_dl_none);
-            writer.setCompressStreams(false);
-            writer.setObjectStreamMode(qpdf_o_preserve);
-            writer.setPreserveEncryption(how.kind == Protection::Kind::AsOpened);
-            if (how.kind != Protection::Kind::New) return;
-            const int p = how.permissions;
-            const bool print = p & 4, modify = p & 8, extract = p & 16, annotate = p & 32;
-            const bool fill = p & 256, accessibility = p & 512, assemble = p & 1024;
-            const bool highRes = p & 2048;
-            const qpdf_r3_print_e printing =
-                print ? (highRes ? qpdf_r3p_full : qpdf_r3p_low) : qpdf_r3p_none;
-            const bool legacy = how.strength < 3;
-            const std::string user = passwordBytes(how.userPassword, legacy);
-            const std::string owner = passwordBytes(how.ownerPassword, legacy);
-            switch (how.strength) {
-                case 0:
-                    writer.setR2EncryptionParametersInsecure(user.c_str(), owner.c_str(), print,
-                                                             modify, extract, annotate);
-                    break;
-                case 1:
-                    writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(),
-                                                             accessibility, extract, assemble,
-                                                             annotate, fill, modify, printing);
-                    break;
-                case 2:
-                    writer.setR4EncryptionParametersInsecure(
-                        user.c_str(), owner.c_str(), accessibility, extract, assemble, annotate,
-                        fill, modify, printing, true, true);
-                    break;
-                default:
-                    writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), accessibility,
-                                                     extract, assemble, annotate, fill, modify,
-                                                     printing, true);
-                    break;
-            }
-        },
-        error);
+        [&how, &versions](QPDFWriter& writer) { configureWriter(writer, versions, how); }, error);
+}
+
+bool PdfDocument::writeToMemory(QByteArray& data, QString& error) {
+    try {
+        finishResources();
+        QPDFWriter writer(*pdf_);
+        writer.setOutputMemory();
+        configureWriter(writer, pdfVersionsNeeded(fonts), Protection{});
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        data = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                          static_cast<qsizetype>(buffer->getSize()));
+        return true;
+    } catch (const std::exception& e) {
+        error = QStringLiteral("Cannot write the document into memory: %1").arg(reasonOf(e));
+        return false;
+    }
 }
 
 }  // namespace vellora

@@ -4,6 +4,7 @@
 #include "page_canvas.h"
 #include "pdf_image.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <qpdf/QPDF.hh>
@@ -43,6 +44,12 @@ class PdfDocument {
     // 1 otherwise, with a readable reason.
     static std::unique_ptr<PdfDocument> open(const QString& path, const QString& password,
                                              int& errorCode, QString& error);
+    // Page n of the file alone, as a document of one page (see copyPageAlone); only what that
+    // page needs is read. Errors as for open().
+    static std::unique_ptr<PdfDocument> openPage(const QString& path, const QString& password,
+                                                 int page, int& errorCode, QString& error);
+    // A document as writeToMemory() wrote it.
+    static std::unique_ptr<PdfDocument> fromMemory(const QByteArray& data, QString& error);
     // An empty document (no pages), e.g. for writing a page range.
     static std::unique_ptr<PdfDocument> empty();
 
@@ -51,6 +58,9 @@ class PdfDocument {
     bool wasEncrypted() const { return wasEncrypted_; }
 
     int pageCount() const;
+    // The page count of the file this document came from, as its page tree declares it: for a
+    // document of one page of a file, that file's count.
+    int sourcePageCount() const;
     QPDFObjectHandle page(int number) const;  // null handle when out of range
 
     // The drawing of a page (made on first use).
@@ -98,12 +108,16 @@ class PdfDocument {
 
     // Writes the document (temp file + rename); false with a reason on failure.
     bool save(const QString& path, QString& error);
+    // Writes the document into memory, unprotected (for the process's own use, never a file).
+    bool writeToMemory(QByteArray& data, QString& error);
 
   private:
     PdfDocument() = default;
 
     std::shared_ptr<QPDF> pdf_;
+    QByteArray memory_;  // what pdf_ reads from, when it was loaded from memory
     bool wasEncrypted_ = false;
+    int sourcePageCount_ = 0;
     int layerIds_ = 0;
     std::map<QPDFObjGen, PageCanvas> canvases_;
     std::map<int, QPDFObjectHandle> transparencyStates_;

@@ -89,6 +89,22 @@ class PdfLibraryState {
 
     int newId() { return ++lastId; }
 
+    // Makes a newly opened document the selected one; 1, or 0 with the error when there is none.
+    int add(std::unique_ptr<PdfDocument> doc, int errorCode, const QString& error) {
+        if (!doc) {
+            fail(errorCode, error);
+            return 0;
+        }
+        const int id = newId();
+        selectedPages[id] = doc->page(1);
+        documents.emplace(id, std::move(doc));
+        selected = id;
+        // Every document starts from the same drawing state, whatever was drawn before it.
+        state = DrawingState{};
+        fail(0, {});
+        return 1;
+    }
+
     PdfDocument* document() {
         auto it = documents.find(selected);
         return it == documents.end() ? nullptr : it->second.get();
@@ -179,18 +195,7 @@ int PdfLibrary::LoadFromFile(const QString& path) {
         int code = 0;
         QString error;
         std::unique_ptr<PdfDocument> doc = PdfDocument::open(path, password, code, error);
-        if (!doc) {
-            d->fail(code, error);
-            return 0;
-        }
-        const int id = d->newId();
-        d->selectedPages[id] = doc->page(1);
-        d->documents.emplace(id, std::move(doc));
-        d->selected = id;
-        // Every document starts from the same drawing state, whatever was drawn before it.
-        d->state = DrawingState{};
-        d->fail(0, {});
-        return 1;
+        return d->add(std::move(doc), code, error);
     });
 }
 
@@ -1130,6 +1135,97 @@ int PdfLibrary::DARenderPageToFile(int handle, int pageRef, int, double dpi, con
 
 int PdfLibrary::DACloseFile(int handle) {
     return d->guarded([&]() -> int { return d->renderers.erase(handle) ? 1 : 0; });
+}
+
+// ---- Documents in memory ----
+
+int PdfLibrary::LoadPageFromFile(const QString& path, int page) {
+    return d->guarded([&]() -> int {
+        const QString password = d->advancePassword;
+        d->advancePassword.clear();
+        int code = 0;
+        QString error;
+        std::unique_ptr<PdfDocument> doc = PdfDocument::openPage(path, password, page, code, error);
+        return d->add(std::move(doc), code, error);
+    });
+}
+
+int PdfLibrary::SourcePageCount() const {
+    const PdfDocument* doc = d->document();
+    return doc ? doc->sourcePageCount() : 0;
+}
+
+int PdfLibrary::NewDocument(double width, double height) {
+    return d->guarded([&]() -> int {
+        std::unique_ptr<PdfDocument> doc = PdfDocument::empty();
+        doc->insertPage(doc->makeBlankPage(width, height), 1);
+        return d->add(std::move(doc), 0, {});
+    });
+}
+
+QByteArray PdfLibrary::SaveToMemory() {
+    return d->guarded([&]() -> QByteArray {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return {};
+        QByteArray data;
+        QString error;
+        if (!doc->writeToMemory(data, error)) {
+            d->fail(1, error);
+            return {};
+        }
+        return data;
+    });
+}
+
+int PdfLibrary::LoadFromMemory(const QByteArray& data) {
+    return d->guarded([&]() -> int {
+        QString error;
+        std::unique_ptr<PdfDocument> doc = PdfDocument::fromMemory(data, error);
+        return d->add(std::move(doc), kUnreadableFileError, error);
+    });
+}
+
+QImage PdfLibrary::RenderPageToImage(int page, const QSize& size, const QColor& paper) {
+    return d->guarded(
+        [&]() -> QImage {
+            PdfDocument* doc = d->document();
+            if (doc == nullptr) {
+                d->renderError = QStringLiteral("No document is open");
+                return {};
+            }
+            QPDFObjectHandle shown = doc->page(page);
+            if (!shown.isDictionary()) {
+                d->renderError = QStringLiteral("Page %1 does not exist").arg(page);
+                return {};
+            }
+            QByteArray data;
+            QString error;
+            doc->finishResources();
+            // Only the page is written, however many the document has.
+            std::unique_ptr<PdfDocument> alone;
+            if (doc->pageCount() > 1) {
+                alone = PdfDocument::empty();
+                alone->appendCopyOf(*doc, page);
+            }
+            PdfDocument* written = alone ? alone.get() : doc;
+            if (!written->writeToMemory(data, error)) {
+                d->renderError = error;
+                return {};
+            }
+            PageRenderer renderer;
+            QImage picture;
+            if (renderer.openData(data)) {
+                picture = renderer.render(1, size, paper);
+            }
+            if (picture.isNull()) {
+                d->renderError = renderer.lastError();
+                return {};
+            }
+            paintLinkBorders(picture, shown);
+            d->renderError.clear();
+            return picture;
+        },
+        &d->renderError);
 }
 
 }  // namespace vellora

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -173,6 +177,26 @@ class PdfLibrary {
     int DAFindPage(int handle, int page) const;                            // page ref, 0 fails
     int DARenderPageToFile(int handle, int pageRef, int options, double dpi, const QString& path);
     int DACloseFile(int handle);
+
+    // ---- Documents in memory (previews) ----
+    // Loads page `page` of a file alone, as a new document of that one page that keeps the
+    // file's document information; only what the page needs is read, however long the file.
+    // The advance password and the errors are those of LoadFromFile. 1 = loaded and selected.
+    int LoadPageFromFile(const QString& path, int page);
+    // Page count of the file the selected document came from, as its page tree declares it:
+    // for a document loaded by LoadPageFromFile the whole file's, otherwise PageCount().
+    int SourcePageCount() const;
+    // A new document of one blank page of width x height points, selected. Returns 1.
+    int NewDocument(double width, double height);
+    // Writes the selected document, with what is drawn on it, into memory, unprotected (for this
+    // process only). Empty on failure (LastErrorText()).
+    QByteArray SaveToMemory();
+    // Loads a document written by SaveToMemory. 1 = loaded and selected.
+    int LoadFromMemory(const QByteArray& data);
+    // Renders page n of the selected document, with what is drawn on it, stretched to `size`
+    // pixels over paper of the given colour, link borders included. Null on failure
+    // (LastRenderError()).
+    QImage RenderPageToImage(int page, const QSize& size, const QColor& paper);
 
   private:
     std::unique_ptr<PdfLibraryState> d;

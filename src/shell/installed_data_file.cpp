@@ -20,7 +20,8 @@ QStringList installedDataFolders(const QString& applicationDir) {
     QStringList folders{QDir::cleanPath(app + QStringLiteral("/../share/vellora"))};
     // Only a build tree falls back to the sources: an installed program never reads them.
     if (isInside(app, QStringLiteral(VELLORA_BUILD_TREE))) {
-        folders << QStringLiteral(VELLORA_SOURCE_TREE "/examples");
+        folders << QStringLiteral(VELLORA_BUILD_TREE)
+                << QStringLiteral(VELLORA_SOURCE_TREE "/examples");
     }
     return folders;
 }

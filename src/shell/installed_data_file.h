@@ -7,7 +7,8 @@ namespace vellora {
 
 // Folders that hold the program's installed data ("demo.pdf", "help.pdf"), best first: the
 // share folder of the installation prefix ("<prefix>/bin/vellora" reads "<prefix>/share/vellora"),
-// and, for a program that runs from its build tree, the source tree's "examples" folder.
+// and, for a program that runs from its build tree, the top of the build tree (where "help.pdf" is
+// made) and the source tree's "examples" folder.
 QStringList installedDataFolders(const QString& applicationDir);
 
 // Full path of an installed data file, or empty when no folder holds it. The first form looks

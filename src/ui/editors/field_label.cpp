@@ -1,6 +1,8 @@
 #include "ui/editors/field_label.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include "ui/editors/colour_swatch.h"
@@ -16,20 +18,29 @@ QString accessibleText(const QString& labelText) {
     return text;
 }
 
+QWidget* nameField(QWidget* field, const QString& name) {
+    if (auto* spin = qobject_cast<NumberSpin*>(field)) {
+        spin->setFieldName(name);
+        return spin->edit();
+    }
+    if (auto* colour = qobject_cast<ColourChooser*>(field)) {
+        colour->setFieldName(name);
+        return colour->pickButton();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) {
+        combo->lineEdit()->setAccessibleName(name);
+    }
+    // Composite fields (a slider with its scale) are named where the focus goes.
+    QWidget* target = field->focusProxy() ? field->focusProxy() : field;
+    target->setAccessibleName(name);
+    return target;
+}
+
 QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     const QString name = accessibleText(text);
     label->setAccessibleName(name);
-    if (auto* spin = qobject_cast<NumberSpin*>(field)) {
-        spin->setFieldName(name);
-        label->setBuddy(spin->edit());
-    } else if (auto* colour = qobject_cast<ColourChooser*>(field)) {
-        colour->setFieldName(name);
-        label->setBuddy(colour->pickButton());
-    } else {
-        field->setAccessibleName(name);
-        label->setBuddy(field);
-    }
+    label->setBuddy(nameField(field, name));
     return label;
 }
 
