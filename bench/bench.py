@@ -270,6 +270,19 @@ def machine_info():
     }
 
 
+def kept_sections(path):
+    """Sections other scripts keep in RESULTS.md between their markers (bench/preview's)."""
+    try:
+        with open(path) as f:
+            old = f.read()
+    except OSError:
+        return ""
+    begin, end = "<!-- preview bench: begin -->", "<!-- preview bench: end -->"
+    if begin not in old or end not in old:
+        return ""
+    return "\n" + begin + old.split(begin, 1)[1].split(end, 1)[0] + end + "\n"
+
+
 def git_commit():
     r = subprocess.run(["git", "-C", HERE, "rev-parse", "--short", "HEAD"], capture_output=True, text=True)
     return r.stdout.strip() or "?"
@@ -464,6 +477,7 @@ def main():
         json.dump(data, f, indent=1)
     text = report.render(data)
     print(text)
+    text += kept_sections(args.results_md)
     tmp = args.results_md + ".tmp"
     with open(tmp, "w") as f:
         f.write(text)

@@ -11,6 +11,7 @@ packages=(
     qpdf poppler-utils cups-daemon cups-client
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     clang-format xvfb xauth desktop-file-utils dbus
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -9,5 +9,6 @@ namespace vellora::cli {
 int runListCommand(const QStringList& args);
 int runInfoCommand(const QStringList& args);
 int runRunCommand(const QStringList& args);
+int runPreviewCommand(const QStringList& args);
 
 }  // namespace vellora::cli

@@ -14,6 +14,7 @@ void printUsage(QTextStream& out) {
            "  list [LISTFILE]     show the watermarks of a watermark list file\n"
            "  info FILE...        show name, size and pages of PDF files\n"
            "  run [OPTIONS] PATH  stamp watermarks onto PDF files\n"
+           "  preview [OPTIONS]   write the preview of a document, or a thumbnail, as a picture\n"
            "\n"
            "Run 'vellora-cli COMMAND --help' for the options of a command.\n";
 }
@@ -21,9 +22,9 @@ void printUsage(QTextStream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // No command renders: pictures are read with QImageReader and fonts found through
-    // fontconfig, so a core application will do; a Gui one would load the platform plugin and
-    // the whole font database only to throw them away at exit.
+    // Pictures are read with QImageReader, fonts found through fontconfig and pages rendered by
+    // Qt PDF into images, so a core application will do; a Gui one would load the platform
+    // plugin and the whole font database only to throw them away at exit.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vellora"));
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("list")) return vellora::cli::runListCommand(args);
     if (command == QLatin1String("info")) return vellora::cli::runInfoCommand(args);
     if (command == QLatin1String("run")) return vellora::cli::runRunCommand(args);
+    if (command == QLatin1String("preview")) return vellora::cli::runPreviewCommand(args);
     err << "vellora-cli: unknown command '" << command << "'\n";
     printUsage(err);
     return 2;

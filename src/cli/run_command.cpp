@@ -12,24 +12,26 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "cli/common_options.h"
 #include "cli/terminal_password.h"
 #include "documents/add_pdf_to_list.h"
 #include "documents/document_list_file.h"
 #include "documents/pdf_folder_search.h"
 #include "documents/unlock_document.h"
 #include "engine/batch_run.h"
+#include "engine/output_names.h"
 #include "engine/page_plan.h"
 #include "model/data_folder.h"
 #include "model/watermark_list_store.h"
+#include "pdflib/file_analysis.h"
+#include "rules/page_list_check.h"
 #include "shell/settings.h"
 
 namespace vellora::cli {
 
 namespace {
 
-constexpr int kExitOk = 0;
 constexpr int kExitSomeFailed = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 
 void printRunUsage(QTextStream& out) {
@@ -43,6 +45,9 @@ void printRunUsage(QTextStream& out) {
            "  --filter PATTERN      file names taken from folders (\"*\", \"?\"; default "
            "\"*.pdf\")\n"
            "                          vellora-cli run --recursive --filter 'invoice*' ~/invoices\n"
+           "  --include-backups     also take the backup copies a run makes beside the files\n"
+           "                        (\"NAME.BAK.pdf\") from folders; without it they are skipped\n"
+           "                          vellora-cli run --include-backups ~/invoices\n"
            "  --documents FILE      take the documents, with their passwords, from a \"*.lis\"\n"
            "                        document list instead of PATHs\n"
            "                          vellora-cli run --documents ~/batch.lis\n"
@@ -116,12 +121,11 @@ void onInterrupt(int) {
 struct Options {
     QStringList paths;
     bool recursive = false;
+    bool includeBackups = false;
     QString filter = QStringLiteral("*.pdf");
     QString documentsFile;
-    QString watermarksFile;
+    CommonOptions common;
     bool all = false;
-    QStringList only;
-    QString settingsFile;
     RunParameters parameters;
     bool noBackup = false;
     QString backupDir;
@@ -130,7 +134,6 @@ struct Options {
     std::optional<double> scale;
     std::optional<int> scalePosition;
     QString output;
-    bool help = false;
 };
 
 bool parseInt(const QString& text, int low, int high, int& value) {
@@ -141,37 +144,31 @@ bool parseInt(const QString& text, int low, int high, int& value) {
     return true;
 }
 
+// "--copies \"0\": \"0\" is not a number from 1 to 999": the option, its value and the part of it
+// that is wrong.
+QString wrongPart(const QString& option, const QString& value, const QString& part,
+                  const QString& wanted) {
+    return QStringLiteral("%1 \"%2\": \"%3\" is not %4").arg(option, value, part, wanted);
+}
+
 // Fills the options; false with `error` set for a usage error.
 bool parseOptions(const QStringList& args, Options& o, QString& error) {
     o.parameters.jobs = std::max(1, QThread::idealThreadCount());
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        auto value = [&](QString& out) {
-            if (i + 1 >= args.size()) {
-                error = QStringLiteral("%1 needs a value").arg(a);
-                return false;
-            }
-            out = args.at(++i);
-            return true;
-        };
+    ArgumentReader reader(args);
+    QString a;
+    while (nextArgument(reader, o.common, a, error)) {
+        auto value = [&](QString& out) { return reader.value(a, out, error); };
         QString v;
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            o.help = true;
-        } else if (a == QLatin1String("--recursive")) {
+        if (a == QLatin1String("--recursive")) {
             o.recursive = true;
+        } else if (a == QLatin1String("--include-backups")) {
+            o.includeBackups = true;
         } else if (a == QLatin1String("--filter")) {
             if (!value(o.filter)) return false;
         } else if (a == QLatin1String("--documents")) {
             if (!value(o.documentsFile)) return false;
-        } else if (a == QLatin1String("--watermarks")) {
-            if (!value(o.watermarksFile)) return false;
         } else if (a == QLatin1String("--all")) {
             o.all = true;
-        } else if (a == QLatin1String("--only")) {
-            if (!value(v)) return false;
-            o.only.append(v);
-        } else if (a == QLatin1String("--settings")) {
-            if (!value(o.settingsFile)) return false;
         } else if (a == QLatin1String("--no-backup")) {
             o.noBackup = true;
         } else if (a == QLatin1String("--backup-dir")) {
@@ -182,6 +179,13 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
                 error = QStringLiteral("--pages needs a page list");
                 return false;
             }
+            const PageListCheck check = checkPageList(o.pages);
+            if (!check.ok) {
+                error = wrongPart(a, o.pages, o.pages.mid(check.start, check.length),
+                                  QStringLiteral("a page, a page from the end or a range "
+                                                 "(e.g. 1,7,10-15,-1)"));
+                return false;
+            }
         } else if (a == QLatin1String("--odd")) {
             o.parity = 1;
         } else if (a == QLatin1String("--even")) {
@@ -190,8 +194,8 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
             if (!value(v)) return false;
             bool ok = false;
             const double s = v.toDouble(&ok);
-            if (!ok || s <= 0.0 || s > 100.0) {
-                error = QStringLiteral("--scale takes a percentage above 0 and at most 100");
+            if (!ok || !isUsablePageScale(s) || s > 100.0) {
+                error = wrongPart(a, v, v, QStringLiteral("a percentage above 0 and at most 100"));
                 return false;
             }
             o.scale = s;
@@ -199,7 +203,7 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
             int cell = 0;
             if (!value(v)) return false;
             if (!parseInt(v, 0, 8, cell)) {
-                error = QStringLiteral("--scale-position takes a cell from 0 to 8");
+                error = wrongPart(a, v, v, QStringLiteral("a cell from 0 to 8"));
                 return false;
             }
             o.scalePosition = cell;
@@ -224,16 +228,28 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
         } else if (a == QLatin1String("--copies")) {
             if (!value(v)) return false;
             if (!parseInt(v, 1, 999, o.parameters.copies)) {
-                error = QStringLiteral("--copies takes a number from 1 to 999");
+                error = wrongPart(a, v, v, QStringLiteral("a number from 1 to 999"));
                 return false;
             }
         } else if (a == QLatin1String("--print-pages")) {
             if (!value(v)) return false;
             const QStringList parts = v.split(QLatin1Char('-'));
-            if (parts.size() != 2 || !parseInt(parts[0], 1, 5000, o.parameters.firstPage) ||
-                !parseInt(parts[1], 1, 5000, o.parameters.lastPage) ||
-                o.parameters.firstPage > o.parameters.lastPage) {
-                error = QStringLiteral("--print-pages takes FIRST-LAST, pages 1 to 5000");
+            const QString wanted = QStringLiteral("a page from 1 to 5000 (FIRST-LAST)");
+            if (parts.size() != 2) {
+                error = wrongPart(a, v, v, QStringLiteral("a range FIRST-LAST of pages 1 to 5000"));
+                return false;
+            }
+            if (!parseInt(parts[0], 1, 5000, o.parameters.firstPage)) {
+                error = wrongPart(a, v, parts[0], wanted);
+                return false;
+            }
+            if (!parseInt(parts[1], 1, 5000, o.parameters.lastPage)) {
+                error = wrongPart(a, v, parts[1], wanted);
+                return false;
+            }
+            if (o.parameters.firstPage > o.parameters.lastPage) {
+                error =
+                    wrongPart(a, v, parts[1], QStringLiteral("a last page at or after the first"));
                 return false;
             }
         } else if (a == QLatin1String("--no-collate")) {
@@ -241,17 +257,15 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
         } else if (a == QLatin1String("--jobs")) {
             if (!value(v)) return false;
             if (!parseInt(v, 1, 256, o.parameters.jobs)) {
-                error = QStringLiteral("--jobs takes a number from 1 to 256");
+                error = wrongPart(a, v, v, QStringLiteral("a number from 1 to 256"));
                 return false;
             }
-        } else if (a.startsWith(QLatin1String("--"))) {
-            error = QStringLiteral("unknown option '%1'").arg(a);
+        } else if (!takePath(a, o.paths, error)) {
             return false;
-        } else {
-            o.paths.append(a);
         }
     }
-    if (o.help) return true;
+    if (!error.isEmpty()) return false;
+    if (o.common.help) return true;
     if (o.paths.isEmpty() && o.documentsFile.isEmpty()) {
         error = QStringLiteral("name at least one PDF file or folder, or --documents FILE");
         return false;
@@ -294,6 +308,13 @@ bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream
                 << error << "\n";
             return false;
         }
+        // The page plans are built from the page counts, and a list file may claim any count:
+        // each usable document's count is read from the document itself.
+        for (CPDFDocmentsData& d : documents) {
+            if (d.FileIsLock == 0) continue;
+            const PdfFileAnalysis analysis = analysePdfFile(d.FilePath, d.FilePassword);
+            d.FilePageCount = analysis.errorCode == 0 ? analysis.pageCount : -1;
+        }
         return true;
     }
     QStringList files;
@@ -301,7 +322,12 @@ bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream
         const QFileInfo info(path);
         if (info.isDir()) {
             PdfFolderSearch search(path, o.filter, o.recursive);
-            files += search.run();
+            for (const QString& found : search.run()) {
+                // A second run over the same folder must not stamp the first run's backups.
+                if (o.includeBackups || !isBackupBesideName(QFileInfo(found).fileName())) {
+                    files += found;
+                }
+            }
             if (!search.errorText().isEmpty()) {
                 err << "vellora-cli run: " << path << ": " << search.errorText() << "\n";
                 return false;
@@ -349,20 +375,10 @@ void applySettingOverrides(const Options& o, SSetting& s) {
     if (o.scalePosition) s.SetGlPos = *o.scalePosition;
 }
 
+// --only has ticked its entries already, and wins over --all.
 bool selectWatermarks(const Options& o, CWatermarkList& watermarks, QTextStream& err) {
-    if (o.all) {
+    if (o.all && o.common.only.isEmpty()) {
         for (CWatermarkData& w : watermarks) w.WMOnCheck = 1;
-    }
-    if (!o.only.isEmpty()) {
-        for (CWatermarkData& w : watermarks) w.WMOnCheck = 0;
-        for (const QString& name : o.only) {
-            const int index = findByName(watermarks, name);
-            if (index < 0) {
-                err << "vellora-cli run: no watermark named '" << name << "'\n";
-                return false;
-            }
-            watermarks[index].WMOnCheck = 1;
-        }
     }
     for (const CWatermarkData& w : watermarks) {
         if (w.WMOnCheck) return true;
@@ -400,38 +416,20 @@ class ProgressLine {
 }  // namespace
 
 int runRunCommand(const QStringList& args) {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    const QString command = QStringLiteral("run");
     Options o;
     QString error;
-    if (!parseOptions(args, o, error)) {
-        err << "vellora-cli run: " << error << "\nRun 'vellora-cli run --help' for the options.\n";
-        return kExitUsage;
-    }
-    if (o.help) {
-        printRunUsage(out);
-        return kExitOk;
-    }
-
-    const DataFolder data = DataFolder::standard();
-    const QString watermarksFile =
-        o.watermarksFile.isEmpty() ? data.runVariablesFile() : o.watermarksFile;
+    const bool parsed = parseOptions(args, o, error);
+    if (const auto exit = usageExit(command, parsed, error, o.common.help, printRunUsage))
+        return *exit;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
     CWatermarkList watermarks;
-    QString listError;
-    if (!LoadWatermarkListFile(watermarks, watermarksFile, listError)) {
-        err << "vellora-cli run: " << listError << "\n";
-        return kExitUsage;
-    }
+    if (!loadWatermarksForCommand(command, o.common, watermarks, err)) return kExitUsage;
     if (!selectWatermarks(o, watermarks, err)) return kExitUsage;
 
     SSetting settings;
-    const QString settingsFile =
-        o.settingsFile.isEmpty() ? data.runVariablesFile() : o.settingsFile;
-    if (!o.settingsFile.isEmpty() && !QFileInfo(settingsFile).isFile()) {
-        err << "vellora-cli run: no settings file " << settingsFile << "\n";
-        return kExitUsage;
-    }
-    LoadSettings(settings, settingsFile);
+    if (!loadSettingsForCommand(command, o.common, settings, err)) return kExitUsage;
     applySettingOverrides(o, settings);
     o.parameters.settings = settings;
 
@@ -485,6 +483,15 @@ int runRunCommand(const QStringList& args) {
             out << "\n";
         }
         out.flush();
+        // The outcome stands, but what the document went without is said.
+        for (const LeftOutWatermark& w : r.leftOut) {
+            err << "vellora-cli run: warning: " << d.FileName << ": watermark \"" << w.name
+                << "\" left out: " << w.reason << "\n";
+        }
+        for (const QString& warning : r.warnings) {
+            err << "vellora-cli run: warning: " << d.FileName << ": " << warning << "\n";
+        }
+        err.flush();
         ++reported;
         progress.show(reported, QString());
     };

@@ -1,5 +1,6 @@
 #include "engine/document_committer.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/document_stamper.h"
@@ -31,6 +32,11 @@ void DocumentCommitter::add(int index, DocumentResult result, PendingFile file) 
     if (pending) ++m_uncommitted;
     m_waiting.emplace(index, Item{std::move(result), std::move(file)});
     m_changed.notify_all();
+}
+
+void DocumentCommitter::waitUntilCommitted(int index) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_committed > index; });
 }
 
 void DocumentCommitter::finish() {
@@ -76,15 +82,19 @@ void DocumentCommitter::commitAndReport(std::map<int, Item>& batch) {
             folders.insert(item.file.folder());
         } else if (item.result.outcome == DocumentOutcome::Succeeded) {
             // Printed (or not printing) but not saved: the save failure.
-            DocumentResult failed = documentResultFor(DocumentOutcome::SaveFailed);
-            failed.detail = error;
-            item.result = failed;
+            const DocumentResult failed = documentResultFor(DocumentOutcome::SaveFailed);
+            item.result.outcome = failed.outcome;
+            item.result.note = failed.note;
+            item.result.iconIndex = failed.iconIndex;
+            item.result.outputPath.clear();
+            item.result.detail = error;
         }
     }
     for (const QString& folder : folders) syncFolder(folder);
     {
         std::lock_guard lock(m_mutex);
         m_uncommitted -= committed;
+        if (!batch.empty()) m_committed = std::max(m_committed, batch.rbegin()->first + 1);
         m_changed.notify_all();
     }
     for (auto& [index, item] : batch) m_report(index, std::move(item.result));

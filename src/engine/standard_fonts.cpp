@@ -24,6 +24,10 @@ int standardFontNumber(const QString& name) {
     return static_cast<int>(standardFontNames().indexOf(name));
 }
 
+QString noStandardFont(const QString& name) {
+    return QStringLiteral("\"%1\" is not one of the 14 standard fonts").arg(name);
+}
+
 QString fontStyleSuffix(bool bold, bool italic) {
     if (bold && italic) return QStringLiteral(" [BoldItalic] ");
     if (bold) return QStringLiteral(" [Bold] ");

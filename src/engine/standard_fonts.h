@@ -11,6 +11,8 @@ const QStringList& standardFontNames();
 // Number of one of the 14 standard PDF fonts by its exact name ("Courier" 0 ... "ZapfDingbats"
 // 13), -1 for any other name.
 int standardFontNumber(const QString& name);
+// Why a watermark whose font must be a standard one cannot be drawn.
+QString noStandardFont(const QString& name);
 
 // " [Bold] ", " [Italic] ", " [BoldItalic] " or " ".
 QString fontStyleSuffix(bool bold, bool italic);

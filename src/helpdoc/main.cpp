@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
     }
 
     QTextDocument document;
-    document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(args[1]).absolutePath() + '/'));
+    // Pictures named relative to the guide are read from beside it.
+    document.setMetaInformation(
+        QTextDocument::DocumentUrl,
+        QUrl::fromLocalFile(QFileInfo(args[1]).absoluteFilePath()).toString());
     document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     document.setMarkdown(QString::fromUtf8(source.readAll()));
 

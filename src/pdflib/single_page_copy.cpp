@@ -1,7 +1,11 @@
 #include "single_page_copy.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <map>
+#include <string>
 
 namespace vellora {
 
@@ -39,6 +43,81 @@ QPDFObjectHandle descendByCounts(QPDF& pdf, int n) {
     return {};
 }
 
+bool isPageOrPageTreeNode(QPDFObjectHandle object) {
+    if (!object.isDictionary()) return false;
+    QPDFObjectHandle type = object.getKey("/Type");
+    return type.isNameAndEquals("/Page") || type.isNameAndEquals("/Pages") ||
+           isPageTreeNode(object);
+}
+
+// Copies objects of one document into another, each indirect object once. qpdf's own copier
+// looks at the whole page tree of the source to tell pages apart; this one goes by /Type and
+// reads nothing but what it copies.
+class PageCopier {
+  public:
+    explicit PageCopier(QPDF& target) : target_(target) {}
+
+    // References to pages and page tree nodes become null: the copy holds one page alone.
+    QPDFObjectHandle copy(QPDFObjectHandle object) {
+        if (!object.isIndirect()) return copyValue(object);
+        const QPDFObjGen id = object.getObjGen();
+        auto known = copied_.find(id);
+        if (known != copied_.end()) return known->second;
+        if (isPageOrPageTreeNode(object)) return QPDFObjectHandle::newNull();
+        if (object.isStream()) return copyStream(object);
+        if (!object.isDictionary() && !object.isArray()) {
+            return copied_[id] = target_.makeIndirectObject(copyValue(object));
+        }
+        // Registered before its contents are copied, so that cycles end here.
+        QPDFObjectHandle made = target_.makeIndirectObject(
+            object.isArray() ? QPDFObjectHandle::newArray() : QPDFObjectHandle::newDictionary());
+        copied_[id] = made;
+        fill(made, object);
+        return made;
+    }
+
+  private:
+    QPDFObjectHandle copyValue(QPDFObjectHandle object) {
+        if (object.isArray()) {
+            QPDFObjectHandle array = QPDFObjectHandle::newArray();
+            fill(array, object);
+            return array;
+        }
+        if (object.isDictionary()) {
+            QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+            fill(dictionary, object);
+            return dictionary;
+        }
+        return object.shallowCopy();
+    }
+
+    void fill(QPDFObjectHandle target, QPDFObjectHandle source) {
+        if (source.isArray()) {
+            for (QPDFObjectHandle item : source.aitems()) target.appendItem(copy(item));
+        } else {
+            for (auto [key, value] : source.ditems()) target.replaceKey(key, copy(value));
+        }
+    }
+
+    QPDFObjectHandle copyStream(QPDFObjectHandle stream) {
+        QPDFObjectHandle made = QPDFObjectHandle::newStream(&target_);
+        copied_[stream.getObjGen()] = made;
+        QPDFObjectHandle from = stream.getDict(), to = made.getDict();
+        for (auto [key, value] : from.ditems()) {
+            if (key != "/Length") to.replaceKey(key, copy(value));
+        }
+        // Still encoded as stored (decrypted); the filters travel in the dictionary.
+        const std::shared_ptr<Buffer> data = stream.getRawStreamData();
+        made.replaceStreamData(
+            std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()),
+            to.getKey("/Filter"), to.getKey("/DecodeParms"));
+        return made;
+    }
+
+    QPDF& target_;
+    std::map<QPDFObjGen, QPDFObjectHandle> copied_;
+};
+
 }  // namespace
 
 QPDFObjectHandle findPage(QPDF& pdf, int n) {
@@ -58,15 +137,13 @@ std::shared_ptr<QPDF> copyPageAlone(QPDF& source, QPDFObjectHandle page) {
         QPDFObjectHandle value = helper.getAttribute(key, false);
         if (!value.isNull()) alone.replaceKey(key, value);
     }
-    // Without its parent the copy drags no other page along: the copier does not follow
-    // references into other pages.
     alone.removeKey("/Parent");
-    alone = source.makeIndirectObject(alone);
 
     auto copy = std::make_shared<QPDF>();
     copy->emptyPDF();
     copy->setSuppressWarnings(true);
-    copy->addPage(copy->copyForeignObject(alone), false);
+    PageCopier copier(*copy);
+    copy->addPage(copy->makeIndirectObject(copier.copy(alone)), false);
 
     QPDFObjectHandle info = source.getTrailer().getKey("/Info");
     if (info.isDictionary()) {

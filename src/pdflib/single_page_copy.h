@@ -13,9 +13,9 @@ namespace vellora {
 QPDFObjectHandle findPage(QPDF& pdf, int n);
 
 // A new document holding a copy of `page` of `source` alone, with the attributes it inherits made
-// its own and the source's document information. Links to other pages of the source lead
-// nowhere in the copy. The copy reads page data from `source` when it is written, so `source`
-// must outlive that.
+// its own and the source's document information. Only the objects the page refers to are read;
+// references to other pages (links, for example) lead nowhere in the copy, which owns all its
+// data.
 std::shared_ptr<QPDF> copyPageAlone(QPDF& source, QPDFObjectHandle page);
 
 }  // namespace vellora

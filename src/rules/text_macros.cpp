@@ -44,8 +44,9 @@ QString expandTextMacros(const QString& text, const TextMacroInputs& inputs, con
                 continue;
             }
             const QStringList parts = piece.text.split(macro);
+            const QString inserted = inputs.withoutDocument ? QString(macro) : *value;
             for (qsizetype i = 0; i < parts.size(); ++i) {
-                if (i > 0) split.append({*value, true});
+                if (i > 0) split.append({inserted, true});
                 split.append({parts[i], false});
             }
         }
@@ -56,7 +57,8 @@ QString expandTextMacros(const QString& text, const TextMacroInputs& inputs, con
         if (!piece.literal) {
             piece.text.replace(QStringLiteral("%reg%"), QStringLiteral("\u00AE"));
             piece.text.replace(QStringLiteral("%copyright%"), QStringLiteral("\u00A9"));
-            piece.text = insertPageNumberPlaceholders(replaceDateTimeCodes(piece.text, now));
+            piece.text = replaceDateTimeCodes(piece.text, now);
+            if (!inputs.withoutDocument) piece.text = insertPageNumberPlaceholders(piece.text);
         }
         result += piece.text;
     }

@@ -13,6 +13,9 @@ struct TextMacroInputs {
     QString subject;
     QString keywords;
     QString fileName;
+    // There is no document (an editor's page, a preview's blank page): the document macros and
+    // the page-number macros stay as typed.
+    bool withoutDocument = false;
 };
 
 // The text the engine stamps, derived from the text as the user typed it: "%LocalDate%" and
@@ -25,7 +28,7 @@ QString stampTextFromShown(const QString& textShown, const QString& formatDate,
 // the date and time codes with `now`, and last the page-number macros, which become placeholders
 // that a PageNumberCounter fills page by page. Replacements are case-sensitive. The document
 // information and the file name are inserted as they stand: codes or macros inside them are
-// not expanded.
+// not expanded. Without a document, only the signs and the date and time codes are expanded.
 QString expandTextMacros(const QString& text, const TextMacroInputs& inputs, const QDateTime& now);
 
 }  // namespace vellora

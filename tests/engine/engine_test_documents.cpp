@@ -50,6 +50,11 @@ void writeBlankPdf(const QString& path, int pages, double width, double height) 
     writeColourPagesPdf(path, QList<QColor>(pages, QColor()), width, height);
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void writeColourPng(const QString& path, const QColor& colour, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
@@ -140,10 +145,18 @@ RunParameters noBackup() {
 }
 
 RunResults runBatch(CPDFDocmentsList& documents, const CWatermarkList& watermarks,
-                    RunParameters parameters) {
+                    RunParameters parameters, std::vector<DocumentResult>* results) {
     buildPagePlans(documents, parameters.settings, watermarks);
+    resetRunOutcomes(documents);
     BatchRun run(documents, watermarks, std::move(parameters));
-    return run.run();
+    RunObserver observer;
+    observer.documentFinished = [&documents](int index, DocumentResult result) {
+        applyRunOutcome(documents[index], result);
+    };
+    run.setObserver(observer);
+    const RunResults totals = run.run();
+    if (results) *results = run.results();
+    return totals;
 }
 
 }  // namespace vellora::test

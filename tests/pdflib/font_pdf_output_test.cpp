@@ -2,6 +2,7 @@
 // qpdf tools: the font listed as it should be (embedded subset or referred to by name), the text
 // extractable, the glyphs drawn, the file sound.
 #include "pdflib/fonts/pdf_font.h"
+#include "support/gui_application.h"
 #include "support/pdf_render_check.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QPainter>
 #include <QRegularExpression>
@@ -262,12 +262,7 @@ struct QtPainting {
 };
 
 QtPainting paintedByQt(const QString& text, const QString& family, double size) {
-    static int argc = 1;
-    static char name[] = "font-tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* application =
-        QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-    Q_UNUSED(application);
+    test::ensureGuiApplication();
     QFont font(family);
     font.setPixelSize(int(size));
     font.setHintingPreference(QFont::PreferNoHinting);

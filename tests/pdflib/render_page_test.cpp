@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <memory>
 
+#include "pdf_test_fixtures.h"
 #include "pdflib/page_renderer.h"
+#include "support/gui_application.h"
 #include "support/test_paths.h"
 
 namespace vellora {
@@ -17,19 +17,10 @@ namespace {
 
 using test::corpusFile;
 
-// Qt PDF needs a Gui application; one for the whole test program.
-void ensureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "vellora_tests";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
-}
-
 class PageRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ensureGuiApplication();
+        test::ensureGuiApplication();
         ASSERT_TRUE(dir_.isValid());
     }
     QTemporaryDir dir_;

@@ -71,6 +71,18 @@ TEST(TextMacros, MissingDocumentInformationLeavesNothing) {
               QStringLiteral("[][]"));
 }
 
+TEST(TextMacros, WithoutADocumentOnlySignsAndDateTimeAreExpanded) {
+    TextMacroInputs inputs = sampleInputs();
+    inputs.withoutDocument = true;
+    const QString expanded = expandTextMacros(
+        QStringLiteral("%Title%|%Author%|%Suject%|%Keywords%|%Filename%|%PageNumber%|"
+                       "%PageNumber:5%|%reg%|%Y-%m-%d"),
+        inputs, kNow);
+    EXPECT_EQ(expanded, QStringLiteral("%Title%|%Author%|%Suject%|%Keywords%|%Filename%|"
+                                       "%PageNumber%|%PageNumber:5%|\u00AE|2011-03-05"));
+    EXPECT_FALSE(containsPageNumberPlaceholder(expanded));
+}
+
 // Stamps `text` as the engine does on every selected page and returns what each page shows.
 QStringList numbersOnPages(const QString& text, const QString& pageList, int pageCount) {
     const QString expanded = expandTextMacros(text, {}, kNow);

@@ -8,8 +8,10 @@
 
 namespace vellora::test {
 
-QImage popplerPicture(const QString& pdfPath, int page, const QSize& size,
-                      const QString& password) {
+namespace {
+
+QImage scaledByPoppler(const QString& pdfPath, int page, const QSize& size,
+                       const QString& password) {
     QTemporaryDir dir;
     if (!dir.isValid()) return {};
     const QString base = dir.filePath(QStringLiteral("page"));
@@ -22,6 +24,18 @@ QImage popplerPicture(const QString& pdfPath, int page, const QSize& size,
     args << pdfPath << base;
     if (!runTool(QStringLiteral("pdftoppm"), args).ok()) return {};
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+QImage popplerPicture(const QString& pdfPath, int page, const QSize& size,
+                      const QString& password) {
+    const QImage picture = scaledByPoppler(pdfPath, page, size, password);
+    // pdftoppm scales the page before it turns it by its /Rotate.
+    if (picture.size() == size.transposed()) {
+        return scaledByPoppler(pdfPath, page, size.transposed(), password);
+    }
+    return picture;
 }
 
 QString PictureMismatch::describe() const {

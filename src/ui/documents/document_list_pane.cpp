@@ -15,6 +15,7 @@
 
 #include "documents/unlock_document.h"
 #include "shell/installed_data_file.h"
+#include "ui/common/command_action.h"
 #include "ui/common/message_boxes.h"
 #include "ui/common/run_flags.h"
 #include "ui/common/show_in_folder.h"
@@ -34,13 +35,8 @@ constexpr int kColumnWidths[kDocumentColumnCount] = {150, 200, 80, 110, 85, 240}
 // for an addition that takes longer than this.
 constexpr int kQuietAdditionMs = 400;
 
-QAction* makeAction(QObject* parent, const QString& text, const QString& toolTip,
-                    const QString& picture = {}) {
-    auto* action = new QAction(text, parent);
-    action->setToolTip(toolTip);
-    action->setStatusTip(toolTip);
-    if (!picture.isEmpty()) action->setIcon(QIcon(picture));
-    return action;
+QIcon picture(const char* name) {
+    return QIcon(QStringLiteral(":/documents/%1.svg").arg(QLatin1String(name)));
 }
 
 QString documentKey(const CPDFDocmentsData& d) {
@@ -65,31 +61,32 @@ DocumentListPane::~DocumentListPane() = default;
 void DocumentListPane::createActions() {
     Actions& a = actions_;
     a.addDocuments =
-        makeAction(this, QStringLiteral("Add PDF Documents"), QStringLiteral("Add PDF documents"),
-                   QStringLiteral(":/documents/add-documents.svg"));
-    a.addFromFolder = makeAction(this, QStringLiteral("Add PDF from Folder"),
-                                 QStringLiteral("Add PDF from Folder"),
-                                 QStringLiteral(":/documents/add-folder.svg"));
-    a.remove = makeAction(this, QStringLiteral("Remove"),
-                          QStringLiteral("Remove selected items from list"),
-                          QStringLiteral(":/documents/remove.svg"));
-    a.clear = makeAction(this, QStringLiteral("Clear"), QStringLiteral("Clear all items"),
-                         QStringLiteral(":/documents/clear.svg"));
-    a.unlock = makeAction(this, QStringLiteral("Unlock selected PDF documents..."),
-                          QStringLiteral("Unlock selected PDF documents..."),
-                          QStringLiteral(":/documents/unlock.svg"));
-    a.open = makeAction(this, QStringLiteral("Open"), QStringLiteral("Open"));
-    a.openLocation = makeAction(this, QStringLiteral("Open file location"),
-                                QStringLiteral("Open file location"));
-    a.selectAll = makeAction(this, QStringLiteral("Select All"), QStringLiteral("Select All"));
+        makeCommandAction(this, QStringLiteral("Add PDF Documents"),
+                          QStringLiteral("Add PDF documents"), picture("add-documents"));
+    a.addFromFolder =
+        makeCommandAction(this, QStringLiteral("Add PDF from Folder"),
+                          QStringLiteral("Add PDF from Folder"), picture("add-folder"));
+    a.remove =
+        makeCommandAction(this, QStringLiteral("Remove"),
+                          QStringLiteral("Remove selected items from list"), picture("remove"));
+    a.clear = makeCommandAction(this, QStringLiteral("Clear"), QStringLiteral("Clear all items"),
+                                picture("clear"));
+    a.unlock =
+        makeCommandAction(this, QStringLiteral("Unlock selected PDF documents..."),
+                          QStringLiteral("Unlock selected PDF documents..."), picture("unlock"));
+    a.open = makeCommandAction(this, QStringLiteral("Open"), QStringLiteral("Open"));
+    a.openLocation = makeCommandAction(this, QStringLiteral("Open file location"),
+                                       QStringLiteral("Open file location"));
+    a.selectAll =
+        makeCommandAction(this, QStringLiteral("Select All"), QStringLiteral("Select All"));
     a.deselectAll =
-        makeAction(this, QStringLiteral("Deselect All"), QStringLiteral("Deselect All"));
-    a.contextUnlock = makeAction(this, QStringLiteral("Enter Password..."),
-                                 QStringLiteral("Unlock selected PDF documents..."));
-    a.contextRemove = makeAction(this, QStringLiteral("Remove"),
-                                 QStringLiteral("Remove selected items from list"));
+        makeCommandAction(this, QStringLiteral("Deselect All"), QStringLiteral("Deselect All"));
+    a.contextUnlock = makeCommandAction(this, QStringLiteral("Enter Password..."),
+                                        QStringLiteral("Unlock selected PDF documents..."));
+    a.contextRemove = makeCommandAction(this, QStringLiteral("Remove"),
+                                        QStringLiteral("Remove selected items from list"));
     a.contextClear =
-        makeAction(this, QStringLiteral("Clear All"), QStringLiteral("Clear all items"));
+        makeCommandAction(this, QStringLiteral("Clear All"), QStringLiteral("Clear all items"));
 
     a.remove->setShortcut(QKeySequence::Delete);
     a.selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -120,12 +117,7 @@ void DocumentListPane::buildLayout() {
     toolBar_->addAction(actions_.clear);
     toolBar_->addSeparator();
     toolBar_->addAction(actions_.unlock);
-    // Picture-only buttons are named by what they do.
-    for (QAction* action : toolBar_->actions()) {
-        if (QWidget* button = toolBar_->widgetForAction(action)) {
-            button->setAccessibleName(action->toolTip());
-        }
-    }
+    nameToolBarButtons(toolBar_);
 
     view_ = new DocumentListView(this);
     view_->setAccessibleName(QStringLiteral("Document list"));
@@ -249,6 +241,19 @@ void DocumentListPane::updateState() {
 
 void DocumentListPane::setCurrentDocument(int row) {
     current_ = row >= 0 && row < documents_.size() ? row : -1;
+    currentKey_ = current_ >= 0 ? documentKey(documents_[current_]) : QString();
+    tellPreview();
+}
+
+void DocumentListPane::followCurrentDocument() {
+    current_ = -1;
+    for (int row = 0; !currentKey_.isEmpty() && row < documents_.size(); ++row) {
+        if (documentKey(documents_[row]) == currentKey_) {
+            current_ = row;
+            break;
+        }
+    }
+    if (current_ < 0) currentKey_.clear();
     tellPreview();
 }
 
@@ -262,9 +267,14 @@ void DocumentListPane::tellPreview() {
 
 void DocumentListPane::selectRows(const QList<int>& rows, int current) {
     settingSelection_ = true;
+    // One range per run of adjacent rows: an inverted selection of thousands stays quick.
     QItemSelection selection;
-    for (int row : rows) {
-        selection.select(model_->index(row, 0), model_->index(row, kDocumentColumnCount - 1));
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        selection.select(model_->index(rows[i], 0),
+                         model_->index(rows[j], kDocumentColumnCount - 1));
+        i = j + 1;
     }
     QItemSelectionModel* selectionModel = view_->selectionModel();
     if (current >= 0) {
@@ -277,7 +287,8 @@ void DocumentListPane::selectRows(const QList<int>& rows, int current) {
 
 void DocumentListPane::refreshList() {
     model_->refresh();
-    if (current_ >= documents_.size()) current_ = -1;
+    // The list may hold other documents now (an imported list): the preview follows.
+    followCurrentDocument();
     updateState();
 }
 
@@ -420,25 +431,16 @@ void DocumentListPane::sortByColumn(int column) {
     // The selection and the current document travel with the documents.
     QSet<QString> selected;
     for (int row : selectedRows()) selected.insert(documentKey(documents_[row]));
-    const QString currentKey = current_ >= 0 ? documentKey(documents_[current_]) : QString();
 
     sortDocuments(documents_, DocumentColumn(column), sortAscending_);
     model_->refresh();
+    followCurrentDocument();
 
     QList<int> rows;
-    int current = -1;
     for (int row = 0; row < documents_.size(); ++row) {
-        const QString key = documentKey(documents_[row]);
-        if (selected.contains(key)) rows << row;
-        if (!currentKey.isEmpty() && key == currentKey) current = row;
+        if (selected.contains(documentKey(documents_[row]))) rows << row;
     }
-    selectRows(rows, current);
-    current_ = current;
-    // The same document is shown, at its new place in the list.
-    if (previewShown_ >= 0 && current_ >= 0) {
-        previewShown_ = -1;
-        tellPreview();
-    }
+    selectRows(rows, current_);
     view_->header()->setSortIndicatorShown(true);
     view_->header()->setSortIndicator(column,
                                       sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);

@@ -104,6 +104,8 @@ class DocumentListPane : public QWidget {
     // Finished: appends what was found, updates rows, flags and status. True unless cancelled.
     bool runAddition(const DocumentAddRequest& request, int showDelayMs);
     void setCurrentDocument(int row);
+    // After the list changed under the pane: the current document at its new place, or none.
+    void followCurrentDocument();
     void tellPreview();
     void updateState();
     void showContextMenu(const QPoint& position);
@@ -120,6 +122,7 @@ class DocumentListPane : public QWidget {
     QString countText_;
     QString nameText_;
     int current_ = -1;
+    QString currentKey_;  // name and path of the current document
     int previewShown_ = -1;
     int sortColumn_ = -1;
     bool sortAscending_ = true;

@@ -50,8 +50,11 @@ DateTimeGeneralPage::DateTimeGeneralPage(QWidget* parent)
     FormRows text(textBox);
     text.add(tr("Name:"), m_name);
     text.add(tr("Format:"), m_format);
-    text.add(tr("X:"), m_x);
-    text.add(tr("Y:"), m_y);
+
+    auto* offsetBox = new QGroupBox(tr("Offset"));
+    FormRows offset(offsetBox);
+    offset.add(tr("X:"), m_x);
+    offset.add(tr("Y:"), m_y);
 
     auto* fontBox = new QGroupBox(tr("Font"));
     FormRows font(fontBox);
@@ -59,11 +62,12 @@ DateTimeGeneralPage::DateTimeGeneralPage(QWidget* parent)
     font.add(tr("Font Size:"), m_size);
     font.add(tr("Text Color:"), m_colour);
 
-    auto* upper = new QHBoxLayout;
-    upper->addWidget(textBox, 1);
-    upper->addWidget(fontBox, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(offsetBox, 1);
+    middle->addWidget(fontBox, 2);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(upper);
+    layout->addWidget(textBox);
+    layout->addLayout(middle);
     layout->addWidget(m_placement);
     layout->addStretch();
 

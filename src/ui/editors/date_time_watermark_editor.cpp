@@ -32,22 +32,13 @@ DateTimeWatermarkEditor::DateTimeWatermarkEditor(const CWatermarkData& entry,
 
     SDateTimeWM& r = record();
     m_general->load(r);
-    m_range->load(pageSelectionOf(r));
+    m_range->loadRecord(r);
     m_border->load(r);
     m_general->store(r);
 
-    connect(m_general, &DateTimeGeneralPage::changed, this, [this] {
-        m_general->store(record());
-        recordChanged();
-    });
-    connect(m_range, &RangePage::changed, this, [this] {
-        storePageSelection(m_range->value(pageSelectionOf(record())), record());
-        recordChanged();
-    });
-    connect(m_border, &DateTimeBorderPage::changed, this, [this] {
-        m_border->store(record());
-        recordChanged();
-    });
+    bindPage(m_general, r);
+    bindPage(m_range, r);
+    bindPage(m_border, r);
     recordChanged();
 }
 
@@ -58,7 +49,7 @@ SDateTimeWM& DateTimeWatermarkEditor::record() {
 bool DateTimeWatermarkEditor::checkAndStore() {
     SDateTimeWM& r = record();
     m_general->store(r);
-    storePageSelection(m_range->value(pageSelectionOf(r)), r);
+    m_range->store(r);
     m_border->store(r);
     entry().setName(r.Name);
     if (!checkName(m_general->nameEdit(), kGeneralTab)) return false;

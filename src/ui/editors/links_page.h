@@ -43,6 +43,12 @@ class LinksPage : public QWidget {
     void load(const LinkSettings& link);
     LinkSettings value(const LinkSettings& before) const;
 
+    // The same for any kind's record.
+    template <class Record>
+    void loadRecord(const Record& r);
+    template <class Record>
+    void store(Record& r) const;
+
     QGroupBox* applyLink() const { return m_apply; }
     QRadioButton* kindButton(int kind) const;
     QLineEdit* urlEdit() const { return m_url; }
@@ -89,6 +95,16 @@ void storeLink(const LinkSettings& l, Record& r) {
     r.LinkPDFPath = l.pdfPath;
     r.LinkOtherPage = l.otherPage;
     r.LinkBorder = l.border;
+}
+
+template <class Record>
+void LinksPage::loadRecord(const Record& r) {
+    load(linkOf(r));
+}
+
+template <class Record>
+void LinksPage::store(Record& r) const {
+    storeLink(value(linkOf(r)), r);
 }
 
 }  // namespace vellora::ui

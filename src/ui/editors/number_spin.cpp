@@ -43,6 +43,7 @@ NumberSpin::NumberSpin(NumberMode mode, QWidget* parent)
     m_up->setFixedWidth(width);
     m_down->setFixedWidth(width);
     setFocusProxy(m_edit);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_edit->installEventFilter(this);
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });

@@ -2,10 +2,10 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QIcon>
 #include <QRadioButton>
 
 #include "ui/editors/button_groups.h"
-#include "ui/editors/editor_pictures.h"
 
 namespace vellora::ui {
 
@@ -32,7 +32,7 @@ PositionGrid::PositionGrid(QWidget* parent) : QWidget(parent), m_group(new QButt
     layout->setSpacing(2);
     for (const Cell& cell : kCells) {
         auto* button = new QRadioButton(this);
-        button->setIcon(editorIcon(QStringLiteral("position-%1").arg(cell.position)));
+        button->setIcon(QIcon(QStringLiteral(":/shell/position-%1.svg").arg(cell.position)));
         button->setIconSize(QSize(24, 24));
         button->setAccessibleName(tr(cell.name));
         button->setToolTip(tr(cell.name));

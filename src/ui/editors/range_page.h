@@ -34,6 +34,12 @@ class RangePage : public QWidget {
     // The radios that are checked (the given values where none is) and the list as typed.
     PageSelection value(const PageSelection& before) const;
 
+    // The same for any kind's record.
+    template <class Record>
+    void loadRecord(const Record& r);
+    template <class Record>
+    void store(Record& r) const;
+
     PageRangeEdit* listEdit() const { return m_list; }
     QRadioButton* parityButton(int parity) const { return m_parity[parity]; }
     QRadioButton* allPagesButton() const { return m_all; }
@@ -64,6 +70,16 @@ void storePageSelection(const PageSelection& s, Record& r) {
     r.PageRGSel = s.parity;
     r.PageOnSel = s.onList;
     r.PageNum = s.list;
+}
+
+template <class Record>
+void RangePage::loadRecord(const Record& r) {
+    load(pageSelectionOf(r));
+}
+
+template <class Record>
+void RangePage::store(Record& r) const {
+    storePageSelection(value(pageSelectionOf(r)), r);
 }
 
 }  // namespace vellora::ui

@@ -88,8 +88,8 @@ TextWatermarkEditor::TextWatermarkEditor(const CWatermarkData& entry, const CWat
     m_text->setText(r.TextShow);
     m_general->load(r);
     m_effect->load(r);
-    m_range->load(pageSelectionOf(r));
-    m_links->load(linkOf(r));
+    m_range->loadRecord(r);
+    m_links->loadRecord(r);
     m_dateTime->load(r);
     m_general->store(r);  // the font actually selected, and the points of what is shown
     storeText();
@@ -98,27 +98,11 @@ TextWatermarkEditor::TextWatermarkEditor(const CWatermarkData& entry, const CWat
         storeText();
         recordChanged();
     });
-    connect(m_general, &TextGeneralPage::changed, this, [this] {
-        m_general->store(record());
-        recordChanged();
-    });
-    connect(m_effect, &TextEffectPage::changed, this, [this] {
-        m_effect->store(record());
-        recordChanged();
-    });
-    connect(m_range, &RangePage::changed, this, [this] {
-        storePageSelection(m_range->value(pageSelectionOf(record())), record());
-        recordChanged();
-    });
-    connect(m_links, &LinksPage::changed, this, [this] {
-        storeLink(m_links->value(linkOf(record())), record());
-        recordChanged();
-    });
-    connect(m_dateTime, &TextDateTimePage::changed, this, [this] {
-        m_dateTime->store(record());
-        storeText();
-        recordChanged();
-    });
+    bindPage(m_general, r);
+    bindPage(m_effect, r);
+    bindPage(m_range, r);
+    bindPage(m_links, r);
+    bindPage(m_dateTime, r, [this] { storeText(); });
     recordChanged();
 }
 
@@ -154,8 +138,8 @@ bool TextWatermarkEditor::checkAndStore() {
     STextWM& r = record();
     m_general->store(r);
     m_effect->store(r);
-    storePageSelection(m_range->value(pageSelectionOf(r)), r);
-    storeLink(m_links->value(linkOf(r)), r);
+    m_range->store(r);
+    m_links->store(r);
     m_dateTime->store(r);
     entry().setName(m_name->text().trimmed());
     storeText();

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 #include "model/watermark_data.h"
 
 class QLineEdit;
@@ -56,6 +58,17 @@ class WatermarkEditor : public QDialog {
 
     // A page changed the record: ask for a new picture (once per turn of the event loop).
     void recordChanged();
+
+    // Writes every change of a page into the record (then runs `after`, if given) and asks for
+    // a new picture.
+    template <class Page, class Record>
+    void bindPage(Page* page, Record& r, std::function<void()> after = {}) {
+        connect(page, &Page::changed, this, [this, page, &r, after] {
+            page->store(r);
+            if (after) after();
+            recordChanged();
+        });
+    }
 
     // The checks and stores of the kind, in its order; false keeps the dialog open.
     virtual bool checkAndStore() = 0;

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "ui/editors/date_time_watermark_editor.h"
+#include "ui/editors/image_watermark_editor.h"
+#include "ui/editors/pdf_watermark_editor.h"
+#include "ui/editors/shape_watermark_editor.h"
 #include "ui/editors/text_watermark_editor.h"
 
 namespace vellora::ui {
@@ -18,6 +21,12 @@ std::unique_ptr<WatermarkEditor> editorFor(QWidget* parent, const CWatermarkData
         case kDateTimeKind:
             return std::make_unique<DateTimeWatermarkEditor>(entry, list, editIndex, previews,
                                                              parent);
+        case kImageKind:
+            return std::make_unique<ImageWatermarkEditor>(entry, list, editIndex, previews, parent);
+        case kPdfKind:
+            return std::make_unique<PdfWatermarkEditor>(entry, list, editIndex, previews, parent);
+        case kShapeKind:
+            return std::make_unique<ShapeWatermarkEditor>(entry, list, editIndex, previews, parent);
         default:
             return nullptr;
     }

@@ -31,7 +31,9 @@ QPushButton* makeButton(const QString& text, QWidget* parent) {
 
 BatchRunDialog::BatchRunDialog(CPDFDocmentsList& documents, CWatermarkList watermarks,
                                RunParameters parameters, QWidget* parent)
-    : QDialog(parent), m_run(documents, std::move(watermarks), std::move(parameters)) {
+    : QDialog(parent),
+      m_documents(documents),
+      m_run(documents, std::move(watermarks), std::move(parameters)) {
     setWindowTitle(kOpeningCaption);
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -81,9 +83,13 @@ BatchRunDialog::BatchRunDialog(CPDFDocmentsList& documents, CWatermarkList water
         m_display.maximum = maximum;
         postDisplay();
     };
-    observer.documentFinished = [this](int index, const DocumentResult& result) {
+    observer.documentFinished = [this](int index, DocumentResult result) {
         QMetaObject::invokeMethod(
-            this, [this, index, result] { emit documentFinished(index, result); },
+            this,
+            [this, index, result = std::move(result)] {
+                applyRunOutcome(m_documents[index], result);
+                emit documentFinished(index, result);
+            },
             Qt::QueuedConnection);
     };
     m_run.setObserver(std::move(observer));
@@ -104,9 +110,9 @@ void BatchRunDialog::showEvent(QShowEvent* event) {
 
 void BatchRunDialog::startWorker() {
     m_started = true;
-    // The rows show their starting icons before the worker exists; from then on the window
-    // reads a record only after the worker has reported it finished.
-    resetRunOutcomes(m_run.documents());
+    // The rows show their starting icons before the worker exists; the worker never touches
+    // them: each result comes back to this thread and is applied here.
+    resetRunOutcomes(m_documents);
     emit runStarted();
     m_worker = std::thread([this] {
         RunResults results = m_run.run();

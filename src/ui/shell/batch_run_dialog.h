@@ -19,7 +19,9 @@ namespace vellora::ui {
 // shows its captions, status line and progress; Pause/Resume holds the worker between two
 // library calls, Stop asks first and then lets the current document go unsaved. Closing the
 // window is the same as Stop; Enter and Escape do nothing. The dialog closes itself when the
-// worker has ended; results() then holds the totals.
+// worker has ended; results() then holds the totals. The run works on a copy of the records; each
+// document's result is applied to the caller's record here, on the window's thread, before
+// documentFinished is emitted.
 class BatchRunDialog : public QDialog {
     Q_OBJECT
   public:
@@ -37,6 +39,7 @@ class BatchRunDialog : public QDialog {
     // The document at index is being worked on: its row is to be selected and shown.
     void documentStarted(int index);
     // The document at index has ended; its record holds the outcome's note and icon already.
+    // The result also tells which watermarks it went without (leftOut) and other warnings.
     void documentFinished(int index, const vellora::DocumentResult& result);
 
   protected:
@@ -62,6 +65,7 @@ class BatchRunDialog : public QDialog {
     void workerEnded(RunResults results);
     void finish();
 
+    CPDFDocmentsList& m_documents;
     BatchRun m_run;
     std::thread m_worker;
     std::mutex m_displayMutex;  // guards m_display: the worker writes, the window shows

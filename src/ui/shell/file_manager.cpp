@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -9,8 +10,14 @@
 
 namespace vellora::ui {
 
-bool showInFileManager(const QStringList& files) {
-    if (files.isEmpty()) return false;
+void showInFileManager(const QStringList& files) {
+    if (files.isEmpty()) return;
+    const QString folder = QFileInfo(files.first()).absolutePath();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openLocalFile(folder);
+        return;
+    }
     QStringList uris;
     for (const QString& file : files) uris << QUrl::fromLocalFile(file).toString();
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -18,9 +25,12 @@ bool showInFileManager(const QStringList& files) {
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << uris << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-    if (reply.type() == QDBusMessage::ReplyMessage) return true;
-    return openLocalFile(QFileInfo(files.first()).absolutePath());
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [folder](QDBusPendingCallWatcher* finished) {
+                         if (finished->isError()) openLocalFile(folder);
+                         finished->deleteLater();
+                     });
 }
 
 }  // namespace vellora::ui

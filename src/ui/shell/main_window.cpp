@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -15,14 +16,17 @@
 #include "documents/document_list_file.h"
 #include "model/file_extension.h"
 #include "model/watermark_list_store.h"
+#include "shell/autostart_entry.h"
 #include "shell/installed_data_file.h"
 #include "shell/run_variables_file.h"
+#include "shell/settings_rules.h"
 #include "shell/window_placement.h"
 #include "ui/common/message_boxes.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/action_runner.h"
 #include "ui/shell/banded_splitter.h"
 #include "ui/shell/program_icon.h"
+#include "ui/shell/settings_sheet.h"
 #include "ui/shell/web_addresses.h"
 
 namespace vellora::ui {
@@ -137,6 +141,10 @@ void MainWindow::createActions() {
     m_run->setIcon(QIcon(actionPicture(kActionAddWatermark)));
     connect(m_run, &QAction::triggered, this, &MainWindow::runLastAction);
 
+    m_settingsAction = makeAction(this, QStringLiteral("Settings"));
+    m_settingsAction->setIcon(QIcon(QStringLiteral(":/shell/settings.svg")));
+    connect(m_settingsAction, &QAction::triggered, this, &MainWindow::showSettings);
+
     m_importList = makeAction(this, QStringLiteral("Import List"));
     connect(m_importList, &QAction::triggered, this, &MainWindow::importList);
     m_exportList = makeAction(this, QStringLiteral("Export List"));
@@ -173,6 +181,9 @@ void MainWindow::createMenus() {
     QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
     action->addActions({m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint});
 
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->addAction(m_settingsAction);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(m_help);
     help->addSeparator();
@@ -198,6 +209,8 @@ void MainWindow::createToolBar() {
     m_runButton->setMenu(runMenu);
     m_runButton->setAccessibleName(QStringLiteral("Run..."));
 
+    bar->addAction(m_settingsAction);
+    bar->addSeparator();
     bar->addWidget(m_runButton);
     bar->addSeparator();
     bar->addAction(m_help);
@@ -229,6 +242,20 @@ void MainWindow::listsChanged() {
         action->setEnabled(run);
     }
     m_exportList->setEnabled(hasDocuments());
+}
+
+void MainWindow::showSettings() {
+    SettingsSheet sheet(m_settings, this);
+    connect(&sheet, &SettingsSheet::applied, this, &MainWindow::applySettings);
+    sheet.exec();
+}
+
+void MainWindow::applySettings(const SSetting& settings) {
+    const bool documentSelected = m_currentDocument >= 0 && m_currentDocument < m_documents.size();
+    const bool redraw = previewChangesWithSettings(m_settings, settings, documentSelected);
+    m_settings = settings;
+    if (redraw) emit previewRedrawRequested();
+    SetAutoRun(m_settings.SetSaAutoRun != 0, QCoreApplication::applicationFilePath());
 }
 
 void MainWindow::runLastAction() {

@@ -47,12 +47,20 @@ class MainWindow : public QMainWindow {
     // Writes a text into one of the five status panes (0 to 4).
     void setStatusText(int pane, const QString& text);
 
+    // The document the preview shows (-1 none), as the document list reports it.
+    void setCurrentDocument(int index) { m_currentDocument = index; }
+    int currentDocument() const { return m_currentDocument; }
+
   public slots:
     // Re-reads the lists: enables the commands, refreshes what shows them.
     void listsChanged();
+    // Replaces the settings, redraws the preview when the page scaling shown in it changed, and
+    // turns the start at login on or off.
+    void applySettings(const vellora::SSetting& settings);
 
   signals:
     void documentsChanged();
+    void previewRedrawRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +71,7 @@ class MainWindow : public QMainWindow {
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void showSettings();
     void runLastAction();
     void showRunPicture(int code);
     void importList();
@@ -78,12 +87,14 @@ class MainWindow : public QMainWindow {
     ActionRunner* m_actions = nullptr;
     BandedSplitter* m_splitter = nullptr;
     bool m_closing = false;
+    int m_currentDocument = -1;
 
     QAction* m_addWatermark = nullptr;
     QAction* m_saveAs = nullptr;
     QAction* m_printOnly = nullptr;
     QAction* m_addAndPrint = nullptr;
     QAction* m_run = nullptr;
+    QAction* m_settingsAction = nullptr;
     QAction* m_importList = nullptr;
     QAction* m_exportList = nullptr;
     QAction* m_exit = nullptr;

@@ -47,6 +47,9 @@ class DocumentListPaneTest : public QObject {
         Pane() {
             pane.resize(1000, 400);
             pane.show();
+            // Keys go to the active window only.
+            if (!QTest::qWaitForWindowActive(&pane))
+                qFatal("the pane's window never became active");
         }
         DocumentListView* view() const { return pane.listView(); }
         QString cell(int row, int column) const {
@@ -279,6 +282,24 @@ class DocumentListPaneTest : public QObject {
         p.clickHeader(0);
         QCOMPARE(p.selected(), QList<int>{3});
         QVERIFY(p.pane.actions().unlock->isEnabled());
+    }
+
+    // The frame replaces the list (Import List) and rebuilds the rows: the preview follows the
+    // current document to its new place, or shows none when it is gone.
+    void refreshAfterTheListWasReplacedFollowsTheCurrentDocument() {
+        Pane p;
+        addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf"), files_.path("doc3.pdf")});
+        p.click(1);
+        QSignalSpy preview(&p.pane, &DocumentListPane::previewDocumentChanged);
+        p.documents.swapItemsAt(0, 1);
+        p.pane.refreshList();
+        QCOMPARE(p.pane.currentDocument(), 0);
+        QCOMPARE(preview.last().first().toInt(), 0);
+        p.documents.removeAt(0);
+        p.pane.refreshList();
+        QCOMPARE(p.pane.currentDocument(), -1);
+        QCOMPARE(preview.last().first().toInt(), -1);
+        QCOMPARE(p.pane.countText(), QStringLiteral("Total 2 Items"));
     }
 
     void selectAllAndDeselectAllInverts() {

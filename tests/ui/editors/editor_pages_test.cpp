@@ -12,6 +12,9 @@
 #include <memory>
 
 #include "ui/editors/date_time_watermark_editor.h"
+#include "ui/editors/image_watermark_editor.h"
+#include "ui/editors/pdf_watermark_editor.h"
+#include "ui/editors/shape_watermark_editor.h"
 #include "ui/editors/text_watermark_editor.h"
 #include "ui/support/widget_driving.h"
 
@@ -71,6 +74,9 @@ class EditorPagesTest : public QObject {
         QTest::addColumn<EditorFactory>("make");
         QTest::newRow("text") << "text" << factory<TextWatermarkEditor>(kTextKind);
         QTest::newRow("date/time") << "datetime" << factory<DateTimeWatermarkEditor>(kDateTimeKind);
+        QTest::newRow("image") << "image" << factory<ImageWatermarkEditor>(kImageKind);
+        QTest::newRow("pdf") << "pdf" << factory<PdfWatermarkEditor>(kPdfKind);
+        QTest::newRow("shape") << "shape" << factory<ShapeWatermarkEditor>(kShapeKind);
     }
     void pagesAreNamedAndUnclipped() {
         QFETCH(QString, kind);

@@ -1,4 +1,3 @@
-#include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -9,9 +8,10 @@
 #include <QTest>
 
 #include "documents/add_pdf_to_list.h"
+#include "engine/page_plan.h"
 #include "engine/run_texts.h"
 #include "model/watermark_list_store.h"
-#include "engine/page_plan.h"
+#include "support/file_digest.h"
 #include "support/test_paths.h"
 #include "ui/shell/batch_run_dialog.h"
 #include "ui/support/modal_answers.h"
@@ -19,12 +19,6 @@
 using namespace vellora;
 
 namespace {
-
-QByteArray fileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 QPushButton* button(QWidget* dialog, const QString& text) {
     for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
@@ -68,7 +62,7 @@ class BatchRunDialogTest : public QObject {
 
     void pauseHoldsTheRunAndResumeFinishesIt() {
         const QString path = copyOf(m_long, "paused.pdf");
-        const QByteArray before = fileHash(path);
+        const QByteArray before = test::fileDigest(path);
         CPDFDocmentsList documents;
         QVERIFY(AddPdfToList(documents, path));
         ui::BatchRunDialog dialog(documents, m_watermarks, planned(documents));
@@ -88,7 +82,7 @@ class BatchRunDialogTest : public QObject {
         QTest::qWait(400);
         QCOMPARE(progress->value(), held);
         QVERIFY(finished.isEmpty());
-        QCOMPARE(fileHash(path), before);
+        QCOMPARE(test::fileDigest(path), before);
 
         QTest::mouseClick(pause, Qt::LeftButton);
         QCOMPARE(pause->text(), QStringLiteral("Pause"));
@@ -98,13 +92,13 @@ class BatchRunDialogTest : public QObject {
         QVERIFY(!dialog.results().cancelled);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(documents[0].FileNote, runtext::kSucceeded);
-        QVERIFY(fileHash(path) != before);
+        QVERIFY(test::fileDigest(path) != before);
     }
 
     void stopAsksAndNoGoesOnYesLeavesTheDocumentUnchanged() {
         const QString first = copyOf(m_long, "stopped.pdf");
         const QString second = copyOf(test::corpusFile("pysample-minimal-document.pdf"), "b.pdf");
-        const QByteArray firstBefore = fileHash(first), secondBefore = fileHash(second);
+        const QByteArray firstBefore = test::fileDigest(first), secondBefore = test::fileDigest(second);
         CPDFDocmentsList documents;
         QVERIFY(AddPdfToList(documents, first));
         QVERIFY(AddPdfToList(documents, second));
@@ -134,8 +128,8 @@ class BatchRunDialogTest : public QObject {
         QVERIFY(test::waitUntil([&] { return !dialog.isVisible(); }, 60000));
         QVERIFY(dialog.results().cancelled);
         QCOMPARE(dialog.results().succeeded, 0);
-        QCOMPARE(fileHash(first), firstBefore);
-        QCOMPARE(fileHash(second), secondBefore);
+        QCOMPARE(test::fileDigest(first), firstBefore);
+        QCOMPARE(test::fileDigest(second), secondBefore);
         QCOMPARE(documents[1].FileNote, QString());
     }
 

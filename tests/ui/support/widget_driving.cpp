@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,8 @@ std::shared_ptr<ShownMessage> leaveEdit(QLineEdit* edit) {
 }
 
 void click(QAbstractButton* button) {
+    // A page just brought forward lays itself out when its posted layout request is handled.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QPoint where = button->rect().center();
     if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
         // The indicator sits at the left; a wide box may be mostly empty space.
@@ -107,10 +110,14 @@ void answerFileDialog(const QString& path) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             return;
         }
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name) return;
-        typeInto(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!buttons) return;
+        // As a click on the file in the dialog's list does; typing a whole path into the name
+        // field races with the dialog moving to the folder as it is typed.
+        dialog->selectFile(path);
+        QAbstractButton* open = buttons->button(QDialogButtonBox::Open);
+        if (!open) open = buttons->button(QDialogButtonBox::Save);
+        if (open) QTest::mouseClick(open, Qt::LeftButton);
     });
 }
 

@@ -1,0 +1,100 @@
+#include "cli/common_options.h"
+
+#include <QFileInfo>
+
+#include "model/data_folder.h"
+#include "model/watermark_list_store.h"
+
+namespace vellora::cli {
+
+bool ArgumentReader::value(const QString& option, QString& out, QString& error) {
+    if (atEnd()) {
+        error = QStringLiteral("%1 needs a value").arg(option);
+        return false;
+    }
+    out = take();
+    return true;
+}
+
+std::optional<int> usageExit(const QString& command, bool parsed, const QString& error, bool help,
+                             const std::function<void(QTextStream&)>& printUsage) {
+    if (!parsed) {
+        QTextStream err(stderr);
+        err << "vellora-cli " << command << ": " << error << "\nRun 'vellora-cli " << command
+            << " --help' for the options.\n";
+        return kExitUsage;
+    }
+    if (help) {
+        QTextStream out(stdout);
+        printUsage(out);
+        return kExitOk;
+    }
+    return std::nullopt;
+}
+
+bool nextArgument(ArgumentReader& reader, CommonOptions& options, QString& argument,
+                  QString& error) {
+    while (!reader.atEnd()) {
+        argument = reader.take();
+        QString value;
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            options.help = true;
+        } else if (argument == QLatin1String("--watermarks")) {
+            if (!reader.value(argument, options.watermarksFile, error)) return false;
+        } else if (argument == QLatin1String("--settings")) {
+            if (!reader.value(argument, options.settingsFile, error)) return false;
+        } else if (argument == QLatin1String("--only")) {
+            if (!reader.value(argument, value, error)) return false;
+            options.only.append(value);
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool takePath(const QString& argument, QStringList& paths, QString& error) {
+    if (argument.startsWith(QLatin1String("--"))) {
+        error = QStringLiteral("unknown option '%1'").arg(argument);
+        return false;
+    }
+    paths.append(argument);
+    return true;
+}
+
+bool loadWatermarksForCommand(const QString& command, const CommonOptions& options,
+                              CWatermarkList& watermarks, QTextStream& err) {
+    const QString file = options.watermarksFile.isEmpty()
+                             ? DataFolder::standard().runVariablesFile()
+                             : options.watermarksFile;
+    QString error;
+    if (!LoadWatermarkListFile(watermarks, file, error)) {
+        err << "vellora-cli " << command << ": " << error << "\n";
+        return false;
+    }
+    if (options.only.isEmpty()) return true;
+    for (CWatermarkData& w : watermarks) w.WMOnCheck = 0;
+    for (const QString& name : options.only) {
+        const int index = findByName(watermarks, name);
+        if (index < 0) {
+            err << "vellora-cli " << command << ": no watermark named '" << name << "'\n";
+            return false;
+        }
+        watermarks[index].WMOnCheck = 1;
+    }
+    return true;
+}
+
+bool loadSettingsForCommand(const QString& command, const CommonOptions& options,
+                            SSetting& settings, QTextStream& err) {
+    if (!options.settingsFile.isEmpty() && !QFileInfo(options.settingsFile).isFile()) {
+        err << "vellora-cli " << command << ": no settings file " << options.settingsFile << "\n";
+        return false;
+    }
+    LoadSettings(settings, options.settingsFile.isEmpty()
+                               ? DataFolder::standard().runVariablesFile()
+                               : options.settingsFile);
+    return true;
+}
+
+}  // namespace vellora::cli

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <optional>
+
+#include "model/watermark_data.h"
+#include "shell/settings.h"
+
+namespace vellora::cli {
+
+// Exit statuses every command shares.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+
+// Hands out a command's arguments one at a time.
+class ArgumentReader {
+  public:
+    explicit ArgumentReader(const QStringList& args) : m_args(args) {}
+    bool atEnd() const { return m_index >= m_args.size(); }
+    QString take() { return m_args.at(m_index++); }
+    // The value after `option`; false, with `error` set, when there is none.
+    bool value(const QString& option, QString& out, QString& error);
+
+  private:
+    const QStringList& m_args;
+    int m_index = 0;
+};
+
+// After a command has read its arguments: a usage error is reported with a pointer to --help
+// (kExitUsage), --help prints the usage (kExitOk); nothing when the command goes on.
+std::optional<int> usageExit(const QString& command, bool parsed, const QString& error, bool help,
+                             const std::function<void(QTextStream&)>& printUsage);
+
+// The options the commands share: help, and the watermark list, its entries and the settings.
+struct CommonOptions {
+    bool help = false;       // -h, --help
+    QString watermarksFile;  // --watermarks FILE
+    QStringList only;        // --only NAME, repeatable
+    QString settingsFile;    // --settings FILE
+};
+
+// The next argument that is not a common option, for the command itself; the common options on
+// the way are taken into `options`. False at the end, and when an option lacks its value (with
+// `error` set).
+bool nextArgument(ArgumentReader& reader, CommonOptions& options, QString& argument,
+                  QString& error);
+
+// An argument the command does not know: a word is a path, taken into `paths`; an unknown
+// option is an error (false, with `error` set).
+bool takePath(const QString& argument, QStringList& paths, QString& error);
+
+// The watermark list (default: the user's "RunVar.ini"), with only the --only entries ticked when
+// there are any. False, with a message for `command` on `err`, when the file is not a list or a
+// name is not in it.
+bool loadWatermarksForCommand(const QString& command, const CommonOptions& options,
+                              CWatermarkList& watermarks, QTextStream& err);
+
+// The settings of --settings (default: the user's "RunVar.ini"; defaults when it is missing).
+// False, with a message, when a file named with --settings does not exist.
+bool loadSettingsForCommand(const QString& command, const CommonOptions& options,
+                            SSetting& settings, QTextStream& err);
+
+}  // namespace vellora::cli

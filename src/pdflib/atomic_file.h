@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+
+namespace vellora {
+
+// A complete new version of a file, written beside its target under a temporary name of its own
+// and waiting to take the target's place. Until commit() the target is untouched; destroying an
+// uncommitted file removes it, so that nothing half done is left behind.
+class PendingFile {
+  public:
+    PendingFile() = default;
+    ~PendingFile();
+    PendingFile(PendingFile&& other) noexcept;
+    PendingFile& operator=(PendingFile&& other) noexcept;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // False for a default-constructed, committed or moved-from file.
+    bool isPending() const { return fd_ >= 0; }
+    // The path the caller gave, and the folder whose entry the rename changes.
+    const QString& path() const { return path_; }
+    QString folder() const;
+
+    // Puts the new version on the disk and renames it over the target. The rename reaches the
+    // disk with the folder's next sync (syncFolder), which may serve several renames at once.
+    bool commit(QString& error);
+
+  private:
+    friend PendingFile writeFilePending(
+        const QString& path, const std::function<bool(std::FILE* file, QString& reason)>& produce,
+        QString& error);
+    void discard();
+
+    QString path_;
+    QByteArray tempName_;
+    QByteArray targetName_;
+    int fd_ = -1;
+};
+
+// Writes a file completely into a temporary file of a unique name in the target's folder, where it
+// waits to replace the target: writers working at the same time never share a temporary file. A
+// symbolic link is followed to the file it names; the new file gets the permissions of the file
+// it will replace. `produce` writes the contents to the stream it is given and returns false with
+// a reason when it cannot. Nothing is pending on any failure (`error` says why).
+PendingFile writeFilePending(const QString& path,
+                             const std::function<bool(std::FILE* file, QString& reason)>& produce,
+                             QString& error);
+
+// Makes the renames into a folder last: syncs the folder's entries to the disk.
+void syncFolder(const QString& folder);
+
+// Commits and syncs the folder at once: the target is then the new file, for good.
+bool commitNow(PendingFile& pending, QString& error);
+
+// Writes and commits at once: the target is either the old file or the new one, never a partial
+// file. False with `error` set on any failure; the target is then as it was.
+bool writeFileAtomically(const QString& path,
+                         const std::function<bool(std::FILE* file, QString& reason)>& produce,
+                         QString& error);
+
+// A copy of `source` written as above to `target`.
+bool copyFileAtomically(const QString& source, const QString& target, QString& error);
+
+}  // namespace vellora

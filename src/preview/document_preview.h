@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QSize>
+
+#include "documents/pdf_documents_data.h"
+#include "model/watermark_data.h"
+#include "shell/settings.h"
+
+namespace vellora {
+
+class FirstPageCache;
+class PdfLibrary;
+
+// What the document preview shows.
+struct DocumentPreviewRequest {
+    int documentIndex = -2;     // -2 nothing, -1 blank A4 page, 0+ a listed document
+    CPDFDocmentsData document;  // the listed document (path, password, page count...)
+    CWatermarkList watermarks;  // the whole library; ticked entries are drawn
+    SSetting settings;          // global page selection and page scaling
+    QSize pixelSize;            // the size of the picture wanted (aspect kept)
+    double dpi = 0;             // above 0: the page's own size at this resolution instead
+};
+
+// Page 1 of the document with its password, its page scaled and the ticked watermarks drawn on it
+// exactly as the batch run stamps page 1 of that document (the same page plan, the macros
+// expanded for it, `now` for dates and times; invalid: the current time), rendered in memory with
+// the page's proportions. Index -1, or a document that cannot be opened or rendered, gives a
+// blank A4 page with every ticked watermark on it, document and page-number macros as typed.
+// Index -2 gives a null picture.
+QImage renderDocumentPreview(PdfLibrary& library, const DocumentPreviewRequest& request,
+                             FirstPageCache& cache, const QDateTime& now = {});
+
+}  // namespace vellora

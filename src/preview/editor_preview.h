@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QSize>
+
+#include "model/watermark_data.h"
+
+namespace vellora {
+
+class PdfLibrary;
+
+// The editor's page: light grey, so that a watermark in white shows on it.
+inline const QColor kEditorPaper(222, 222, 222);
+// The frame around the editor's page.
+inline const QColor kEditorPageFrame(125, 125, 125);
+
+// The watermark under edit stamped by the batch run's code on a blank A4 portrait page, whatever
+// its page selection and tick mark, rendered with the page's proportions into `pixelSize`. The
+// document macros and page numbers show as typed; dates and times are those of `now` (invalid:
+// the current time). Null when the record cannot be drawn at all.
+QImage renderEditorPreview(PdfLibrary& library, const CWatermarkData& entry, const QSize& pixelSize,
+                           const QDateTime& now = {});
+
+// The same page stretched to exactly `size` pixels (thumbnails).
+QImage renderEditorPage(PdfLibrary& library, const CWatermarkData& entry, const QSize& size,
+                        const QDateTime& now = {});
+
+}  // namespace vellora

@@ -1,0 +1,227 @@
+#include "ui/shell/settings_general_page.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "shell/settings_rules.h"
+#include "ui/common/message_boxes.h"
+#include "ui/editors/field_label.h"
+#include "ui/editors/number_edit.h"
+#include "ui/editors/page_range_edit.h"
+#include "ui/editors/read_only_path_edit.h"
+
+namespace vellora::ui {
+
+namespace {
+
+// The cells of the scaled page's position, as the grid shows them row by row, with the code
+// each one keeps in SetGlPos and the name a screen reader says.
+struct PositionCell {
+    int code;
+    const char* name;
+};
+constexpr PositionCell kPositionGrid[3][3] = {
+    {{2, "Top left"}, {6, "Top centre"}, {8, "Top right"}},
+    {{1, "Middle left"}, {3, "Centre"}, {5, "Middle right"}},
+    {{0, "Bottom left"}, {4, "Bottom centre"}, {7, "Bottom right"}},
+};
+
+QRadioButton* addRadio(QButtonGroup* group, const QString& text, int id, QWidget* parent) {
+    auto* radio = new QRadioButton(text, parent);
+    group->addButton(radio, id);
+    return radio;
+}
+
+void checkById(QButtonGroup* group, int id) {
+    if (QAbstractButton* button = group->button(id)) button->setChecked(true);
+}
+
+void keepCheckedId(const QButtonGroup* group, int& field) {
+    if (group->checkedId() >= 0) field = group->checkedId();
+}
+
+}  // namespace
+
+SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, QWidget* parent)
+    : QWidget(parent) {
+    // Page range
+    auto* rangeBox = new QGroupBox(QStringLiteral("Page Range"), this);
+    m_range = new QButtonGroup(this);
+    auto* oddEven = new QHBoxLayout;
+    oddEven->addWidget(addRadio(m_range, QStringLiteral("All Pages"), 0, rangeBox));
+    oddEven->addWidget(addRadio(m_range, QStringLiteral("Odd Pages"), 1, rangeBox));
+    oddEven->addWidget(addRadio(m_range, QStringLiteral("Even Pages"), 2, rangeBox));
+    oddEven->addStretch();
+    m_rangeList = new QButtonGroup(this);
+    m_pageList = new PageRangeEdit(rangeBox);
+    m_pageList->setAccessibleName(QStringLiteral("Page list"));
+    auto* list = new QHBoxLayout;
+    list->addWidget(addRadio(m_rangeList, QStringLiteral("All Pages"), 0, rangeBox));
+    m_pageNumbers = addRadio(m_rangeList, QStringLiteral("Page No."), 1, rangeBox);
+    list->addWidget(m_pageNumbers);
+    list->addWidget(m_pageList, 1);
+    auto* rangeLayout = new QVBoxLayout(rangeBox);
+    rangeLayout->addLayout(oddEven);
+    rangeLayout->addLayout(list);
+    rangeLayout->addWidget(new QLabel(QStringLiteral("Example: 1,7,10-15,-1,-2"), rangeBox));
+    auto* explanation = new QLabel(
+        QStringLiteral("-1 stand for the last page, -2 stand for penultimate page,and so on."),
+        rangeBox);
+    explanation->setWordWrap(true);
+    rangeLayout->addWidget(explanation);
+
+    // Page scale and position
+    m_scale = new QCheckBox(QStringLiteral("Page Scale"), this);
+    m_scalePercent = new NumberEdit(NumberMode::UnsignedDecimal, this);
+    m_scalePercent->setDefaultValue(100);
+    m_scalePercent->setMaximumWidth(80);
+    m_scaleBefore = fieldLabel(QStringLiteral("Scale Page to"), m_scalePercent, this);
+    m_scaleAfter = new QLabel(QStringLiteral("% before applying watermark."), this);
+    auto* scaleLine = new QHBoxLayout;
+    scaleLine->addSpacing(20);
+    scaleLine->addWidget(m_scaleBefore);
+    scaleLine->addWidget(m_scalePercent);
+    scaleLine->addWidget(m_scaleAfter);
+    scaleLine->addStretch();
+
+    auto* positionBox = new QGroupBox(QStringLiteral("Position in page"), this);
+    m_position = new QButtonGroup(this);
+    auto* grid = new QGridLayout(positionBox);
+    grid->setSpacing(2);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const PositionCell& cell = kPositionGrid[row][column];
+            auto* button = new QToolButton(positionBox);
+            button->setCheckable(true);
+            button->setAutoRaise(false);
+            button->setIcon(QIcon(QStringLiteral(":/shell/position-%1.svg").arg(cell.code)));
+            button->setIconSize(QSize(24, 24));
+            button->setAccessibleName(QString::fromLatin1(cell.name));
+            button->setToolTip(QString::fromLatin1(cell.name));
+            m_position->addButton(button, cell.code);
+            grid->addWidget(button, row, column);
+        }
+    }
+
+    // Backup
+    m_backup =
+        new QCheckBox(QStringLiteral("Backup original files before adding watermarks"), this);
+    m_backupPlace = new QButtonGroup(this);
+    auto* besideRadio = addRadio(
+        m_backupPlace, QStringLiteral("Append \".BAK\" extension to the backup files"), 0, this);
+    m_backupToFolder = addRadio(m_backupPlace, QStringLiteral("Backup to Folder"), 1, this);
+    m_backupFolder = new ReadOnlyPathEdit(this);
+    m_backupFolder->setAccessibleName(QStringLiteral("Backup folder"));
+    m_browse = new QPushButton(QStringLiteral("Browse..."), this);
+    auto* folderLine = new QHBoxLayout;
+    folderLine->addSpacing(20);
+    folderLine->addWidget(m_backupToFolder);
+    folderLine->addWidget(m_backupFolder, 1);
+    folderLine->addWidget(m_browse);
+    auto* besideLine = new QHBoxLayout;
+    besideLine->addSpacing(20);
+    besideLine->addWidget(besideRadio);
+    besideLine->addStretch();
+
+    auto* scaleColumn = new QVBoxLayout;
+    scaleColumn->addWidget(m_scale);
+    scaleColumn->addLayout(scaleLine);
+    scaleColumn->addStretch();
+    auto* scaleRow = new QHBoxLayout;
+    scaleRow->addLayout(scaleColumn, 1);
+    scaleRow->addWidget(positionBox);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(rangeBox);
+    layout->addLayout(scaleRow);
+    layout->addWidget(m_backup);
+    layout->addLayout(besideLine);
+    layout->addLayout(folderLine);
+    layout->addStretch();
+
+    // The controls show the settings.
+    checkById(m_range, settings.SetGlRangeRadio);
+    checkById(m_rangeList, settings.SetGlRangeNORadio);
+    m_pageList->setText(settings.SetGlPageNO);
+    m_scale->setChecked(settings.SetGlblPageSc != 0);
+    m_scalePercent->setText(pageScaleText(settings.SetGlPageSc));
+    checkById(m_position, settings.SetGlPos);
+    m_backup->setChecked(settings.SetGlblBkFile != 0);
+    checkById(m_backupPlace, settings.SetGlBkRadio);
+    m_backupFolder->setText(settings.SetGlPagePath);
+    applyEnableRules();
+
+    for (QButtonGroup* group : {m_range, m_rangeList, m_position, m_backupPlace}) {
+        connect(group, &QButtonGroup::idClicked, this, &SettingsGeneralPage::changed);
+    }
+    for (QCheckBox* box : {m_scale, m_backup}) {
+        connect(box, &QCheckBox::clicked, this, &SettingsGeneralPage::changed);
+        connect(box, &QCheckBox::clicked, this, &SettingsGeneralPage::applyEnableRules);
+    }
+    connect(m_rangeList, &QButtonGroup::idClicked, this, [this](int id) {
+        applyEnableRules();
+        if (id == 1) m_pageList->setFocus();
+    });
+    connect(m_backupPlace, &QButtonGroup::idClicked, this, &SettingsGeneralPage::applyEnableRules);
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{m_pageList, m_scalePercent}) {
+        connect(edit, &QLineEdit::textEdited, this, &SettingsGeneralPage::changed);
+    }
+    connect(m_browse, &QPushButton::clicked, this, &SettingsGeneralPage::browseBackupFolder);
+}
+
+void SettingsGeneralPage::applyEnableRules() {
+    m_pageList->setEnabled(m_pageNumbers->isChecked());
+    const bool scaled = m_scale->isChecked();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_scaleBefore, m_scaleAfter, m_scalePercent}) {
+        w->setEnabled(scaled);
+    }
+    for (QAbstractButton* cell : m_position->buttons()) cell->setEnabled(scaled);
+    const bool backup = m_backup->isChecked();
+    for (QAbstractButton* radio : m_backupPlace->buttons()) radio->setEnabled(backup);
+    const bool toFolder = backup && m_backupToFolder->isChecked();
+    m_backupFolder->setEnabled(toFolder);
+    m_browse->setEnabled(toFolder);
+}
+
+void SettingsGeneralPage::browseBackupFolder() {
+    QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Select a Directory to Backup"), QString(), QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    m_backupFolder->setText(folder);
+    emit changed();
+}
+
+bool SettingsGeneralPage::pageListMissing() const {
+    return m_pageNumbers->isChecked() && m_pageList->text().trimmed().isEmpty();
+}
+
+bool SettingsGeneralPage::checkPageList() {
+    if (!pageListMissing()) return true;
+    warn(this, QStringLiteral("Please enter Page No."));
+    m_pageList->setFocus();
+    return false;
+}
+
+void SettingsGeneralPage::writeInto(SSetting& settings) const {
+    keepCheckedId(m_range, settings.SetGlRangeRadio);
+    keepCheckedId(m_rangeList, settings.SetGlRangeNORadio);
+    settings.SetGlPageNO = m_pageList->text();
+    settings.SetGlblPageSc = m_scale->isChecked() ? 1 : 0;
+    settings.SetGlPageSc = m_scalePercent->decimalValue();
+    keepCheckedId(m_position, settings.SetGlPos);
+    settings.SetGlblBkFile = m_backup->isChecked() ? 1 : 0;
+    keepCheckedId(m_backupPlace, settings.SetGlBkRadio);
+    settings.SetGlPagePath = m_backupFolder->text();
+}
+
+}  // namespace vellora::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+#include "shell/settings.h"
+
+class QPushButton;
+class QTabWidget;
+
+namespace vellora::ui {
+
+class SettingsGeneralPage;
+class SettingsStartPage;
+
+// The "Settings" sheet: the General and Start-Up pages with OK, Cancel and Apply. Its working
+// copy starts from the current settings, so the groups it has no page for keep their values.
+// OK and Apply hand the working copy on through applied().
+class SettingsSheet : public QDialog {
+    Q_OBJECT
+  public:
+    explicit SettingsSheet(const SSetting& current, QWidget* parent = nullptr);
+
+    const SSetting& workingCopy() const { return m_working; }
+
+  signals:
+    void applied(const vellora::SSetting& settings);
+
+  private:
+    // Checks the edits and the page list and collects both pages into the working copy; false
+    // (with the General page shown and the reason said) when something is missing.
+    bool collect();
+    void ok();
+    void apply();
+    void leavePage(int index);
+
+    SSetting m_working;
+    QTabWidget* m_tabs = nullptr;
+    SettingsGeneralPage* m_general = nullptr;
+    SettingsStartPage* m_start = nullptr;
+    QPushButton* m_apply = nullptr;
+    int m_shownPage = 0;
+};
+
+}  // namespace vellora::ui

@@ -1,0 +1,59 @@
+#include "ui/shell/settings_start_page.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace vellora::ui {
+
+SettingsStartPage::SettingsStartPage(const SSetting& settings, QWidget* parent) : QWidget(parent) {
+    auto* picture = new QLabel(this);
+    picture->setPixmap(QIcon(QStringLiteral(":/shell/start-at-login.svg")).pixmap(QSize(62, 68)));
+    picture->setAccessibleName(QStringLiteral("Start at login"));
+    auto* text = new QLabel(QStringLiteral("If you want to run the software automatically,just "
+                                           "check Auto run the software option to start it when "
+                                           "you login windows."),
+                            this);
+    text->setWordWrap(true);
+    m_autoRun = new QCheckBox(QStringLiteral("Auto run the software when login"), this);
+
+    m_startMode = new QButtonGroup(this);
+    auto* batch = new QRadioButton(QStringLiteral("Open the software With Batch Mode"), this);
+    auto* directories = new QRadioButton(
+        QStringLiteral("Open the software With Directories Mode(Monitor Auto-Starting)"), this);
+    m_startMode->addButton(batch, 0);
+    m_startMode->addButton(directories, 1);
+    m_minimized = new QCheckBox(QStringLiteral("Minimized Hot Directories window"), this);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{batch, directories, m_minimized}) {
+        hidden->hide();
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(12);
+    layout->addWidget(m_autoRun);
+    layout->addWidget(batch);
+    layout->addWidget(directories);
+    layout->addWidget(m_minimized);
+    layout->addStretch();
+
+    m_autoRun->setChecked(settings.SetSaAutoRun != 0);
+    if (QAbstractButton* mode = m_startMode->button(settings.SetSaModeRd)) mode->setChecked(true);
+    m_minimized->setChecked(settings.SetSaMinimized != 0);
+    connect(m_autoRun, &QCheckBox::clicked, this, &SettingsStartPage::changed);
+}
+
+void SettingsStartPage::writeInto(SSetting& settings) const {
+    settings.SetSaAutoRun = m_autoRun->isChecked() ? 1 : 0;
+    if (m_startMode->checkedId() >= 0) settings.SetSaModeRd = m_startMode->checkedId();
+    settings.SetSaMinimized = m_minimized->isChecked() ? 1 : 0;
+}
+
+}  // namespace vellora::ui

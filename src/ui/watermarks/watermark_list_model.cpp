@@ -1,0 +1,115 @@
+#include "ui/watermarks/watermark_list_model.h"
+
+#include <algorithm>
+
+#include "ui/watermarks/thumbnail_image_list.h"
+
+namespace vellora::ui {
+
+QString watermarkItemText(const CWatermarkData& entry) {
+    return entry.WMstrType + QStringLiteral(" - ") + entry.WMName;
+}
+
+WatermarkListModel::WatermarkListModel(CWatermarkList& list, const ThumbnailImageList& thumbnails,
+                                       QObject* parent)
+    : QAbstractTableModel(parent), list_(list), thumbnails_(thumbnails) {}
+
+QIcon WatermarkListModel::kindIcon(int kind) {
+    static const char* const pictures[] = {"kind-text", "kind-datetime", "kind-image", "kind-pdf",
+                                           "kind-shape"};
+    if (!isWatermarkKind(kind)) return {};
+    return QIcon(QStringLiteral(":/watermarks/%1.svg").arg(QLatin1String(pictures[kind])));
+}
+
+int WatermarkListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(list_.size());
+}
+
+int WatermarkListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant WatermarkListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= list_.size()) return {};
+    const CWatermarkData& entry = list_[index.row()];
+    if (index.column() == 1) {
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? entry.WMstrType
+                                                                         : QVariant();
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+        case Qt::AccessibleTextRole:
+            return watermarkItemText(entry);
+        case Qt::CheckStateRole:
+            return entry.WMOnCheck != 0 ? Qt::Checked : Qt::Unchecked;
+        case Qt::DecorationRole: {
+            const QPixmap thumbnail = thumbnails_.picture(entry.ThumbIndex);
+            if (!thumbnail.isNull()) return thumbnail;
+            return kindIcon(entry.WMType);
+        }
+        case KindRole:
+            return entry.WMType;
+        default:
+            return {};
+    }
+}
+
+QVariant WatermarkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section == 0) return QStringLiteral("Watermark Name");
+    if (section == 1) return QStringLiteral("Style");
+    return {};
+}
+
+Qt::ItemFlags WatermarkListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0) flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool WatermarkListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0) return false;
+    emit tickToggled(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+void WatermarkListModel::reset() {
+    beginResetModel();
+    endResetModel();
+}
+
+void WatermarkListModel::rowChanged(int row) {
+    if (row < 0 || row >= list_.size()) return;
+    emit dataChanged(index(row, 0), index(row, 1));
+}
+
+void WatermarkListModel::takeGrownList(CWatermarkList grown) {
+    const int first = int(list_.size());
+    const int last = int(grown.size()) - 1;
+    if (last < first) return;
+    beginInsertRows({}, first, last);
+    list_ = std::move(grown);
+    endInsertRows();
+}
+
+void WatermarkListModel::removeEntries(QList<int> rows) {
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row : rows) {
+        if (row < 0 || row >= list_.size()) continue;
+        beginRemoveRows({}, row, row);
+        list_.removeAt(row);
+        endRemoveRows();
+    }
+}
+
+void WatermarkListModel::swapEntries(int a, int b) {
+    if (a < 0 || b < 0 || a >= list_.size() || b >= list_.size() || a == b) return;
+    list_.swapItemsAt(a, b);
+    rowChanged(a);
+    rowChanged(b);
+}
+
+}  // namespace vellora::ui

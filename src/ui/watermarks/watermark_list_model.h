@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+
+#include "model/watermark_data.h"
+
+namespace vellora::ui {
+
+class ThumbnailImageList;
+
+// The rows of the watermark list: row n always shows entry n, as "Text - Text Watermark" with
+// its thumbnail and a tick box that mirrors WMOnCheck, and the kind word in the second column.
+// The list belongs to the window; the pane changes it through this model.
+class WatermarkListModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    // The entry's kind (WMType), for pictures that stand for the kind.
+    static constexpr int KindRole = Qt::UserRole + 1;
+
+    WatermarkListModel(CWatermarkList& list, const ThumbnailImageList& thumbnails,
+                       QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A tick box clicked by the user: reported by tickToggled, the pane decides what it means.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    CWatermarkList& list() { return list_; }
+
+    void reset();
+    void rowChanged(int row);
+    // Takes over a copy of the list that has grown at its end (a load or a new entry).
+    void takeGrownList(CWatermarkList grown);
+    void removeEntries(QList<int> rows);
+    void swapEntries(int a, int b);
+
+    // The picture standing for a kind when an entry has no thumbnail.
+    static QIcon kindIcon(int kind);
+
+  signals:
+    void tickToggled(int row, bool ticked);
+
+  private:
+    CWatermarkList& list_;
+    const ThumbnailImageList& thumbnails_;
+};
+
+// "Text - Text Watermark": the kind word, " - " and the name.
+QString watermarkItemText(const CWatermarkData& entry);
+
+}  // namespace vellora::ui

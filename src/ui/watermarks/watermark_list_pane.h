@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "documents/pdf_documents_data.h"
+#include "model/data_folder.h"
+#include "model/watermark_data.h"
+#include "shell/settings.h"
+#include "ui/watermarks/thumbnail_image_list.h"
+
+class QAbstractItemView;
+class QAction;
+class QActionGroup;
+class QListView;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class QTreeView;
+
+namespace vellora::ui {
+
+class DocumentPreviewControl;
+class RunFlags;
+class WatermarkListModel;
+
+// The lower pane of the main window: the library of watermarks as thumbnails or as a list, with
+// a tick box each, the commands that create, copy, edit, delete, move, tick, import and export
+// them, and the preview of the ticked watermarks on the selected document. Every change is
+// written to "RunVar.ini" at once.
+class WatermarkListPane : public QWidget {
+    Q_OBJECT
+  public:
+    // The pane's commands, for the window's menus and tool bars too: menu text, tool tip (the
+    // command's description) and, for Delete, a shortcut that works while the list has the focus.
+    struct Actions {
+        QAction* newText;        // "New Text Watermark"
+        QAction* newDateTime;    // "New Dynamic DateTime Watermark"
+        QAction* newImage;       // "New Image Watermark"
+        QAction* newPdf;         // "New PDF Watermark"
+        QAction* newShape;       // "New Shape Watermark"
+        QAction* copy;           // "Copy Selected Watermark"
+        QAction* edit;           // "Edit"
+        QAction* remove;         // "Delete", Delete
+        QAction* moveDown;       // "Move Down"
+        QAction* moveUp;         // "Move Up"
+        QAction* checkAll;       // "Check all watermarks"
+        QAction* uncheckAll;     // "Uncheck all watermarks"
+        QAction* importList;     // "Import..."
+        QAction* exportList;     // "Export..."
+        QAction* viewList;       // "List" (checkable)
+        QAction* viewThumbnail;  // "Thumbnail" (checkable)
+        QAction* createMenu;     // "Create watermark...": the menu "Create"
+        QAction* viewStyleMenu;  // "View style...": the menu "View Style"
+        QAction* contextCheck;   // "Check Watermark": toggles the first selected entry's tick
+    };
+
+    // What an editor gives back on OK: the entry holding the edited record, and the thumbnail
+    // its preview rendered already (empty: the pane has one rendered).
+    struct EditResult {
+        CWatermarkData entry;
+        QString thumbPath;
+    };
+    // Opens the editor of the entry's kind on a copy; editIndex is -1 for a new entry or a copy.
+    using Editor = std::function<std::optional<EditResult>(
+        QWidget* parent, const CWatermarkData& entry, const CWatermarkList& list, int editIndex)>;
+    // Renders the thumbnail file of an entry and returns its path (empty on failure).
+    using ThumbnailRenderer = std::function<QString(const CWatermarkData& entry)>;
+
+    WatermarkListPane(CWatermarkList& list, const SSetting& settings, DataFolder folder,
+                      const CPDFDocmentsList& documents, RunFlags& flags,
+                      QWidget* parent = nullptr);
+    ~WatermarkListPane() override;
+
+    void setEditor(Editor editor) { editor_ = std::move(editor); }
+    void setThumbnailRenderer(ThumbnailRenderer renderer) {
+        renderThumbnail_ = std::move(renderer);
+    }
+
+    // Loads the list from "RunVar.ini"; done once, when the pane is first shown, unless called
+    // before.
+    void loadWatermarks();
+
+    const Actions& actions() const { return actions_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    QListView* thumbnailView() const { return thumbnailView_; }
+    QTreeView* listView() const { return listView_; }
+    QAbstractItemView* currentView() const;
+    QMenu* contextMenu() const { return contextMenu_; }
+    WatermarkListModel* model() const { return model_; }
+    DocumentPreviewControl* previewControl() const { return preview_; }
+    const ThumbnailImageList& thumbnails() const { return thumbnails_; }
+
+    bool isThumbnailStyle() const { return thumbnailStyle_; }
+    int checkedCount() const { return checkedCount_; }
+    bool canEdit() const;
+    bool canMoveUp() const;
+    bool canMoveDown() const;
+    bool canExport() const { return checkedCount_ > 0; }
+    // Status bar pane 3 ("No Watermark(s) Checked" / "N Watermark(s) Checked") and pane 4 (the
+    // first selected row's text).
+    QString checkedText() const { return checkedText_; }
+    QString selectedText() const { return selectedText_; }
+
+    // The document whose first page the preview shows (-1: none).
+    int previewDocument() const { return previewDocument_; }
+
+  public slots:
+    void createWatermark(int kind);
+    void copySelected();
+    void editSelected();
+    void editRow(int row);
+    void deleteSelected();
+    void moveUp();
+    void moveDown();
+    void checkAll();
+    void uncheckAll();
+    void toggleSelectedCheck();
+    void importList();
+    void exportList();
+    void setThumbnailStyle(bool thumbnails);
+    void setPreviewDocument(int index);
+    // The documents were removed from the list: pictures kept of their pages are of no more use.
+    void forgetDocuments();
+    // Builds the preview again from the ticked watermarks and the preview document.
+    void refreshPreview();
+
+  signals:
+    void statusTextsChanged(const QString& checkedText, const QString& selectedText);
+    // The preview is being built again (ticks, edits, deletes, moves, imports, the document).
+    void previewRefreshRequested();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void createActions();
+    void buildLayout();
+    void setUpView(QAbstractItemView* view);
+    QList<int> selectedRows() const;
+    int firstSelectedRow() const;
+    void selectOnly(int row);
+    void setTick(int row, bool ticked);
+    void checkEveryEntry(bool ticked);
+    void takeNewEntry(EditResult result);
+    void settleThumbnail(CWatermarkData& entry, const QString& thumbPath);
+    void ensureThumbnail(CWatermarkData& entry);
+    void swapWithNeighbour(int offset);
+    void saveCheck(int row);
+    void updateState();
+    void showContextMenu(QAbstractItemView* view, const QPoint& position);
+
+    CWatermarkList& list_;
+    const SSetting& settings_;
+    const DataFolder folder_;
+    const CPDFDocmentsList& documents_;
+    RunFlags& flags_;
+    Editor editor_;
+    ThumbnailRenderer renderThumbnail_;
+    ThumbnailImageList thumbnails_;
+    WatermarkListModel* model_;
+    QToolBar* toolBar_;
+    QStackedWidget* views_;
+    QListView* thumbnailView_;
+    QTreeView* listView_;
+    DocumentPreviewControl* preview_;
+    QMenu* contextMenu_;
+    QMenu* createMenu_;
+    QMenu* viewStyleMenu_;
+    QActionGroup* styleGroup_;
+    Actions actions_{};
+    QString checkedText_;
+    QString selectedText_;
+    int checkedCount_ = 0;
+    int previewDocument_ = -1;
+    bool thumbnailStyle_ = true;
+    bool loaded_ = false;
+    bool bulk_ = false;
+};
+
+}  // namespace vellora::ui

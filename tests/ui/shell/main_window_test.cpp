@@ -1,0 +1,485 @@
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDBusConnection>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <csignal>
+#include <cstdio>
+
+#include "documents/document_list_file.h"
+#include "engine/run_texts.h"
+#include "model/data_folder.h"
+#include "shell/autostart_entry.h"
+#include "shell/run_variables_file.h"
+#include "support/cups_test_scheduler.h"
+#include "support/file_digest.h"
+#include "support/pdf_render_check.h"
+#include "support/test_paths.h"
+#include "ui/shell/main_window.h"
+#include "ui/support/modal_answers.h"
+
+using namespace vellora;
+
+namespace {
+
+QImage pictureOf(const QIcon& icon) {
+    return icon.pixmap(24, 24).toImage();
+}
+
+// Answers the next message boxes in turn, letting other modal windows (file dialogs, the run)
+// pass; each answer is given to a box not answered before.
+QList<std::shared_ptr<test::ShownMessage>> answerMessageBoxes(
+    const QList<QMessageBox::StandardButton>& buttons) {
+    QList<std::shared_ptr<test::ShownMessage>> shown;
+    for (int i = 0; i < buttons.size(); ++i) shown << std::make_shared<test::ShownMessage>();
+    auto next = std::make_shared<int>(0);
+    auto answered = std::make_shared<QPointer<QMessageBox>>();
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == answered->data()) return;
+        *answered = box;
+        test::ShownMessage& record = *shown[*next];
+        record.shown = true;
+        record.text = box->text();
+        record.icon = box->icon();
+        record.title = box->windowTitle();
+        record.buttons = box->standardButtons();
+        QTest::mouseClick(box->button(buttons[*next]), Qt::LeftButton);
+        if (++*next == buttons.size()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    return shown;
+}
+
+std::shared_ptr<test::ShownMessage> answerMessageBox(QMessageBox::StandardButton button) {
+    return answerMessageBoxes({button}).first();
+}
+
+// Types a file name into the next file dialog and presses Enter, as a user does; an empty name
+// cancels it. Records whether a file dialog came.
+std::shared_ptr<bool> answerFileDialog(const QString& name) {
+    auto came = std::make_shared<bool>(false);
+    test::onNextModal([=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return;
+        *came = true;
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->clear();
+        QTest::keyClicks(edit, name);
+        // The completion list a user would close before choosing Save.
+        if (edit->completer() && edit->completer()->popup()->isVisible()) {
+            edit->completer()->popup()->hide();
+        }
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QPushButton* accept = buttons->button(QDialogButtonBox::Save);
+        if (!accept) accept = buttons->button(QDialogButtonBox::Open);
+        QTest::mouseClick(accept, Qt::LeftButton);
+    });
+    return came;
+}
+
+// Stands in the desktop's file manager on the test's private session bus: it records the items
+// it was asked to show.
+class FileManagerService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+  public:
+    QStringList shown;
+  public slots:
+    void ShowItems(const QStringList& uris, const QString&) { shown << uris; }
+};
+
+// Receives what the program hands to the desktop to open (help file, folders, addresses).
+class OpenedUrls : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> urls;
+  public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+}  // namespace
+
+// The main window driven as a user drives it, on real documents with the sample library.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    CWatermarkList m_library;
+    OpenedUrls m_opened;
+    FileManagerService m_fileManager;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toLocal8Bit());
+        QString error;
+        QVERIFY(LoadWatermarkListFile(m_library,
+                                      test::sourceFile("examples/sample-watermarks.wlis"), error));
+        for (CWatermarkData& w : m_library) w.WMOnCheck = w.WMType == 0 ? 1 : 0;
+        for (const char* scheme : {"file", "https", "mailto"}) {
+            QDesktopServices::setUrlHandler(scheme, &m_opened, "open");
+        }
+        QDBusConnection bus = QDBusConnection::connectToBus(
+            qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "file-manager");
+        QVERIFY2(bus.isConnected(), "no private session bus");
+        QVERIFY(bus.registerService("org.freedesktop.FileManager1"));
+        QVERIFY(bus.registerObject("/org/freedesktop/FileManager1", &m_fileManager,
+                                   QDBusConnection::ExportAllSlots));
+    }
+
+    void actionsAreGreyWithoutATickedWatermarkAndRunSaysWhy() {
+        auto window = makeWindow("grey", /*ticked=*/false);
+        window->addFiles({copyOf("pysample-minimal-document.pdf", "grey/a.pdf")});
+        for (const char* name : {"Add Watermark", "Add Watermark and Save As",
+                                 "Add Watermark (Print Only)", "Add Watermark and Print"}) {
+            QVERIFY2(!action(*window, name)->isEnabled(), name);
+        }
+        QVERIFY(action(*window, "Export List")->isEnabled());
+        auto said = answerMessageBox(QMessageBox::Ok);
+        QTest::mouseClick(runButton(*window), Qt::LeftButton);
+        QVERIFY(said->shown);
+        QCOMPARE(said->text,
+                 QStringLiteral("Please add the PDF documents and select the watermars at first."));
+        QCOMPARE(said->icon, QMessageBox::Warning);
+    }
+
+    void saveAsOverThreeDocumentsOpensTheFolderAndOneSelectsTheFile() {
+        auto window = makeWindow("saveas");
+        window->addFiles({copyOf("pysample-minimal-document.pdf", "saveas/a.pdf"),
+                          copyOf("pysample-libreoffice-writer-password.pdf", "saveas/locked.pdf"),
+                          copyOf("pysample-pdflatex-4-pages.pdf", "saveas/b.pdf")});
+        QVERIFY(QDir().mkpath(m_dir.filePath("saveas/out")));
+        const QString chosen = m_dir.filePath("saveas/out/marked.pdf");
+
+        auto dialog = answerFileDialog(chosen);
+        auto end = answerMessageBox(QMessageBox::Yes);
+        m_opened.urls.clear();
+        action(*window, "Add Watermark and Save As")->trigger();
+        QVERIFY(*dialog);
+        QVERIFY(end->shown);
+        QCOMPARE(end->text, QStringLiteral("Add Wartermark to PDF documents finished.\n\n"
+                                           "Do you want to open the directory?"));
+        QVERIFY(QFile::exists(m_dir.filePath("saveas/out/marked(a).pdf")));
+        QVERIFY(QFile::exists(m_dir.filePath("saveas/out/marked(b).pdf")));
+        QCOMPARE(window->documents()[1].FileNote,
+                 runtext::kFailedPrefix + runtext::kCodeNeedsPassword);
+        QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(m_dir.filePath("saveas/out"))});
+
+        // Run... repeats Save As: its picture and the question for a name again.
+        QCOMPARE(pictureOf(runButton(*window)->icon()), pictureOf(QIcon(":/shell/save-as.svg")));
+        auto again = answerFileDialog(QString());
+        QTest::mouseClick(runButton(*window), Qt::LeftButton);
+        QVERIFY(*again);
+
+        // One document: the file written is shown selected in the file manager.
+        auto single = makeWindow("single");
+        single->addFiles({copyOf("pysample-minimal-document.pdf", "single/only.pdf")});
+        const QString typed = m_dir.filePath("single/stamped");  // the dialog adds ".pdf"
+        auto singleDialog = answerFileDialog(typed);
+        auto singleEnd = answerMessageBox(QMessageBox::Yes);
+        m_fileManager.shown.clear();
+        action(*single, "Add Watermark and Save As")->trigger();
+        QVERIFY(singleEnd->shown);
+        QVERIFY(QFile::exists(typed + ".pdf"));
+        QVERIFY(test::waitUntil([&] { return !m_fileManager.shown.isEmpty(); }));
+        QCOMPARE(m_fileManager.shown, QStringList{QUrl::fromLocalFile(typed + ".pdf").toString()});
+    }
+
+    void withoutBackupTheQuestionSaysSoAndNoStartsNothing() {
+        auto window = makeWindow("nobackup");
+        const QString pdf = copyOf("pysample-minimal-document.pdf", "nobackup/a.pdf");
+        window->addFiles({pdf});
+        const QByteArray before = test::fileDigest(pdf);
+        SSetting settings = window->settings();
+        settings.SetGlblBkFile = 0;
+        window->applySettings(settings);
+
+        auto cancelled = answerFileDialog(QString());
+        action(*window, "Add Watermark and Save As")->trigger();  // LastAction becomes Save As
+        QVERIFY(*cancelled);
+
+        auto asked = answerMessageBox(QMessageBox::No);
+        action(*window, "Add Watermark")->trigger();
+        QVERIFY(asked->shown);
+        QCOMPARE(asked->text,
+                 QStringLiteral("Do you want to add watermark on the source file without backup?"
+                                "\n\nYou can set the backup options in Settings."));
+        QCOMPARE(asked->icon, QMessageBox::Question);
+        QCOMPARE(test::fileDigest(pdf), before);
+        QCOMPARE(window->lastAction(), 0);
+        QCOMPARE(pictureOf(runButton(*window)->icon()),
+                 pictureOf(QIcon(":/shell/add-watermark.svg")));
+        QVERIFY(!window->documents()[0].PageWatermarks.isEmpty());  // the plans were rebuilt
+
+        // With backups on, Yes stamps the document and keeps the original beside it.
+        settings.SetGlblBkFile = 1;
+        window->applySettings(settings);
+        const auto answers = answerMessageBoxes({QMessageBox::Yes, QMessageBox::No});
+        action(*window, "Add Watermark")->trigger();
+        QCOMPARE(answers[0]->text,
+                 QStringLiteral("Do you want to add watermark on the source file?"));
+        QVERIFY(answers[1]->shown);  // the end prompt
+        QVERIFY(test::fileDigest(pdf) != before);
+        QCOMPARE(test::fileDigest(m_dir.filePath("nobackup/a.BAK.pdf")), before);
+    }
+
+    void exportListAddsTheExtensionAndImportBringsTheListBack() {
+        auto window = makeWindow("lists");
+        window->addFiles({copyOf("pysample-minimal-document.pdf", "lists/a.pdf"),
+                          copyOf("pysample-libreoffice-writer-password.pdf", "lists/b.pdf")});
+        const CPDFDocmentsList listed = window->documents();
+
+        auto typed = answerFileDialog(m_dir.filePath("lists/mylist.txt"));
+        action(*window, "Export List")->trigger();
+        QVERIFY(*typed);
+        QVERIFY(QFile::exists(m_dir.filePath("lists/mylist.txt.lis")));
+        QVERIFY(!QFile::exists(m_dir.filePath("lists/mylist.txt")));
+        auto plain = answerFileDialog(m_dir.filePath("lists/mylist"));
+        action(*window, "Export List")->trigger();
+        QVERIFY(QFile::exists(m_dir.filePath("lists/mylist.lis")));
+
+        auto fresh = makeWindow("lists2");
+        QVERIFY(!action(*fresh, "Export List")->isEnabled());
+        QSignalSpy refreshed(fresh.get(), &ui::MainWindow::documentsChanged);
+        auto chosen = answerFileDialog(m_dir.filePath("lists/mylist.txt.lis"));
+        action(*fresh, "Import List")->trigger();
+        QCOMPARE(refreshed.size(), 1);
+        QCOMPARE(fresh->documents().size(), listed.size());
+        QCOMPARE(fresh->documents()[1].FilePath, listed[1].FilePath);
+        QVERIFY(action(*fresh, "Export List")->isEnabled());
+    }
+
+    void aSecondCloseRequestDuringTheQuestionIsIgnored() {
+        auto window = makeWindow("close");
+        window->show();
+        int questions = 0;
+        bool secondIgnored = false;
+        test::onNextModal([&](QWidget* modal) {
+            ++questions;
+            window->close();  // a second request while the question shows
+            QTest::qWait(50);
+            secondIgnored = QApplication::activeModalWidget() == modal;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        window->close();
+        QVERIFY(test::waitUntil([&] { return questions == 1; }));
+        QVERIFY(secondIgnored);
+        QVERIFY(window->isVisible());
+
+        auto quit = answerMessageBox(QMessageBox::Yes);
+        window->close();
+        QCOMPARE(quit->text, QStringLiteral("Are you sure you want to quit the program?"));
+        QVERIFY(!window->isVisible());
+        QFile saved(window->dataFolder().runVariablesFile());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY(text.contains("[Setting]"));
+        QVERIFY(text.contains("WMName=Confidential"));
+    }
+
+    void settingsRedrawThePreviewOnlyWhenTheScalingShowsAndSetTheStartAtLogin() {
+        auto window = makeWindow("settings");
+        window->addFiles({copyOf("pysample-minimal-document.pdf", "settings/a.pdf")});
+        window->setCurrentDocument(0);
+        QSignalSpy redraws(window.get(), &ui::MainWindow::previewRedrawRequested);
+        SSetting s = window->settings();
+        s.SetGlblPageSc = 1;  // at 100 %: nothing to see
+        window->applySettings(s);
+        s.SetGlPos = 6;
+        window->applySettings(s);
+        QCOMPARE(redraws.size(), 0);
+        s.SetGlPageSc = 80;
+        window->applySettings(s);
+        QCOMPARE(redraws.size(), 1);
+
+        const QString folder = autostartFolder();
+        const QString entry = autostartEntryPath(folder);
+        s.SetSaAutoRun = 1;
+        window->applySettings(s);
+        QVERIFY(QFile::exists(entry));
+        QVERIFY(readAll(entry).contains(QCoreApplication::applicationFilePath()));
+        SetAutoRun(false, {}, folder);
+        SetAutoRun(true, "/opt/other/vellora", folder);  // another copy registered first
+        window->applySettings(s);
+        QVERIFY(readAll(entry).contains("/opt/other/vellora"));
+        s.SetSaAutoRun = 0;
+        window->applySettings(s);
+        window->applySettings(s);
+        QVERIFY(!QFile::exists(entry));
+    }
+
+    void helpOpensTheGuideAndTheWebCommandsTheirAddresses() {
+        auto window = makeWindow("help");
+        m_opened.urls.clear();
+        action(*window, "Help")->trigger();
+        action(*window, "Web Site")->trigger();
+        action(*window, "Support E-mail")->trigger();
+        QCOMPARE(m_opened.urls.size(), 3);
+        QVERIFY(m_opened.urls[0].isLocalFile());
+        QVERIFY(m_opened.urls[0].toLocalFile().endsWith("/help.pdf"));
+        QVERIFY(QFile::exists(m_opened.urls[0].toLocalFile()));
+        QCOMPARE(m_opened.urls[1].scheme(), QStringLiteral("https"));
+        QCOMPARE(m_opened.urls[2].scheme(), QStringLiteral("mailto"));
+    }
+
+    void printOnlySendsTheChosenPagesAndCopiesToThePrinter() {
+        test::CupsTestScheduler cups;
+        QVERIFY2(cups.isRunning(), qPrintable(cups.errorText()));
+        QVERIFY(cups.addRawQueue("office"));
+        QVERIFY(cups.addRawQueue("front-desk", true));
+        auto window = makeWindow("print");
+        const QString pdf = copyOf("pysample-pdflatex-4-pages.pdf", "print/four.pdf");
+        const QByteArray before = test::fileDigest(pdf);
+        window->addFiles({pdf});
+
+        // The user picks "office", pages 2 to 3 and two collated copies.
+        bool dialogShown = false;
+        test::onNextModal([&](QWidget* modal) {
+            dialogShown = true;
+            QVERIFY(QTest::qWaitForWindowExposed(modal));
+            auto* printers = modal->findChild<QComboBox*>("printers");
+            QVERIFY(printers->findText("office") >= 0);
+            printers->setCurrentIndex(printers->findText("office"));
+            QTest::mouseClick(modal->findChild<QRadioButton*>("printRange"), Qt::LeftButton, {},
+                              QPoint(8, 8));
+            for (const auto& [name, value] :
+                 {std::pair{"to", "3"}, {"from", "2"}, {"copies", "2"}}) {
+                auto* spin = modal->findChild<QSpinBox*>(name);
+                spin->selectAll();
+                QTest::keyClicks(spin, value);
+            }
+            QVERIFY(modal->findChild<QCheckBox*>("collate")->isChecked());
+            for (QPushButton* b : modal->findChildren<QPushButton*>()) {
+                if (b->text() == "&Print") QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        auto end = answerMessageBox(QMessageBox::Ok);
+        action(*window, "Add Watermark (Print Only)")->trigger();
+        QVERIFY(dialogShown);
+        QVERIFY(end->shown);
+        QCOMPARE(end->text, QStringLiteral("Print PDFs finished."));
+        QCOMPARE(end->icon, QMessageBox::Question);
+        QCOMPARE(window->documents()[0].FileNote, runtext::kSucceeded);
+
+        QVERIFY(cups.waitForJobs(2));
+        const QString firstLineOfPage2 = test::pdfText(pdf, 2, 2).section('\n', 0, 0);
+        QVERIFY(!firstLineOfPage2.isEmpty());
+        const QList<test::CupsTestJob> jobs = cups.jobs();
+        QCOMPARE(jobs.size(), 2);  // one per copy
+        for (const test::CupsTestJob& job : jobs) {
+            QCOMPARE(job.printer, QStringLiteral("office"));
+            QCOMPARE(job.name, QStringLiteral("PDF-Printing"));
+            const QString spooled = cups.spooledDocument(job.id);
+            QCOMPARE(test::pdfPageCount(spooled), 2);
+            // The stamp (diagonal, so not in the text layer's reading order) brings its font.
+            QVERIFY(test::pdfFonts(spooled).join('\n').contains("Helvetica-Bold"));
+            QVERIFY(test::pdfText(spooled, 1, 1).contains(firstLineOfPage2));
+        }
+        QCOMPARE(test::fileDigest(pdf), before);  // printing only leaves the file alone
+    }
+
+    void placementFollowsTheScreen() {
+        auto window = makeWindow("place");
+        window->placeOnScreen(QRect(1920, 0, 800, 600));
+        QCOMPARE(window->geometry().size(), QSize(700, 550));
+        QCOMPARE(window->pos(), QPoint(1920 + 50, 25));
+    }
+
+  private:
+    std::unique_ptr<ui::MainWindow> makeWindow(const QString& name, bool ticked = true) {
+        const QString data = m_dir.filePath(name + "-data");
+        QDir().mkpath(data);
+        CWatermarkList library = m_library;
+        if (!ticked) {
+            for (CWatermarkData& w : library) w.WMOnCheck = 0;
+        }
+        SSetting settings;
+        settings.SetGlblBkFile = 0;
+        SaveRunVariables(library, settings, data + "/RunVar.ini");
+        QDir().mkpath(m_dir.filePath(name));
+        return std::make_unique<ui::MainWindow>(DataFolder::at(data));
+    }
+
+    QString copyOf(const QString& corpusName, const QString& target) {
+        const QString path = m_dir.filePath(target);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        QFile::copy(test::corpusFile(corpusName), path);
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    static QAction* action(ui::MainWindow& window, const QString& text) {
+        for (QAction* a : window.findChildren<QAction*>()) {
+            if (a->text() == text) return a;
+        }
+        qFatal("no action %s", qPrintable(text));
+    }
+
+    static QToolButton* runButton(ui::MainWindow& window) {
+        for (QToolButton* b : window.findChildren<QToolButton*>()) {
+            if (b->accessibleName() == "Run...") return b;
+        }
+        return nullptr;
+    }
+
+    static QString readAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+// The test has a session bus of its own, so that the file manager it stands in for is the only
+// one, and nothing reaches the desktop of whoever runs the tests.
+int main(int argc, char** argv) {
+    FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+    char address[512] = {0}, pid[32] = {0};
+    if (!daemon || !fgets(address, sizeof address, daemon) || !fgets(pid, sizeof pid, daemon)) {
+        std::fprintf(stderr, "cannot start a private dbus-daemon\n");
+        return 1;
+    }
+    pclose(daemon);
+    address[strcspn(address, "\n")] = 0;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    int result;
+    {
+        QApplication app(argc, argv);
+        MainWindowTest test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    kill(atoi(pid), SIGTERM);
+    return result;
+}
+
+#include "main_window_test.moc"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "model/data_folder.h"
+#include "model/thumbnail_files.h"
+#include "model/watermark_data.h"
+#include "shell/run_variables_file.h"
+#include "shell/settings.h"
+
+// A data folder of its own for a window test: "RunVar.ini" holding a library of watermarks (one
+// of each kind, then more text ones), each with a thumbnail file in the images folder.
+namespace vellora::test {
+
+struct LibraryEntry {
+    int kind;
+    const char* name;
+    bool ticked;
+};
+
+class WatermarkLibrary {
+  public:
+    explicit WatermarkLibrary(const QList<LibraryEntry>& entries)
+        : folder_(DataFolder::at(dir_.path())) {
+        folder_.ensureCreated();
+        CWatermarkList list;
+        for (const LibraryEntry& e : entries) {
+            CWatermarkData entry;
+            entry.SetType(e.kind);
+            entry.setName(QString::fromUtf8(e.name));
+            entry.WMOnCheck = e.ticked ? 1 : 0;
+            entry.WMThumPath =
+                thumbnailPath(folder_.imagesFolder(), entry.WMName, QDateTime::currentDateTime());
+            QImage picture(286, 408, QImage::Format_RGB32);
+            picture.fill(QColor(0xDC, 0xE8, 0xF5));
+            picture.save(entry.WMThumPath, "BMP");
+            list.append(entry);
+        }
+        SaveRunVariables(list, settings_, runVariables());
+    }
+
+    const DataFolder& folder() const { return folder_; }
+    const SSetting& settings() const { return settings_; }
+    QString runVariables() const { return folder_.runVariablesFile(); }
+    QByteArray runVariablesBytes() const {
+        QFile file(runVariables());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString path(const QString& relative) const { return dir_.filePath(relative); }
+
+  private:
+    QTemporaryDir dir_;
+    SSetting settings_;
+    DataFolder folder_;
+};
+
+}  // namespace vellora::test

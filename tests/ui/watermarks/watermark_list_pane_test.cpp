@@ -1,0 +1,412 @@
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "documents/pdf_documents_data.h"
+#include "model/ini_file.h"
+#include "model/watermark_list_store.h"
+#include "ui/common/run_flags.h"
+#include "ui/support/modal_answers.h"
+#include "ui/watermarks/watermark_list_model.h"
+#include "ui/watermarks/watermark_list_pane.h"
+
+#include "ui/watermarks/watermark_library.h"
+
+using namespace vellora;
+using namespace vellora::ui;
+
+namespace {
+
+// Logo (ticked), Stamp, Date (ticked), Picture, Page, Line (ticked).
+const QList<test::LibraryEntry> kLibrary = {
+    {kTextKind, "Logo", true},      {kTextKind, "Stamp", false}, {kDateTimeKind, "Date", true},
+    {kImageKind, "Picture", false}, {kPdfKind, "Page", false},   {kShapeKind, "Line", true},
+};
+
+}  // namespace
+
+class WatermarkListPaneTest : public QObject {
+    Q_OBJECT
+
+    struct Pane {
+        test::WatermarkLibrary library{kLibrary};
+        CWatermarkList list;
+        CPDFDocmentsList documents;
+        RunFlags flags;
+        WatermarkListPane pane{list, library.settings(), library.folder(), documents, flags};
+        Pane() {
+            pane.resize(1000, 600);
+            pane.show();
+            // Keys go to the active window only.
+            if (!QTest::qWaitForWindowActive(&pane))
+                qFatal("the pane's window never became active");
+        }
+        QAbstractItemView* view() const { return pane.currentView(); }
+        QModelIndex index(int row) const { return pane.model()->index(row, 0); }
+        QList<int> selected() const {
+            QList<int> rows;
+            for (const QModelIndex& i : pane.listView()->selectionModel()->selectedRows())
+                rows << i.row();
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        }
+        QStringList names() const {
+            QStringList n;
+            for (const CWatermarkData& e : list) n << e.WMName;
+            return n;
+        }
+        void click(int row, Qt::KeyboardModifiers modifiers = {}) const {
+            const QRect rect = view()->visualRect(index(row));
+            QTest::mouseClick(view()->viewport(), Qt::LeftButton, modifiers, rect.center());
+        }
+        // Clicks the row's tick box as the style draws it.
+        void clickTick(int row) const {
+            QStyleOptionViewItem option;
+            option.initFrom(view());
+            option.rect = view()->visualRect(index(row));
+            option.features = QStyleOptionViewItem::HasCheckIndicator |
+                              QStyleOptionViewItem::HasDisplay |
+                              QStyleOptionViewItem::HasDecoration;
+            const QRect box = view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                              &option, view());
+            QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, box.center());
+        }
+        void useListStyle() { pane.actions().viewList->trigger(); }
+        // The names in "RunVar.ini" as a fresh start would load them.
+        QStringList storedNames() const {
+            CWatermarkList stored;
+            LoadWatermarks(stored, library.runVariables());
+            QStringList n;
+            for (const CWatermarkData& e : stored) n << e.WMName + (e.WMOnCheck ? "+" : "");
+            return n;
+        }
+    };
+
+    // An editor that is closed with OK without a change.
+    static WatermarkListPane::Editor acceptingEditor(QList<int>* editIndexes = nullptr) {
+        return [editIndexes](QWidget*, const CWatermarkData& entry, const CWatermarkList&,
+                             int editIndex) -> std::optional<WatermarkListPane::EditResult> {
+            if (editIndexes) editIndexes->append(editIndex);
+            return WatermarkListPane::EditResult{entry, {}};
+        };
+    }
+
+  private slots:
+    // The library from "RunVar.ini": rows "Kind - Name", the kind word, ticks, thumbnails.
+    void loadsTheLibraryWithItsTicksAndThumbnails() {
+        Pane p;
+        QCOMPARE(p.list.size(), 6);
+        QCOMPARE(p.index(0).data().toString(), QStringLiteral("Text - Logo"));
+        QCOMPARE(p.index(2).data().toString(), QStringLiteral("Dynamic - Date"));
+        QCOMPARE(p.pane.model()->index(4, 1).data().toString(), QStringLiteral("PDF"));
+        QCOMPARE(p.index(0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(p.index(1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(p.pane.checkedText(), QStringLiteral("3 Watermark(s) Checked"));
+        QVERIFY(p.flags.hasCheckedWatermark());
+        QVERIFY(!p.flags.canRun());
+
+        // "Thumbnail" first: the pictures at 90 x 127 on a grid of 120 x 177.
+        QVERIFY(p.pane.isThumbnailStyle());
+        QCOMPARE(p.pane.thumbnailView()->iconSize(), QSize(90, 127));
+        QCOMPARE(p.pane.thumbnailView()->gridSize(), QSize(120, 177));
+        const QPixmap thumbnail = p.index(3).data(Qt::DecorationRole).value<QPixmap>();
+        QCOMPARE(thumbnail.size(), QSize(90, 127));
+        QCOMPARE(thumbnail.toImage().pixelColor(45, 60), QColor(0xDC, 0xE8, 0xF5));
+
+        p.useListStyle();
+        QCOMPARE(p.pane.model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Watermark Name"));
+        QCOMPARE(p.pane.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Style"));
+        QCOMPARE(p.pane.listView()->columnWidth(0), 300);
+        QCOMPARE(p.pane.listView()->columnWidth(1), 100);
+    }
+
+    // A tick writes "WMOnCheck" of its section and nothing else; the row is selected and the
+    // preview built again. Unticking deselects it.
+    void tickingWritesOnlyTheMark() {
+        Pane p;
+        p.useListStyle();
+        const QByteArray before = p.library.runVariablesBytes();
+        QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
+        p.clickTick(1);
+        QCOMPARE(p.list[1].WMOnCheck, 1);
+        QCOMPARE(p.selected(), QList<int>{1});
+        QCOMPARE(preview.size(), 1);
+        QCOMPARE(p.pane.checkedText(), QStringLiteral("4 Watermark(s) Checked"));
+        QCOMPARE(p.pane.selectedText(), QStringLiteral("Text - Stamp"));
+
+        QByteArray expected = before;
+        const QByteArray section = "[WatermarkList1]";
+        const qsizetype mark = expected.indexOf("WMOnCheck=0", expected.indexOf(section));
+        QVERIFY(mark > 0);
+        expected[mark + qsizetype(strlen("WMOnCheck="))] = '1';
+        QCOMPARE(p.library.runVariablesBytes(), expected);
+
+        p.clickTick(1);
+        QCOMPARE(p.list[1].WMOnCheck, 0);
+        QVERIFY(p.selected().isEmpty());
+        QCOMPARE(p.library.runVariablesBytes(), before);
+        QCOMPARE(preview.size(), 2);
+    }
+
+    void tickingWithoutRunVariablesRebuildsTheWholeFile() {
+        Pane p;
+        QVERIFY(QFile::remove(p.library.runVariables()));
+        p.pane.listView()->selectionModel()->select(
+            p.index(3), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        p.pane.actions().contextCheck->trigger();
+        QCOMPARE(p.storedNames(),
+                 (QStringList{"Logo+", "Stamp", "Date+", "Picture+", "Page", "Line+"}));
+        QVERIFY(IniFile(p.library.runVariables()).hasSection(QStringLiteral("Setting")));
+    }
+
+    void checkAllAndUncheckAllSaveEveryChangedMarkAndRefreshOnce() {
+        Pane p;
+        QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
+        p.pane.actions().checkAll->trigger();
+        QCOMPARE(p.pane.checkedCount(), 6);
+        QCOMPARE(p.storedNames(),
+                 (QStringList{"Logo+", "Stamp+", "Date+", "Picture+", "Page+", "Line+"}));
+        QCOMPARE(preview.size(), 1);
+        QVERIFY(p.pane.actions().exportList->isEnabled());
+        p.pane.actions().uncheckAll->trigger();
+        QCOMPARE(p.pane.checkedText(), QStringLiteral("No Watermark(s) Checked"));
+        QCOMPARE(p.storedNames(),
+                 (QStringList{"Logo", "Stamp", "Date", "Picture", "Page", "Line"}));
+        QVERIFY(!p.flags.hasCheckedWatermark());
+        QVERIFY(!p.pane.actions().exportList->isEnabled());
+        QCOMPARE(preview.size(), 2);
+        p.pane.actions().uncheckAll->trigger();  // nothing changes: no new picture
+        QCOMPARE(preview.size(), 2);
+    }
+
+    // Moving is for the list style only, not beyond either end; the file follows, and the
+    // preview only when the drawing order of two ticked watermarks changed.
+    void movingSwapsNeighboursInTheListStyleOnly() {
+        Pane p;
+        p.click(0);
+        QVERIFY(!p.pane.actions().moveUp->isEnabled());
+        QVERIFY(!p.pane.actions().moveDown->isEnabled());
+        p.useListStyle();
+        QVERIFY(!p.pane.actions().moveUp->isEnabled());
+        QVERIFY(p.pane.actions().moveDown->isEnabled());
+
+        QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
+        p.pane.actions().moveDown->trigger();  // Logo (ticked) below Stamp (not ticked)
+        QCOMPARE(p.names(), (QStringList{"Stamp", "Logo", "Date", "Picture", "Page", "Line"}));
+        QCOMPARE(p.selected(), QList<int>{1});
+        QCOMPARE(p.storedNames(),
+                 (QStringList{"Stamp", "Logo+", "Date+", "Picture", "Page", "Line+"}));
+        QCOMPARE(preview.size(), 0);
+        p.pane.actions().moveDown->trigger();  // Logo below Date: both ticked
+        QCOMPARE(p.names(), (QStringList{"Stamp", "Date", "Logo", "Picture", "Page", "Line"}));
+        QCOMPARE(preview.size(), 1);
+        QCOMPARE(p.index(2).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+        p.click(5);
+        QVERIFY(!p.pane.actions().moveDown->isEnabled());
+        p.pane.moveDown();
+        QCOMPARE(p.names().last(), QStringLiteral("Line"));
+        p.pane.actions().viewThumbnail->trigger();
+        QVERIFY(!p.pane.actions().moveUp->isEnabled());
+    }
+
+    // Delete asks; the ticked ones lower the count; thumbnails go from the images folder only.
+    void deletingAsksAndTakesTheThumbnailsAlong() {
+        Pane p;
+        p.useListStyle();
+        // A thumbnail path from elsewhere (an imported list) is data: never deleted.
+        const QString outside = p.library.path(QStringLiteral("outside.bmp"));
+        QVERIFY(QFile::copy(p.list[0].WMThumPath, outside));
+        p.list[0].WMThumPath = outside;
+        const QString stampThumbnail = p.list[1].WMThumPath;
+        p.click(0);
+        p.click(1, Qt::ControlModifier);
+        p.click(2, Qt::ControlModifier);
+
+        auto no = test::answerNextMessageBox(QMessageBox::No);
+        QTest::keyClick(p.view(), Qt::Key_Delete);
+        QCOMPARE(no->text, QStringLiteral("Are you sure you want to delete the watermark(s)?"));
+        QCOMPARE(p.list.size(), 6);
+
+        QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
+        auto yes = test::answerNextMessageBox(QMessageBox::Yes);
+        p.pane.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p.pane));
+        QTest::keyClick(p.view(), Qt::Key_Delete);
+        QVERIFY(yes->shown);
+        QCOMPARE(p.names(), (QStringList{"Picture", "Page", "Line"}));
+        QCOMPARE(p.pane.checkedText(), QStringLiteral("1 Watermark(s) Checked"));
+        QCOMPARE(p.pane.selectedText(), QString());
+        QVERIFY(!p.pane.actions().edit->isEnabled());
+        QCOMPARE(preview.size(), 1);
+        QCOMPARE(p.storedNames(), (QStringList{"Picture", "Page", "Line+"}));
+        QVERIFY(QFile::exists(outside));
+        QVERIFY(!QFile::exists(stampThumbnail));
+
+        // The last ticked one: nothing is checked any more.
+        p.click(2);
+        test::answerNextMessageBox(QMessageBox::Yes);
+        p.pane.actions().remove->trigger();
+        QCOMPARE(p.pane.checkedText(), QStringLiteral("No Watermark(s) Checked"));
+        QVERIFY(!p.flags.hasCheckedWatermark());
+    }
+
+    // New watermarks come at the end, unticked and selected; copies are named after the
+    // original, and "RunVar.ini" gets them at once.
+    void createdAndCopiedWatermarksComeAtTheEnd() {
+        Pane p;
+        QList<int> editIndexes;
+        p.pane.setEditor(acceptingEditor(&editIndexes));
+        p.click(0);
+        p.pane.actions().copy->trigger();
+        p.click(0);
+        p.pane.actions().copy->trigger();
+        QCOMPARE(p.names().mid(6), (QStringList{"Copy of Logo", "Copy(2) of Logo"}));
+        QCOMPARE(p.list[7].WMOnCheck, 0);
+        QCOMPARE(p.list[7].pText->Name, QStringLiteral("Copy(2) of Logo"));
+        QCOMPARE(p.selected(), QList<int>{7});
+
+        p.pane.actions().newShape->trigger();
+        QCOMPARE(p.list.size(), 9);
+        QCOMPARE(p.list.last().WMType, int(kShapeKind));
+        QCOMPARE(p.selected(), QList<int>{8});
+        QCOMPARE(p.pane.selectedText(), QStringLiteral("Shape - ") + p.list.last().WMName);
+        QCOMPARE(editIndexes, (QList<int>{-1, -1, -1}));
+        QCOMPARE(p.storedNames().mid(6),
+                 (QStringList{"Copy of Logo", "Copy(2) of Logo", p.list.last().WMName}));
+    }
+
+    // A double click edits its row, one on the tick box only ticks; an edited ticked entry
+    // changes the preview.
+    void doubleClickEditsExceptOnTheTickBox() {
+        Pane p;
+        p.useListStyle();
+        QList<int> editIndexes;
+        p.pane.setEditor(acceptingEditor(&editIndexes));
+        QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
+        const QRect row = p.view()->visualRect(p.index(2));
+        QTest::mouseClick(p.view()->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(p.view()->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(editIndexes, QList<int>{2});
+        QCOMPARE(preview.size(), 1);  // Date is ticked
+
+        p.clickTick(1);
+        QStyleOptionViewItem option;
+        option.initFrom(p.view());
+        option.rect = p.view()->visualRect(p.index(1));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QPoint box =
+            p.view()
+                ->style()
+                ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, p.view())
+                .center();
+        QTest::mouseDClick(p.view()->viewport(), Qt::LeftButton, {}, box);
+        QCOMPARE(editIndexes, QList<int>{2});
+    }
+
+    void contextMenuNeedsASelectedRow() {
+        Pane p;
+        QMenu* menu = p.pane.contextMenu();
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            QVERIFY(!action->isEnabled());
+        }
+        QCOMPARE(texts,
+                 (QStringList{"Check Watermark", "Edit", "Copy Selected Watermark", "Delete"}));
+        p.click(3);
+        for (QAction* action : menu->actions()) QVERIFY(action->isEnabled());
+        p.pane.actions().contextCheck->trigger();
+        QCOMPARE(p.list[3].WMOnCheck, 1);
+    }
+
+    // Export writes the ticked ones; import appends them with names made unique, deselects
+    // every row and writes "RunVar.ini" from the first new entry on.
+    void exportAndImportTheTickedWatermarks() {
+        Pane p;
+        const QString exported = p.library.path(QStringLiteral("mine"));
+        QString proposed;
+        test::onNextModal([&](QWidget* modal) {
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            proposed = name->text();
+            name->setText(exported);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        p.pane.actions().exportList->trigger();
+        QCOMPARE(proposed, QStringLiteral("New Watermark List.wlis"));
+        IniFile file(exported + QStringLiteral(".wlis"));
+        QCOMPARE(file.readInt(QStringLiteral("Main"), QStringLiteral("FileCount"), -1), 3);
+
+        p.click(0);
+        QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
+        test::onNextModal([&](QWidget* modal) {
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(exported + QStringLiteral(".wlis"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        p.pane.actions().importList->trigger();
+        QCOMPARE(p.names().mid(6), (QStringList{"Logo(1)", "Date(1)", "Line(1)"}));
+        QCOMPARE(p.pane.checkedCount(), 6);
+        QVERIFY(p.selected().isEmpty());
+        QCOMPARE(preview.size(), 1);
+        QCOMPARE(p.storedNames().mid(6), (QStringList{"Logo(1)+", "Date(1)+", "Line(1)+"}));
+
+        // A file that is no watermark list is refused with a message; nothing changes.
+        std::shared_ptr<test::ShownMessage> refused;
+        test::onNextModal([&](QWidget* modal) {
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(p.list[0].WMThumPath);
+            refused = test::answerNextMessageBox(QMessageBox::Ok);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        p.pane.importList();
+        QVERIFY(refused && refused->shown);
+        QCOMPARE(refused->icon, QMessageBox::Warning);
+        QCOMPARE(p.list.size(), 9);
+    }
+
+    void runFlagsFollowTheTicksAndTheDocuments() {
+        Pane p;
+        p.flags.setHasDocuments(true);
+        QVERIFY(p.flags.canRun());
+        p.pane.uncheckAll();
+        QVERIFY(!p.flags.canRun());
+        p.clickTick(0);
+        QVERIFY(p.flags.canRun());
+    }
+
+    void everyToolBarButtonHasAName() {
+        Pane p;
+        QStringList names;
+        for (QAction* action : p.pane.toolBar()->actions()) {
+            if (action->isSeparator()) continue;
+            names << p.pane.toolBar()->widgetForAction(action)->accessibleName();
+        }
+        QCOMPARE(names,
+                 (QStringList{"Create watermark...", "Edit selected watermark",
+                              "Delete selected watermarks", "Move down", "Move up",
+                              "Import checked watermark list", "Export checked watermark list",
+                              "View style...", "Check all watermarks", "Uncheck all watermarks"}));
+        QStringList create;
+        for (QAction* action : p.pane.actions().createMenu->menu()->actions()) {
+            if (!action->isSeparator()) create << action->text();
+        }
+        QCOMPARE(create, (QStringList{"New Text Watermark", "New Dynamic DateTime Watermark",
+                                      "New Image Watermark", "New PDF Watermark",
+                                      "New Shape Watermark", "Copy Selected Watermark"}));
+    }
+};
+
+QTEST_MAIN(WatermarkListPaneTest)
+#include "watermark_list_pane_test.moc"
