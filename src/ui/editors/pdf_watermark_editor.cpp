@@ -67,6 +67,7 @@ PdfWatermarkEditor::PdfWatermarkEditor(const CWatermarkData& entry, const CWater
     m_pdf->setText(r.Path);
     m_general->load(r);
     m_range->loadRecord(r);
+    m_general->store(r);  // the source pages as the choice shown gives them
 
     connect(m_browse, &QPushButton::clicked, this, &PdfWatermarkEditor::browse);
     bindPage(m_general, r);
