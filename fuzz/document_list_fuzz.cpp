@@ -23,8 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ExportDocumentList(list, copy)) std::abort();
     CPDFDocmentsList again;
     if (!ImportDocumentList(again, copy) || again.size() != list.size()) std::abort();
+    // A value keeps to its line: a line break inside it is written as a blank.
+    const auto oneLine = [](QString text) {
+        return text.replace(u'\r', u' ').replace(u'\n', u' ');
+    };
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (again[i].FilePath != list[i].FilePath || again[i].FileSize != list[i].FileSize ||
+        if (again[i].FilePath != oneLine(list[i].FilePath) ||
+            again[i].FileSize != list[i].FileSize ||
             again[i].FilePageCount != list[i].FilePageCount) {
             std::abort();
         }

@@ -23,6 +23,7 @@
 #include "engine/page_plan.h"
 #include "model/data_folder.h"
 #include "model/watermark_list_store.h"
+#include "pdflib/file_analysis.h"
 #include "rules/page_list_check.h"
 #include "shell/settings.h"
 
@@ -306,6 +307,13 @@ bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream
             err << "vellora-cli run: cannot read the document list " << o.documentsFile << ": "
                 << error << "\n";
             return false;
+        }
+        // The page plans are built from the page counts, and a list file may claim any count:
+        // each usable document's count is read from the document itself.
+        for (CPDFDocmentsData& d : documents) {
+            if (d.FileIsLock == 0) continue;
+            const PdfFileAnalysis analysis = analysePdfFile(d.FilePath, d.FilePassword);
+            d.FilePageCount = analysis.errorCode == 0 ? analysis.pageCount : -1;
         }
         return true;
     }

@@ -128,7 +128,9 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record,
         reason = QStringLiteral("unexpected failure");
     }
     // Nothing of this document is kept: the next one starts with an empty library.
-    while (m_library.DocumentCount() > 0) m_library.RemoveDocument(m_library.SelectedDocument());
+    while (m_library.DocumentCount() > 0 &&
+           m_library.RemoveDocument(m_library.SelectedDocument()) == 1) {
+    }
     DocumentResult r = documentResultFor(failure);
     r.detail = reason;
     return r;
@@ -148,8 +150,9 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     QStringList warnings;
     QString backupProblem;
     if (!backUp(record, targets, backupProblem)) {
-        // The original is never overwritten without the copy that was asked for.
-        if (overwritesOriginal(m_parameters.mode)) {
+        // The original is never overwritten without the copy that was asked for (a document
+        // still locked is not written at all and fails for that).
+        if (overwritesOriginal(m_parameters.mode) && record.FileIsLock != 0) {
             DocumentResult r = documentResultFor(DocumentOutcome::BackupFailed);
             r.detail = backupProblem;
             return r;

@@ -52,8 +52,7 @@ PdfFileAnalysis analysePdfFile(const QString& path, const QString& password) {
         result.pageCount = pageCount;
         return result;
     } catch (const std::exception& error) {
-        return failure(kUnreadableFileError, QStringLiteral("Damaged or not a PDF file: %1")
-                                                 .arg(QString::fromLocal8Bit(error.what())));
+        return failure(kUnreadableFileError, damagedFileReason(error));
     }
 }
 

@@ -2,21 +2,25 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace vellora {
 
 std::vector<int> parsePageRanges(const QString& ranges, int pageCount) {
     std::vector<int> pages;
-    const auto inRange = [pageCount](int n) { return n >= 1 && n <= pageCount; };
     for (const QString& part : ranges.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList ends = part.trimmed().split(QLatin1Char('-'));
         bool okFirst = false, okLast = false;
         const int first = ends.value(0).trimmed().toInt(&okFirst);
         const int last = ends.size() == 2 ? ends.value(1).trimmed().toInt(&okLast) : first;
         if (!okFirst || (ends.size() == 2 && !okLast) || ends.size() > 2) continue;
-        const int step = last >= first ? 1 : -1;
-        for (int n = first;; n += step) {
-            if (inRange(n)) pages.push_back(n);
-            if (n == last) break;
+        // Only the part of the range inside the document is walked, however far its ends lie.
+        const int low = std::max(std::min(first, last), 1);
+        const int high = std::min(std::max(first, last), pageCount);
+        if (last >= first) {
+            for (int n = low; n <= high; ++n) pages.push_back(n);
+        } else {
+            for (int n = high; n >= low; --n) pages.push_back(n);
         }
     }
     return pages;

@@ -48,12 +48,12 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
     try {
         if (opened.pdf->getAllPages().empty()) {
             errorCode = kUnreadableFileError;
-            error = QStringLiteral("%1: the document has no pages").arg(path);
+            error = QStringLiteral("%1: The document has no pages").arg(path);
             return nullptr;
         }
     } catch (const std::exception& e) {
         errorCode = kUnreadableFileError;
-        error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+        error = QStringLiteral("%1: %2").arg(path, damagedFileReason(e));
         return nullptr;
     }
     std::unique_ptr<PdfDocument> document(new PdfDocument);

@@ -30,6 +30,12 @@ QString reasonOf(const QPDFExc& error) {
 
 }  // namespace
 
+QString damagedFileReason(const std::exception& error) {
+    const auto* qpdfError = dynamic_cast<const QPDFExc*>(&error);
+    return QStringLiteral("Damaged or not a PDF file: %1")
+        .arg(qpdfError ? reasonOf(*qpdfError) : QString::fromLocal8Bit(error.what()));
+}
+
 std::vector<std::string> pdfPasswordCandidates(const QString& password) {
     std::vector<std::string> candidates{password.toStdString()};
     bool ascii = true;
@@ -66,6 +72,7 @@ OpenedPdf openPdfFile(const QString& path, const QString& password) {
             auto pdf = std::make_shared<QPDF>();
             pdf->setSuppressWarnings(true);
             pdf->processInputSource(source, candidate.c_str());
+            pdf->getRoot();  // a file without a document catalog holds no document
             OpenedPdf opened;
             opened.pdf = std::move(pdf);
             return opened;
@@ -75,15 +82,12 @@ OpenedPdf openPdfFile(const QString& path, const QString& password) {
                                QStringLiteral("Cannot read the file: %1").arg(reasonOf(error)));
             }
             if (error.getErrorCode() != qpdf_e_password) {
-                return failure(
-                    kUnreadableFileError,
-                    QStringLiteral("Damaged or not a PDF file: %1").arg(reasonOf(error)));
+                return failure(kUnreadableFileError, damagedFileReason(error));
             }
             passwordError = password.isEmpty() ? QStringLiteral("A password is needed")
                                                : QStringLiteral("Wrong password");
         } catch (const std::exception& error) {
-            return failure(kUnreadableFileError, QStringLiteral("Damaged or not a PDF file: %1")
-                                                     .arg(QString::fromLocal8Bit(error.what())));
+            return failure(kUnreadableFileError, damagedFileReason(error));
         }
     }
     return failure(kPasswordNeededError, passwordError);

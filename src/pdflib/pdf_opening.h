@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct OpenedPdf {
 // because of its protection gives kPasswordNeededError; a missing, unreadable or hopelessly
 // damaged one kUnreadableFileError.
 OpenedPdf openPdfFile(const QString& path, const QString& password);
+
+// "Damaged or not a PDF file: " and what was wrong, for damage found after opening as well.
+QString damagedFileReason(const std::exception& error);
 
 // The byte strings to try as the password of an encrypted file, best first: UTF-8 (what newer
 // encryption expects) and, for text beyond ASCII, PDFDocEncoding (what older encryption expects).

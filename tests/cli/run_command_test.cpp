@@ -26,6 +26,11 @@ const char kWatermarkList[] =
     "[WatermarkList1]\nWMType=4\nWMstrType=Shape\nWMOnCheck=0\nWMName=Box\n"
     "ShapeWMName=Box\nShapeWMType=1\n";
 
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class RunCommand : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -77,12 +82,18 @@ class RunCommand : public ::testing::Test {
 TEST_F(RunCommand, HelpDocumentsEveryOption) {
     const Result r = run({QStringLiteral("run"), QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option :
-         {"--recursive", "--filter",    "--documents",       "--watermarks",     "--all",
-          "--only",      "--settings",  "--no-backup",       "--backup-dir",     "--pages",
-          "--odd",       "--even",      "--scale",           "--scale-position", "--mode",
-          "--output",    "--printer",   "--copies",          "--print-pages",    "--no-collate",
-          "--jobs",      "Exit status", "vellora-cli run --"}) {
+    for (const char* option : {"--recursive",   "--filter",
+                               "--documents",   "--watermarks",
+                               "--all",         "--only",
+                               "--settings",    "--no-backup",
+                               "--backup-dir",  "--pages",
+                               "--odd",         "--even",
+                               "--scale",       "--scale-position",
+                               "--mode",        "--output",
+                               "--printer",     "--copies",
+                               "--print-pages", "--no-collate",
+                               "--jobs",        "--include-backups",
+                               "Exit status",   "vellora-cli run --"}) {
         EXPECT_TRUE(r.out.contains(QLatin1String(option))) << option;
     }
 }
@@ -113,6 +124,104 @@ TEST_F(RunCommand, UsageAndInputErrorsExitWith2AndTouchNothing) {
     EXPECT_EQ(notAList.exitCode, 2);
     EXPECT_TRUE(notAList.err.contains(QStringLiteral("not a watermark list file")))
         << notAList.err.toStdString();
+}
+
+// Numbers and page lists are checked before anything is done; the message names the wrong part.
+TEST_F(RunCommand, BadNumbersAndPageListsNameTheWrongPart) {
+    const QString pdf =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const QByteArray before = bytesOf(pdf);
+    struct Case {
+        QString option, value, wrongPart;
+    } const cases[] = {
+        {"--pages", "one", "\"one\""},     {"--pages", "1,1O", "\"1O\""},
+        {"--pages", "2-x,3", "\"2-x\""},   {"--pages", "0", "\"0\""},
+        {"--print-pages", "3-x", "\"x\""}, {"--print-pages", "0-2", "\"0\""},
+        {"--print-pages", "5-2", "\"2\""}, {"--scale", "abc", "\"abc\""},
+        {"--scale", "0", "\"0\""},         {"--scale", "-5", "\"-5\""},
+        {"--scale", "nan", "\"nan\""},     {"--copies", "0", "\"0\""},
+        {"--copies", "2x", "\"2x\""},      {"--scale-position", "9", "\"9\""},
+        {"--jobs", "many", "\"many\""},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(withList({c.option, c.value, pdf}));
+        SCOPED_TRACE((c.option + QLatin1Char(' ') + c.value).toStdString());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(c.option + QStringLiteral(" \"") + c.value + QLatin1Char('"')))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.wrongPart + QStringLiteral(" is not"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(bytesOf(pdf), before);
+}
+
+// A backup that cannot be made leaves the document as it was: no false "Succeeded".
+TEST_F(RunCommand, AFailedBackupFailsTheDocumentAndChangesNothing) {
+    const QString pdf =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("x.pdf"));
+    const QByteArray before = bytesOf(pdf);
+    const Result r =
+        run(withList({QStringLiteral("--backup-dir"), QStringLiteral("/nonexistent"), pdf}));
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("x.pdf: Failed to make a backup copy! The document was left unchanged.")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("0 succeeded, 1 failed")));
+    EXPECT_EQ(bytesOf(pdf), before);
+}
+
+// A second run over the same folder stamps the documents again, not the first run's backups.
+TEST_F(RunCommand, FolderRunsSkipTheBackupsTheyMade) {
+    document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const QString docs = dir.filePath(QStringLiteral("docs"));
+    for (int pass = 0; pass < 2; ++pass) {
+        const Result r = run(withList({docs}));
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.out.count(QStringLiteral("Succeeded")), 1) << r.out.toStdString();
+    }
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files),
+              (QStringList{QStringLiteral("a.BAK.pdf"), QStringLiteral("a.pdf")}));
+
+    const Result all = run(withList({QStringLiteral("--include-backups"), docs}));
+    EXPECT_EQ(all.out.count(QStringLiteral("Succeeded")), 2) << all.out.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("docs/a.BAK.BAK.pdf"))));
+}
+
+// A document list may claim any page count: the run goes by the document's own.
+TEST_F(RunCommand, ADocumentListsPageCountIsNotTrusted) {
+    const QString pdf =
+        document(QStringLiteral("pysample-pdflatex-4-pages.pdf"), QStringLiteral("four.pdf"));
+    QFile list(dir.filePath(QStringLiteral("claims.lis")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Main]\nFileCount=1\n[FileList0]\nFileName=four.pdf\nFilePath=" + pdf.toUtf8() +
+               "\nFilePageCount=2000000000\nFileIsLock=1\n");
+    list.close();
+    const Result r = run(
+        withList({QStringLiteral("--no-backup"), QStringLiteral("--documents"), list.fileName()}));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(test::pdfText(pdf, 4, 4).contains(QStringLiteral("CLISTAMP")));
+}
+
+// A watermark that cannot be drawn is named with its reason; the document's outcome stands.
+TEST_F(RunCommand, AWatermarkLeftOutIsWarnedAbout) {
+    QFile list(dir.filePath(QStringLiteral("logo.wlis")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(
+        "[Main]\nFileCount=2\n"
+        "[WatermarkList0]\nWMType=2\nWMOnCheck=1\nWMName=Logo\n"
+        "ImageWMImgPath=/nonexistent/logo.png\n"
+        "[WatermarkList1]\nWMType=0\nWMOnCheck=1\nWMName=Stamp\nTextWMText=CLISTAMP\n"
+        "TextWMFont=Helvetica\nTextWMStandardFont=1\n");
+    list.close();
+    const QString pdf =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const Result r = run({QStringLiteral("run"), QStringLiteral("--watermarks"), list.fileName(),
+                          QStringLiteral("--no-backup"), pdf});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("a.pdf: Succeeded to add watermark!")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("warning: a.pdf: watermark \"Logo\" left out: ")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("No such file"))) << r.err.toStdString();
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("CLISTAMP")));
 }
 
 TEST_F(RunCommand, FolderRunReportsEachDocumentAndExitsByOutcome) {
@@ -165,11 +274,6 @@ QStringList manyDocuments(const QTemporaryDir& dir, int count) {
         paths << path;
     }
     return paths;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Every document is either as it was or fully stamped, and reads cleanly.

@@ -427,5 +427,88 @@ TEST_F(DocumentTest, TheLastPageCannotLeaveTheDocument) {
     EXPECT_EQ(lib_.PageCount(), 1);
 }
 
+// Pages that share their resources (one indirect dictionary, one inherited from the page tree,
+// or one shared /Font dictionary): what is drawn on one page adds nothing to the others.
+TEST_F(DocumentTest, DrawingOnOnePageLeavesSharedResourcesAlone) {
+    struct Case {
+        const char* what;
+        const char* pages;  // the page tree, objects 2 on; pages are 4 and 5
+    } const cases[] = {
+        {"one indirect resource dictionary",
+         "2 0 obj << /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >> endobj "
+         "3 0 obj << /Font << /F1 6 0 R >> >> endobj "
+         "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 3 0 R >> endobj "
+         "5 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 3 0 R >> "
+         "endobj "},
+        {"resources inherited from the page tree",
+         "2 0 obj << /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 /Resources 3 0 R >> endobj "
+         "3 0 obj << /Font << /F1 6 0 R >> >> endobj "
+         "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >> endobj "
+         "5 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >> endobj "},
+        {"one shared font dictionary",
+         "2 0 obj << /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >> endobj "
+         "3 0 obj << /F1 6 0 R >> endobj "
+         "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font 3 0 R "
+         ">> >> endobj "
+         "5 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font 3 0 R "
+         ">> >> endobj "},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = dir_.filePath(QStringLiteral("shared%1.pdf").arg(n));
+        const QString stamped = dir_.filePath(QStringLiteral("stamped%1.pdf").arg(n++));
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Written without a cross-reference table: qpdf finds the objects by their headers.
+        QByteArray text =
+            QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj ") + c.pages +
+            "6 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Courier >> endobj ";
+        text.replace("endobj ", "endobj\n");
+        file.write(text + "trailer << /Root 1 0 R /Size 7 >>\n%%EOF\n");
+        file.close();
+        PdfLibrary lib;
+        ASSERT_EQ(lib.LoadFromFile(source), 1) << lib.LastErrorText().toStdString();
+        ASSERT_EQ(lib.SelectPage(1), 1);
+        ASSERT_GT(lib.AddStandardFont(kHelvetica), 0);
+        ASSERT_EQ(lib.DrawText(20, 20, QStringLiteral("Only here")), 1);
+        ASSERT_EQ(lib.SaveToFile(stamped), 1) << lib.LastErrorText().toStdString();
+
+        const test::PdfObjects objects = test::readPdfObjects(stamped);
+        const auto fontsOf = [&](int page) {
+            const QJsonObject dictionary = objects.pageDictionary(page);
+            QJsonValue own = dictionary.value(QStringLiteral("/Resources"));
+            if (own.isUndefined()) {  // inherited from the page tree
+                own = objects.resolve(dictionary.value(QStringLiteral("/Parent")))
+                          .toObject()
+                          .value(QStringLiteral("/Resources"));
+            }
+            const QJsonObject resources = objects.resolve(own).toObject();
+            return objects.resolve(resources.value(QStringLiteral("/Font"))).toObject().keys();
+        };
+        EXPECT_EQ(fontsOf(2), QStringList{QStringLiteral("/F1")});
+        EXPECT_EQ(fontsOf(1).size(), 2);
+        EXPECT_TRUE(test::pdfText(stamped, 1, 1).contains(QStringLiteral("Only here")));
+        EXPECT_FALSE(test::pdfText(stamped, 2, 2).contains(QStringLiteral("Only here")));
+    }
+}
+
+// Copies of page ranges walk only the pages the document has, in the order asked for.
+TEST_F(DocumentTest, PageRangesCopyInTheirOrderWhateverTheirEnds) {
+    const QString path = dir_.filePath(QStringLiteral("three.pdf"));
+    ASSERT_TRUE(test::writeFixturePdf(
+        path, {test::FixturePage(), test::FixturePage(200, 100), test::FixturePage(100, 50)}));
+    PdfLibrary lib;
+    ASSERT_EQ(lib.LoadFromFile(path), 1);
+    const int doc = lib.SelectedDocument();
+    ASSERT_EQ(lib.CopyPageRanges(doc, QStringLiteral("3-1,2-2147483647,")), 1);
+    ASSERT_EQ(lib.PageCount(), 8);
+    const double widths[] = {100, 200, 400, 200, 100};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(lib.SelectPage(4 + i), 1);
+        EXPECT_DOUBLE_EQ(lib.PageWidth(), widths[i]) << i;
+    }
+}
+
 }  // namespace
 }  // namespace vellora

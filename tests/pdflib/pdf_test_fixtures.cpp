@@ -1,6 +1,7 @@
 #include "pdf_test_fixtures.h"
 
 #include <QFile>
+#include <QGuiApplication>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -9,6 +10,15 @@
 #include <string>
 
 namespace vellora::test {
+
+void ensureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "vellora_tests";
+    static char* argv[] = {name, nullptr};
+    // Kept to the end of the process: destroyed among the other statics at exit, it would outlive
+    // the Qt objects it still refers to.
+    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+}
 
 bool writeFixturePdf(const QString& path, const std::vector<FixturePage>& pages) {
     try {

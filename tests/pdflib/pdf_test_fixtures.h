@@ -24,6 +24,9 @@ struct FixturePage {
     std::string content;               // more operators, in default user space
 };
 
+// Qt PDF needs a Gui application; makes one for the whole test program when there is none.
+void ensureGuiApplication();
+
 // Writes a small PDF with the given pages; returns false when it cannot.
 bool writeFixturePdf(const QString& path, const std::vector<FixturePage>& pages);
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "pdf_test_fixtures.h"
 #include "pdflib/page_renderer.h"
 #include "support/gui_application.h"
 #include "support/test_paths.h"
