@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
     cmake g++ ninja-build pkg-config
-    qt6-base-dev qt6-pdf-dev qt6-image-formats-plugins libgl-dev
+    qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
     libqpdf-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qpdf poppler-utils cups-daemon cups-client
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
-    clang-format xvfb xauth
+    clang-format xvfb xauth desktop-file-utils dbus
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/terminal_password.h"
+#include "documents/document_size_text.h"
 #include "pdflib/file_analysis.h"
 
 namespace vellora::cli {
@@ -24,17 +25,6 @@ void printInfoUsage(QTextStream& out) {
            "\n"
            "Exit status: 0 when every file could be read, 1 when any could not (damaged,\n"
            "missing, wrong password), 2 for a usage error.\n";
-}
-
-// Size as the document list's "Size" column shows it.
-QString sizeText(quint64 bytes) {
-    if (bytes < 1024) return QStringLiteral("%1 bytes").arg(bytes);
-    double value = double(bytes) / 1024.0;
-    for (const char* unit : {"KB", "MB"}) {
-        if (value < 1024.0) return QStringLiteral("%1 %2").arg(value, 0, 'f', 2).arg(unit);
-        value /= 1024.0;
-    }
-    return QStringLiteral("%1 GB").arg(value, 0, 'f', 2);
 }
 
 // Prints the file's line, or its error; returns whether the file could be read.
@@ -73,7 +63,7 @@ bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream&
         err.flush();
         return false;
     }
-    out << name << '\t' << sizeText(quint64(info.size())) << '\t'
+    out << name << '\t' << documentSizeText(quint64(info.size())) << '\t'
         << (analysis.pageCount < 0 ? QStringLiteral("Unknown")
                                    : QString::number(analysis.pageCount));
     if (!passwordColumn.isEmpty()) out << '\t' << passwordColumn;

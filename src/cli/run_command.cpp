@@ -19,7 +19,9 @@
 #include "documents/pdf_folder_search.h"
 #include "documents/unlock_document.h"
 #include "engine/batch_run.h"
-#include "rules/page_plan.h"
+#include "engine/output_names.h"
+#include "engine/page_plan.h"
+#include "rules/page_list_check.h"
 #include "shell/settings.h"
 
 namespace vellora::cli {
@@ -40,6 +42,9 @@ void printRunUsage(QTextStream& out) {
            "  --filter PATTERN      file names taken from folders (\"*\", \"?\"; default "
            "\"*.pdf\")\n"
            "                          vellora-cli run --recursive --filter 'invoice*' ~/invoices\n"
+           "  --include-backups     also take the backup copies a run makes beside the files\n"
+           "                        (\"NAME.BAK.pdf\") from folders; without it they are skipped\n"
+           "                          vellora-cli run --include-backups ~/invoices\n"
            "  --documents FILE      take the documents, with their passwords, from a \"*.lis\"\n"
            "                        document list instead of PATHs\n"
            "                          vellora-cli run --documents ~/batch.lis\n"
@@ -113,6 +118,7 @@ void onInterrupt(int) {
 struct Options {
     QStringList paths;
     bool recursive = false;
+    bool includeBackups = false;
     QString filter = QStringLiteral("*.pdf");
     QString documentsFile;
     CommonOptions common;
@@ -135,6 +141,13 @@ bool parseInt(const QString& text, int low, int high, int& value) {
     return true;
 }
 
+// "--copies \"0\": \"0\" is not a number from 1 to 999": the option, its value and the part of it
+// that is wrong.
+QString wrongPart(const QString& option, const QString& value, const QString& part,
+                  const QString& wanted) {
+    return QStringLiteral("%1 \"%2\": \"%3\" is not %4").arg(option, value, part, wanted);
+}
+
 // Fills the options; false with `error` set for a usage error.
 bool parseOptions(const QStringList& args, Options& o, QString& error) {
     o.parameters.jobs = std::max(1, QThread::idealThreadCount());
@@ -145,6 +158,8 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
         QString v;
         if (a == QLatin1String("--recursive")) {
             o.recursive = true;
+        } else if (a == QLatin1String("--include-backups")) {
+            o.includeBackups = true;
         } else if (a == QLatin1String("--filter")) {
             if (!value(o.filter)) return false;
         } else if (a == QLatin1String("--documents")) {
@@ -161,6 +176,13 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
                 error = QStringLiteral("--pages needs a page list");
                 return false;
             }
+            const PageListCheck check = checkPageList(o.pages);
+            if (!check.ok) {
+                error = wrongPart(a, o.pages, o.pages.mid(check.start, check.length),
+                                  QStringLiteral("a page, a page from the end or a range "
+                                                 "(e.g. 1,7,10-15,-1)"));
+                return false;
+            }
         } else if (a == QLatin1String("--odd")) {
             o.parity = 1;
         } else if (a == QLatin1String("--even")) {
@@ -169,8 +191,8 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
             if (!value(v)) return false;
             bool ok = false;
             const double s = v.toDouble(&ok);
-            if (!ok || s <= 0.0 || s > 100.0) {
-                error = QStringLiteral("--scale takes a percentage above 0 and at most 100");
+            if (!ok || !isUsablePageScale(s) || s > 100.0) {
+                error = wrongPart(a, v, v, QStringLiteral("a percentage above 0 and at most 100"));
                 return false;
             }
             o.scale = s;
@@ -178,7 +200,7 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
             int cell = 0;
             if (!value(v)) return false;
             if (!parseInt(v, 0, 8, cell)) {
-                error = QStringLiteral("--scale-position takes a cell from 0 to 8");
+                error = wrongPart(a, v, v, QStringLiteral("a cell from 0 to 8"));
                 return false;
             }
             o.scalePosition = cell;
@@ -203,16 +225,28 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
         } else if (a == QLatin1String("--copies")) {
             if (!value(v)) return false;
             if (!parseInt(v, 1, 999, o.parameters.copies)) {
-                error = QStringLiteral("--copies takes a number from 1 to 999");
+                error = wrongPart(a, v, v, QStringLiteral("a number from 1 to 999"));
                 return false;
             }
         } else if (a == QLatin1String("--print-pages")) {
             if (!value(v)) return false;
             const QStringList parts = v.split(QLatin1Char('-'));
-            if (parts.size() != 2 || !parseInt(parts[0], 1, 5000, o.parameters.firstPage) ||
-                !parseInt(parts[1], 1, 5000, o.parameters.lastPage) ||
-                o.parameters.firstPage > o.parameters.lastPage) {
-                error = QStringLiteral("--print-pages takes FIRST-LAST, pages 1 to 5000");
+            const QString wanted = QStringLiteral("a page from 1 to 5000 (FIRST-LAST)");
+            if (parts.size() != 2) {
+                error = wrongPart(a, v, v, QStringLiteral("a range FIRST-LAST of pages 1 to 5000"));
+                return false;
+            }
+            if (!parseInt(parts[0], 1, 5000, o.parameters.firstPage)) {
+                error = wrongPart(a, v, parts[0], wanted);
+                return false;
+            }
+            if (!parseInt(parts[1], 1, 5000, o.parameters.lastPage)) {
+                error = wrongPart(a, v, parts[1], wanted);
+                return false;
+            }
+            if (o.parameters.firstPage > o.parameters.lastPage) {
+                error =
+                    wrongPart(a, v, parts[1], QStringLiteral("a last page at or after the first"));
                 return false;
             }
         } else if (a == QLatin1String("--no-collate")) {
@@ -220,7 +254,7 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
         } else if (a == QLatin1String("--jobs")) {
             if (!value(v)) return false;
             if (!parseInt(v, 1, 256, o.parameters.jobs)) {
-                error = QStringLiteral("--jobs takes a number from 1 to 256");
+                error = wrongPart(a, v, v, QStringLiteral("a number from 1 to 256"));
                 return false;
             }
         } else if (!takePath(a, o.paths, error)) {
@@ -278,7 +312,12 @@ bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream
         const QFileInfo info(path);
         if (info.isDir()) {
             PdfFolderSearch search(path, o.filter, o.recursive);
-            files += search.run();
+            for (const QString& found : search.run()) {
+                // A second run over the same folder must not stamp the first run's backups.
+                if (o.includeBackups || !isBackupBesideName(QFileInfo(found).fileName())) {
+                    files += found;
+                }
+            }
             if (!search.errorText().isEmpty()) {
                 err << "vellora-cli run: " << path << ": " << search.errorText() << "\n";
                 return false;
@@ -434,6 +473,15 @@ int runRunCommand(const QStringList& args) {
             out << "\n";
         }
         out.flush();
+        // The outcome stands, but what the document went without is said.
+        for (const LeftOutWatermark& w : r.leftOut) {
+            err << "vellora-cli run: warning: " << d.FileName << ": watermark \"" << w.name
+                << "\" left out: " << w.reason << "\n";
+        }
+        for (const QString& warning : r.warnings) {
+            err << "vellora-cli run: warning: " << d.FileName << ": " << warning << "\n";
+        }
+        err.flush();
         ++reported;
         progress.show(reported, QString());
     };

@@ -49,14 +49,15 @@ bool ImportDocumentList(CPDFDocmentsList& list, const QString& filePath, QString
         if (error) *error = file.errorString();
         return false;
     }
-    // A damaged count must not make millions of empty rows: none past the last section.
-    const int count = qMin(file.readInt(kMainSection, kFileCountKey, 0),
-                           file.highestNumberedSection(kSectionPrefix) + 1);
-    for (int i = 0; i < count; ++i) {
+    // A damaged count must not make millions of empty rows: only the sections present are read.
+    const QList<int> present =
+        file.numberedSections(kSectionPrefix, file.readInt(kMainSection, kFileCountKey, 0));
+    list.reserve(present.size());
+    for (const int i : present) {
         const QString section = documentSection(i);
         CPDFDocmentsData doc;
         doc.FileName = file.readString(section, QStringLiteral("FileName"));
-        doc.FilePath = file.readString(section, QStringLiteral("FilePath"));
+        doc.FilePath = file.readPath(section, QStringLiteral("FilePath"));
         doc.FilePageCount = file.readInt(section, QStringLiteral("FilePageCount"), -1);
         doc.FilePassword =
             UnscramblePassword(file.readString(section, QStringLiteral("FilePassword")));

@@ -53,4 +53,8 @@ using CPDFDocmentsList = QList<CPDFDocmentsData>;
 // Index of the record that is the same document (name and path), or -1.
 int findDocument(const CPDFDocmentsList& list, const QString& fileName, const QString& filePath);
 
+// Appends the records the list does not hold yet (same name and path), in their order, each
+// once; returns how many were appended. Linear in both lists, for searches of many files.
+int appendNewDocuments(CPDFDocmentsList& list, const CPDFDocmentsList& records);
+
 }  // namespace vellora

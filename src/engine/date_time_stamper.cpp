@@ -10,11 +10,13 @@
 namespace vellora {
 
 std::optional<PreparedDateTime> prepareDateTimeWatermark(PdfLibrary& lib, const SDateTimeWM& r,
-                                                         const QDateTime& now) {
+                                                         const QDateTime& now, QString* whyNot) {
     const int number = standardFontNumber(r.Font);
-    if (number < 0) return std::nullopt;
-    const int fontId = lib.AddStandardFont(number);
-    if (fontId <= 0) return std::nullopt;
+    const int fontId = number < 0 ? 0 : lib.AddStandardFont(number);
+    if (fontId <= 0) {
+        if (whyNot) *whyNot = number < 0 ? noStandardFont(r.Font) : lib.LastErrorText();
+        return std::nullopt;
+    }
     return PreparedDateTime{fontId, lib.GetSubsetString(expandDateTimeText(r.Text, now))};
 }
 
@@ -58,6 +60,8 @@ void stampDateTimeWatermark(StampContext& context, const SDateTimeWM& r,
     lib.SetTextSize(r.CharSize);
     const RgbColor color = rgbFromColorRef(r.CharClr);
     lib.SetTextColor(color.red, color.green, color.blue);
+    // Date/time texts are never underlined, whatever an earlier watermark asked for.
+    lib.SetTextUnderline(0);
     lib.DrawText(o.x, o.y, lib.ToPDFUnicode(prepared.text));
 }
 

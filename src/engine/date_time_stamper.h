@@ -17,10 +17,11 @@ struct PreparedDateTime {
     QString text;
 };
 
-// Nothing when the font is not one of the standard fonts.
+// Nothing when the font is not one of the standard fonts; `whyNot`, when given, then says so.
 std::optional<PreparedDateTime> prepareDateTimeWatermark(PdfLibrary& library,
                                                          const SDateTimeWM& record,
-                                                         const QDateTime& now);
+                                                         const QDateTime& now,
+                                                         QString* whyNot = nullptr);
 
 void stampDateTimeWatermark(StampContext& context, const SDateTimeWM& record,
                             const PreparedDateTime& prepared, int page);

@@ -1,16 +1,12 @@
 #include "engine/document_stamper.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include "engine/output_names.h"
+#include "engine/page_plan.h"
 #include "engine/page_scaling.h"
 #include "engine/run_control.h"
 #include "engine/run_texts.h"
 #include "engine/watermark_drawing.h"
+#include "pdflib/atomic_file.h"
 #include "pdflib/pdf_library.h"
-#include "rules/page_plan.h"
 
 namespace vellora {
 
@@ -20,14 +16,8 @@ void notify(const std::function<void(const QString&)>& f, const QString& text) {
     if (f) f(text);
 }
 
-// Copies through a temporary file, so an existing backup is replaced whole or not at all.
-void copyOver(const QString& source, const QString& target) {
-    const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp)) return;
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temp);
-    }
+bool overwritesOriginal(RunMode mode) {
+    return mode == RunMode::Save || mode == RunMode::SaveAndPrint;
 }
 
 }  // namespace
@@ -53,6 +43,9 @@ DocumentResult documentResultFor(DocumentOutcome outcome) {
         case DocumentOutcome::PrintFailed:
             r.note = runtext::kPrintFailedPrefix + runtext::kCodePrintFailed;
             break;
+        case DocumentOutcome::BackupFailed:
+            r.note = runtext::kBackupFailed;
+            break;
         case DocumentOutcome::Stopped:
             r.iconIndex = -1;
             break;
@@ -61,25 +54,20 @@ DocumentResult documentResultFor(DocumentOutcome outcome) {
 }
 
 DocumentStamper::DocumentStamper(PdfLibrary& library, const RunParameters& parameters,
-                                 const CWatermarkList& watermarks, const QStringList& fileNames,
-                                 RunControl& control)
-    : m_library(library),
-      m_parameters(parameters),
-      m_watermarks(watermarks),
-      m_fileNames(fileNames),
-      m_control(control) {}
+                                 const CWatermarkList& watermarks, RunControl& control)
+    : m_library(library), m_parameters(parameters), m_watermarks(watermarks), m_control(control) {}
 
-void DocumentStamper::backUp(const CPDFDocmentsData& record) {
-    const SSetting& s = m_parameters.settings;
-    if (!s.SetGlblBkFile) return;
-    // Without a backup folder there is no place to put the copy (never the current folder).
-    if (s.SetGlBkRadio == 1 && s.SetGlPagePath.trimmed().isEmpty()) return;
-    const QString target = s.SetGlBkRadio == 1
-                               ? backupInFolderPath(s.SetGlPagePath, record.FileName)
-                               : backupBesidePath(record.FilePath);
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(record.FilePath).absoluteFilePath())
-        return;
-    copyOver(record.FilePath, target);
+bool DocumentStamper::backUp(const CPDFDocmentsData& record, const DocumentTargets& targets,
+                             QString& problem) {
+    if (!targets.backUp) return true;
+    if (targets.backupPath.isEmpty()) {
+        problem = QStringLiteral("no backup copy: no backup folder is chosen");
+        return false;
+    }
+    QString error;
+    if (copyFileAtomically(record.FilePath, targets.backupPath, error)) return true;
+    problem = QStringLiteral("no backup copy: %1").arg(error);
+    return false;
 }
 
 int DocumentStamper::linkTargetPageCount(const QString& path) {
@@ -127,8 +115,29 @@ bool DocumentStamper::printDocument(int pageCount, QString& detail) {
     return printed;
 }
 
-DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
+DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record,
+                                      const DocumentTargets& targets,
                                       const DocumentEvents& events) {
+    DocumentOutcome failure = DocumentOutcome::LoadFailed;
+    QString reason;
+    try {
+        return stampDocument(record, targets, events, failure);
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        reason = QStringLiteral("unexpected failure");
+    }
+    // Nothing of this document is kept: the next one starts with an empty library.
+    while (m_library.DocumentCount() > 0) m_library.RemoveDocument(m_library.SelectedDocument());
+    DocumentResult r = documentResultFor(failure);
+    r.detail = reason;
+    return r;
+}
+
+DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
+                                              const DocumentTargets& targets,
+                                              const DocumentEvents& events,
+                                              DocumentOutcome& failure) {
     auto stopped = [&](int documentId) {
         if (documentId > 0) m_library.RemoveDocument(documentId);
         return documentResultFor(DocumentOutcome::Stopped);
@@ -136,7 +145,17 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     notify(events.caption, runtext::kCaptionPreparing);
     notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
     if (!m_control.checkpoint()) return stopped(0);
-    backUp(record);
+    QStringList warnings;
+    QString backupProblem;
+    if (!backUp(record, targets, backupProblem)) {
+        // The original is never overwritten without the copy that was asked for.
+        if (overwritesOriginal(m_parameters.mode)) {
+            DocumentResult r = documentResultFor(DocumentOutcome::BackupFailed);
+            r.detail = backupProblem;
+            return r;
+        }
+        warnings.append(backupProblem);
+    }
 
     m_library.SetAdvancePassword(
         record.FilePassword == kLockedPasswordMarker ? QString() : record.FilePassword);
@@ -149,6 +168,7 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
         return r;
     }
     const int documentId = m_library.SelectedDocument();
+    failure = DocumentOutcome::SaveFailed;
     notify(events.status, runtext::kStatusLoaded);
     notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
     const int loadedPageCount = m_library.PageCount();
@@ -166,7 +186,7 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     const int entries = static_cast<int>(plan.size());
 
     const SSetting& s = m_parameters.settings;
-    if (s.SetGlblPageSc) {
+    if (scalesPages(s)) {
         for (int i = 0; i < entries; ++i) {
             if (!m_control.checkpoint()) return stopped(documentId);
             scalePage(m_library, plan.at(i).PageNumber, s.SetGlPageSc, s.SetGlPos);
@@ -184,6 +204,7 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     const QDateTime now =
         m_parameters.now.isValid() ? m_parameters.now : QDateTime::currentDateTime();
     if (!drawing.prepare(plan, inputs, now)) return stopped(documentId);
+    const QList<LeftOutWatermark> leftOut = drawing.leftOut();
 
     notify(events.caption, runtext::kCaptionAdding);
     if (events.progress) events.progress(0, entries);
@@ -209,32 +230,30 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     bool saved = false;
     bool printed = true;
     QString detail;
-    QString outputPath;
-    auto save = [&](const QString& target) {
-        outputPath = target;
-        saved = m_library.SaveToFile(target) == 1;
+    auto save = [&] {
+        if (targets.outputPath.isEmpty()) {
+            detail = QStringLiteral("no file name to save as");
+            return;
+        }
+        saved = m_library.SaveToFile(targets.outputPath) == 1;
         if (!saved) detail = m_library.LastErrorText();
+    };
+    auto print = [&] {
+        failure = DocumentOutcome::PrintFailed;
+        printed = printDocument(loadedPageCount, detail);
     };
     switch (m_parameters.mode) {
         case RunMode::Save:
-            save(record.FilePath);
-            break;
         case RunMode::SaveAs:
-            if (!m_parameters.saveAsFolder.isEmpty()) {
-                save(saveAsFolderTarget(m_parameters.saveAsFolder, m_fileNames, index));
-            } else if (!m_parameters.saveAsPath.isEmpty()) {
-                save(saveAsTarget(m_parameters.saveAsPath, m_fileNames, index));
-            } else {
-                detail = QStringLiteral("no file name to save as");
-            }
+            save();
             break;
         case RunMode::Print:
             saved = true;
-            printed = printDocument(loadedPageCount, detail);
+            print();
             break;
         case RunMode::SaveAndPrint:
-            save(record.FilePath);
-            printed = printDocument(loadedPageCount, detail);
+            save();
+            print();
             break;
     }
     m_library.RemoveDocument(documentId);
@@ -247,7 +266,9 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record, int index,
     }
     DocumentResult result = documentResultFor(outcome);
     result.detail = detail;
-    if (saved && m_parameters.mode != RunMode::Print) result.outputPath = outputPath;
+    if (saved && m_parameters.mode != RunMode::Print) result.outputPath = targets.outputPath;
+    result.leftOut = leftOut;
+    result.warnings = warnings;
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include "documents/pdf_documents_data.h"
 #include "engine/run_parameters.h"
+#include "engine/run_targets.h"
 #include "model/watermark_data.h"
 
 namespace vellora {
@@ -25,23 +26,29 @@ struct DocumentEvents {
 // Stamps the documents of a run one after the other with one PDF library: backup, load, page
 // scaling, preparation of each watermark, the page plan, document information, protection, and
 // saving or printing by the run's mode.
+//
+// When backups are asked for and the copy cannot be made, a document whose original would be
+// overwritten is left as it was and fails. Whatever goes wrong inside (the library never throws,
+// but the memory may run out) ends that document with a failure, never the run.
 class DocumentStamper {
   public:
     DocumentStamper(PdfLibrary& library, const RunParameters& parameters,
-                    const CWatermarkList& watermarks, const QStringList& fileNames,
-                    RunControl& control);
+                    const CWatermarkList& watermarks, RunControl& control);
 
-    DocumentResult stamp(const CPDFDocmentsData& record, int index, const DocumentEvents& events);
+    // `targets` say where the backup and the output go (planRunTargets).
+    DocumentResult stamp(const CPDFDocmentsData& record, const DocumentTargets& targets,
+                         const DocumentEvents& events);
 
   private:
-    void backUp(const CPDFDocmentsData& record);
+    DocumentResult stampDocument(const CPDFDocmentsData& record, const DocumentTargets& targets,
+                                 const DocumentEvents& events, DocumentOutcome& failure);
+    bool backUp(const CPDFDocmentsData& record, const DocumentTargets& targets, QString& problem);
     int linkTargetPageCount(const QString& path);
     bool printDocument(int pageCount, QString& detail);
 
     PdfLibrary& m_library;
     const RunParameters& m_parameters;
     const CWatermarkList& m_watermarks;
-    const QStringList& m_fileNames;
     RunControl& m_control;
     QHash<QString, int> m_linkTargetPageCounts;
 };

@@ -8,10 +8,14 @@
 
 namespace vellora {
 
-std::optional<PreparedImage> prepareImageWatermark(PdfLibrary& lib, const SImageWM& r) {
+std::optional<PreparedImage> prepareImageWatermark(PdfLibrary& lib, const SImageWM& r,
+                                                   QString* whyNot) {
     lib.CompressImages(1);
     const int id = lib.AddImageFromFile(r.ImgPath, 0);
-    if (id <= 0) return std::nullopt;
+    if (id <= 0) {
+        if (whyNot) *whyNot = lib.LastErrorText();
+        return std::nullopt;
+    }
     return PreparedImage{id, lib.ImageWidth(), lib.ImageHeight(), 0};
 }
 

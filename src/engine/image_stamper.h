@@ -16,8 +16,10 @@ struct PreparedImage {
     int linkTargetPageCount = 0;
 };
 
-// Nothing when the picture cannot be read (the watermark is skipped for the document).
-std::optional<PreparedImage> prepareImageWatermark(PdfLibrary& library, const SImageWM& record);
+// Nothing when the picture cannot be read (the watermark is skipped for the document);
+// `whyNot`, when given, then says why.
+std::optional<PreparedImage> prepareImageWatermark(PdfLibrary& library, const SImageWM& record,
+                                                   QString* whyNot = nullptr);
 
 void stampImageWatermark(StampContext& context, const SImageWM& record,
                          const PreparedImage& prepared, int page);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vellora {
 
@@ -17,6 +18,19 @@ QString backupBesidePath(const QString& filePath) {
 
 QString backupInFolderPath(const QString& folder, const QString& fileName) {
     return QDir(folder).filePath(fileName);
+}
+
+bool isBackupBesideName(const QString& fileName) {
+    static const QRegularExpression backup(QStringLiteral("\\.BAK(\\([0-9]+\\))?\\.[pP][dD][fF]$"));
+    return backup.match(fileName).hasMatch();
+}
+
+QString numberedPath(const QString& path, int n) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    // A name that is all extension (".pdf") has none: the number goes at its end.
+    const int at = dot > slash + 1 ? dot : path.size();
+    return path.left(at) + QStringLiteral("(%1)").arg(n) + path.mid(at);
 }
 
 QString saveAsTarget(const QString& chosenPath, const QStringList& fileNames, int index) {

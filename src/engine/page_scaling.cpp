@@ -19,6 +19,8 @@ bool scalePage(PdfLibrary& lib, int page, double percent, int position) {
     // go below the copy's layer.
     lib.SelectPage(page);
     lib.ClearPageContent();
+    // The copy is the page itself: fully opaque, whatever was drawn before.
+    lib.SetTransparency(0);
     const PlacementBox box = scaledPageBox(size, percent, position);
     lib.DrawCapturedPage(capture, box.left, box.top, box.width, box.height);
     lib.SelectPage(page);

@@ -8,13 +8,19 @@
 
 namespace vellora {
 
-std::optional<PreparedPdfPage> preparePdfPageWatermark(PdfLibrary& lib, const SPDFWM& r, int uses) {
+std::optional<PreparedPdfPage> preparePdfPageWatermark(PdfLibrary& lib, const SPDFWM& r, int uses,
+                                                       QString* whyNot) {
     const int working = lib.SelectedDocument();
-    if (r.arrRange.isEmpty() || uses < 1) return std::nullopt;
+    if (uses < 1) return std::nullopt;
+    const auto leftOut = [&](const QString& reason) -> std::optional<PreparedPdfPage> {
+        if (whyNot) *whyNot = reason;
+        return std::nullopt;
+    };
+    if (r.arrRange.isEmpty()) return leftOut(QStringLiteral("no page of the source is chosen"));
     lib.SetAdvancePassword(r.Password);
     if (lib.LoadFromFile(r.Path) != 1) {
         lib.SelectDocument(working);
-        return std::nullopt;
+        return leftOut(lib.LastErrorText());
     }
     const int source = lib.SelectedDocument();
     const int sourcePages = lib.PageCount();
@@ -26,7 +32,10 @@ std::optional<PreparedPdfPage> preparePdfPageWatermark(PdfLibrary& lib, const SP
         if (n < 1 || n > sourcePages) {
             lib.RemoveDocument(source);
             lib.SelectDocument(working);
-            return std::nullopt;
+            return leftOut(QStringLiteral("%1: page %2 is not among its %3 pages")
+                               .arg(r.Path)
+                               .arg(n)
+                               .arg(sourcePages));
         }
         ranges += QString::number(n) + QLatin1Char(',');
     }
@@ -46,7 +55,10 @@ std::optional<PreparedPdfPage> preparePdfPageWatermark(PdfLibrary& lib, const SP
     }
     // Whatever a failed copy or capture left behind goes too.
     if (lib.PageCount() > before) lib.DeletePages(before + 1, lib.PageCount() - before);
-    if (prepared.captures.size() != needed) return std::nullopt;
+    if (prepared.captures.size() != needed) {
+        return leftOut(QStringLiteral("%1: its pages could not be copied (%2)")
+                           .arg(r.Path, lib.LastErrorText()));
+    }
     return prepared;
 }
 

@@ -21,8 +21,9 @@ struct PreparedPdfPage {
 
 // `uses` is the number of page entries that name the watermark. Nothing when the source
 // cannot be loaded, names no page, or is not used; the working document stays selected.
+// `whyNot`, when given, says why a watermark that is used cannot be prepared.
 std::optional<PreparedPdfPage> preparePdfPageWatermark(PdfLibrary& library, const SPDFWM& record,
-                                                       int uses);
+                                                       int uses, QString* whyNot = nullptr);
 
 void stampPdfPageWatermark(StampContext& context, const SPDFWM& record, PreparedPdfPage& prepared,
                            int page);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "shell/settings.h"
 
@@ -36,7 +38,20 @@ enum class DocumentOutcome {
     NeedsPassword,  // "102"
     SaveFailed,     // "103"
     PrintFailed,    // "104"
-    Stopped,        // left unsaved by a stop; its row keeps the texts set so far
+    // Backups were asked for and the copy could not be made, so the document was left as it was
+    // rather than overwritten without one.
+    BackupFailed,
+    Stopped,  // left unsaved by a stop; its row keeps the texts set so far
+};
+
+// A ticked watermark that a document was stamped without, and why (a picture or source PDF that
+// cannot be read, a font that cannot be found).
+struct LeftOutWatermark {
+    int index = -1;  // in the run's watermark list
+    QString name;
+    QString reason;
+
+    bool operator==(const LeftOutWatermark&) const = default;
 };
 
 struct DocumentResult {
@@ -45,6 +60,10 @@ struct DocumentResult {
     int iconIndex = -1;
     QString outputPath;  // the file written (save modes), empty otherwise
     QString detail;      // why it failed, for a terminal; never holds a password
+    // What the user should know although the outcome stands: watermarks the document went
+    // without, and other warnings (a backup that failed where the original stays unchanged).
+    QList<LeftOutWatermark> leftOut;
+    QStringList warnings;
 };
 
 struct RunResults {

@@ -23,9 +23,11 @@ inline const QString kCodeLoadFailed = QStringLiteral("101");
 inline const QString kCodeNeedsPassword = QStringLiteral("102");
 inline const QString kCodeSaveFailed = QStringLiteral("103");
 inline const QString kCodePrintFailed = QStringLiteral("104");
+inline const QString kBackupFailed =
+    QStringLiteral("Failed to make a backup copy! The document was left unchanged.");
 
 // Producer and Creator of every saved document: the product name and its web address.
-inline const QString kProducer = QStringLiteral("Vellora (https://vellora.example.org)");
+inline const QString kProducer = QStringLiteral("Vellora (" VELLORA_WEB_SITE ")");
 
 // "Adding watermark to :" name " on page : " n " / " count
 QString addingStatus(const QString& fileName, int page, int entryCount);

@@ -1,19 +1,31 @@
 #include "engine/standard_fonts.h"
 
-#include <array>
-
 namespace vellora {
 
+const QStringList& standardFontNames() {
+    static const QStringList names = {QStringLiteral("Courier"),
+                                      QStringLiteral("CourierBold"),
+                                      QStringLiteral("CourierBoldOblique"),
+                                      QStringLiteral("CourierOblique"),
+                                      QStringLiteral("Helvetica"),
+                                      QStringLiteral("HelveticaBold"),
+                                      QStringLiteral("HelveticaBoldOblique"),
+                                      QStringLiteral("HelveticaOblique"),
+                                      QStringLiteral("TimesRoman"),
+                                      QStringLiteral("TimesBold"),
+                                      QStringLiteral("TimesItalic"),
+                                      QStringLiteral("TimesBoldItalic"),
+                                      QStringLiteral("Symbol"),
+                                      QStringLiteral("ZapfDingbats")};
+    return names;
+}
+
 int standardFontNumber(const QString& name) {
-    static const std::array<const char*, 14> names = {
-        "Courier",    "CourierBold",   "CourierBoldOblique",   "CourierOblique",
-        "Helvetica",  "HelveticaBold", "HelveticaBoldOblique", "HelveticaOblique",
-        "TimesRoman", "TimesBold",     "TimesItalic",          "TimesBoldItalic",
-        "Symbol",     "ZapfDingbats"};
-    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-        if (name == QLatin1String(names[i])) return i;
-    }
-    return -1;
+    return static_cast<int>(standardFontNames().indexOf(name));
+}
+
+QString noStandardFont(const QString& name) {
+    return QStringLiteral("\"%1\" is not one of the 14 standard fonts").arg(name);
 }
 
 QString fontStyleSuffix(bool bold, bool italic) {

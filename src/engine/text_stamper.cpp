@@ -14,12 +14,15 @@ namespace vellora {
 
 std::optional<PreparedText> prepareTextWatermark(PdfLibrary& lib, const STextWM& r,
                                                  const TextMacroInputs& inputs,
-                                                 const QDateTime& now) {
+                                                 const QDateTime& now, QString* whyNot) {
     const QString text = expandTextMacros(r.Text, inputs, now);
     int fontId = 0;
     if (r.StandardFont) {
         const int number = standardFontNumber(r.Font);
-        if (number < 0) return std::nullopt;
+        if (number < 0) {
+            if (whyNot) *whyNot = noStandardFont(r.Font);
+            return std::nullopt;
+        }
         fontId = lib.AddStandardFont(number);
     } else if (!r.EmFont) {
         fontId = lib.AddTrueTypeFont(installedFontName(r.Font, r.Bold, r.Italic), 0);
@@ -27,7 +30,10 @@ std::optional<PreparedText> prepareTextWatermark(PdfLibrary& lib, const STextWM&
         // The placeholders hold every digit, so the subset can show any page number.
         fontId = lib.AddSubsettedFont(subsetFontName(r.Font, r.Bold, r.Italic), 2, text);
     }
-    if (fontId <= 0) return std::nullopt;
+    if (fontId <= 0) {
+        if (whyNot) *whyNot = lib.LastErrorText();
+        return std::nullopt;
+    }
     return PreparedText{fontId, lib.GetSubsetString(text), 0};
 }
 

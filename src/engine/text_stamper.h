@@ -25,10 +25,11 @@ struct PreparedText {
     double measuredHeight = 0.0;
 };
 
-// Nothing when the font cannot be loaded (the watermark is then skipped for the document).
+// Nothing when the font cannot be loaded (the watermark is then skipped for the document);
+// `whyNot`, when given, then says why.
 std::optional<PreparedText> prepareTextWatermark(PdfLibrary& library, const STextWM& record,
                                                  const TextMacroInputs& inputs,
-                                                 const QDateTime& now);
+                                                 const QDateTime& now, QString* whyNot = nullptr);
 
 // Measures the text once per document when it holds no page number.
 void stampTextWatermark(StampContext& context, const STextWM& record, PreparedText& prepared,

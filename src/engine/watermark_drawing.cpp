@@ -23,30 +23,39 @@ bool WatermarkDrawing::prepare(const QList<STWatermarkListOnPage>& plan,
     m_images.assign(n, std::nullopt);
     m_pdfPages.assign(n, std::nullopt);
     m_shapeLinkPageCounts.assign(n, 0);
+    m_leftOut.clear();
     for (int i = 0; i < n; ++i) {
         if (!m_keepGoing()) return false;
         const CWatermarkData& w = m_watermarks.at(i);
         if (!w.WMOnCheck) continue;
+        int uses = 0;
+        for (const STWatermarkListOnPage& entry : plan) {
+            if (entry.WatermarkIndices.contains(i)) ++uses;
+        }
+        QString whyNot;
         if (w.pText) {
-            m_texts[i] = prepareTextWatermark(m_library, *w.pText, inputs, now);
+            m_texts[i] = prepareTextWatermark(m_library, *w.pText, inputs, now, &whyNot);
             if (m_texts[i] && w.pText->AppLink && w.pText->LinkSel == 2) {
                 m_texts[i]->linkTargetPageCount = m_linkTargetPageCount(w.pText->LinkPDFPath);
             }
         } else if (w.pDateTime) {
-            m_dateTimes[i] = prepareDateTimeWatermark(m_library, *w.pDateTime, now);
+            m_dateTimes[i] = prepareDateTimeWatermark(m_library, *w.pDateTime, now, &whyNot);
         } else if (w.pImage) {
-            m_images[i] = prepareImageWatermark(m_library, *w.pImage);
+            m_images[i] = prepareImageWatermark(m_library, *w.pImage, &whyNot);
             if (m_images[i] && w.pImage->AppLink && w.pImage->LinkSel == 2) {
                 m_images[i]->linkTargetPageCount = m_linkTargetPageCount(w.pImage->LinkPDFPath);
             }
         } else if (w.pPDF) {
-            int uses = 0;
-            for (const STWatermarkListOnPage& entry : plan) {
-                if (entry.WatermarkIndices.contains(i)) ++uses;
-            }
-            m_pdfPages[i] = preparePdfPageWatermark(m_library, *w.pPDF, uses);
+            m_pdfPages[i] = preparePdfPageWatermark(m_library, *w.pPDF, uses, &whyNot);
         } else if (w.pShape && w.pShape->AppLink && w.pShape->LinkSel == 2) {
             m_shapeLinkPageCounts[i] = m_linkTargetPageCount(w.pShape->LinkPDFPath);
+        }
+        const bool failed = (w.pText && !m_texts[i]) || (w.pDateTime && !m_dateTimes[i]) ||
+                            (w.pImage && !m_images[i]) || (w.pPDF && !m_pdfPages[i]);
+        // Only what the document would have shown is missed.
+        if (failed && uses > 0) {
+            if (whyNot.isEmpty()) whyNot = QStringLiteral("it could not be prepared");
+            m_leftOut.append({i, w.WMName, whyNot});
         }
     }
     m_library.SelectDocument(m_documentId);

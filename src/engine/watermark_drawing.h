@@ -12,6 +12,7 @@
 #include "engine/date_time_stamper.h"
 #include "engine/image_stamper.h"
 #include "engine/pdf_page_stamper.h"
+#include "engine/run_parameters.h"
 #include "engine/text_stamper.h"
 #include "model/watermark_data.h"
 #include "rules/text_macros.h"
@@ -40,6 +41,10 @@ class WatermarkDrawing {
     // False when stopped.
     bool prepare(const QList<STWatermarkListOnPage>& plan, const TextMacroInputs& inputs,
                  const QDateTime& now);
+    // The watermarks of the plan that the last prepare() could not make ready (a picture or
+    // source PDF that cannot be read, a font that cannot be found), with the reasons: the
+    // document is drawn without them.
+    const QList<LeftOutWatermark>& leftOut() const { return m_leftOut; }
 
     struct Events {
         std::function<void(int entry, int page)> pageStarted;
@@ -61,6 +66,7 @@ class WatermarkDrawing {
     std::vector<std::optional<PreparedImage>> m_images;
     std::vector<std::optional<PreparedPdfPage>> m_pdfPages;
     std::vector<int> m_shapeLinkPageCounts;
+    QList<LeftOutWatermark> m_leftOut;
 };
 
 }  // namespace vellora

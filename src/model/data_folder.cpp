@@ -6,15 +6,18 @@
 namespace vellora {
 
 DataFolder DataFolder::standard() {
-    return DataFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString chosen = qEnvironmentVariable(VELLORA_DATA_FOLDER_VARIABLE);
+    if (!chosen.isEmpty()) return at(QDir(chosen).absolutePath());
+    return underDocuments(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 DataFolder DataFolder::underDocuments(const QString& documentsFolder) {
-    return DataFolder(QDir::cleanPath(documentsFolder));
+    return DataFolder(QDir::cleanPath(documentsFolder) +
+                      QStringLiteral("/Quenby Software/Watermark"));
 }
 
-QString DataFolder::dataFolder() const {
-    return m_documents + QStringLiteral("/Quenby Software/Watermark");
+DataFolder DataFolder::at(const QString& dataFolder) {
+    return DataFolder(QDir::cleanPath(dataFolder));
 }
 
 QString DataFolder::imagesFolder() const {

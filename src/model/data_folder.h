@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// Environment variable naming another data folder than the user's own.
+#define VELLORA_DATA_FOLDER_VARIABLE "VELLORA_DATA_FOLDER"
+
 namespace vellora {
 
 // Where the program keeps its files: "Quenby Software/Watermark/" under the user's documents
@@ -9,14 +12,18 @@ namespace vellora {
 // and scratch files in "Temp/". Paths end without a separator.
 class DataFolder {
   public:
-    // The data folder under the user's documents folder (QStandardPaths::DocumentsLocation, i.e.
-    // the XDG documents folder, which follows HOME and XDG_CONFIG_HOME/user-dirs.dirs).
+    // The folder named by the environment variable VELLORA_DATA_FOLDER when it is set (a demo
+    // or a test keeps its library apart from the user's own); otherwise the data folder under
+    // the user's documents folder (QStandardPaths::DocumentsLocation, i.e. the XDG documents
+    // folder, which follows HOME and XDG_CONFIG_HOME/user-dirs.dirs).
     static DataFolder standard();
     // The data folder under an explicit documents folder (tests, tools).
     static DataFolder underDocuments(const QString& documentsFolder);
+    // An explicit data folder: RunVar.ini and the other folders lie directly in it.
+    static DataFolder at(const QString& dataFolder);
 
-    const QString& documentsFolder() const { return m_documents; }
-    QString dataFolder() const;        // <documents>/Quenby Software/Watermark
+    // <documents>/Quenby Software/Watermark, or the folder chosen
+    const QString& dataFolder() const { return m_data; }
     QString imagesFolder() const;      // <data>/Watermark_Images
     QString tempFolder() const;        // <data>/Temp
     QString runVariablesFile() const;  // <data>/RunVar.ini
@@ -27,8 +34,8 @@ class DataFolder {
     bool ensureCreated() const;
 
   private:
-    explicit DataFolder(const QString& documents) : m_documents(documents) {}
-    QString m_documents;
+    explicit DataFolder(const QString& data) : m_data(data) {}
+    QString m_data;
 };
 
 }  // namespace vellora

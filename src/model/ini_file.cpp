@@ -7,6 +7,9 @@
 #include "model/ini_text_codec.h"
 #include "model/profile_numbers.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace vellora {
 
 namespace {
@@ -36,11 +39,21 @@ bool isKeyLine(const QString& line) {
     return !t.isEmpty() && !t.startsWith(u';') && t.contains(u'=');
 }
 
-// A value must stay on its line: a line break would start a new key or section.
-QString oneLine(const QString& value) {
+constexpr qsizetype kUncut = std::numeric_limits<qsizetype>::max();
+
+bool isQuoted(QStringView value) {
+    return value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+}
+
+// The text after the equals sign. A value must stay on its line (a line break would start a new
+// key or section), and reading trims blanks and takes one pair of enclosing quotes away; such a
+// value goes inside quotes of its own so that it reads back as it was.
+QString storedValue(const QString& value) {
     QString v = value;
     v.replace(u'\r', u' ');
     v.replace(u'\n', u' ');
+    const bool blankAtEnd = !v.isEmpty() && (isBlank(v.front()) || isBlank(v.back()));
+    if (blankAtEnd || isQuoted(v)) return u'"' + v + u'"';
     return v;
 }
 
@@ -94,12 +107,15 @@ void IniFile::setContents(const QString& text) {
         if (line.endsWith(u'\r')) line.chop(1);
         QString header;
         if (parseHeader(line, &header)) {
-            m_sections.append(Section{header, true, {Line{line, QString()}}});
+            m_sections.append(Section{header, true, {Line{line, QString()}}, {}});
             continue;
         }
         QString key;
         if (isKeyLine(line)) key = fold(line.left(line.indexOf(u'=')));
-        m_sections.last().lines.append(Line{line, key});
+        Section& section = m_sections.last();
+        if (!key.isEmpty() && !section.keys.contains(key))
+            section.keys.insert(key, section.lines.size());
+        section.lines.append(Line{line, key});
     }
     rebuildIndex();
 }
@@ -120,10 +136,8 @@ int IniFile::sectionIndex(const QString& section) const {
 const IniFile::Line* IniFile::findLine(const QString& section, const QString& key) const {
     const int s = sectionIndex(section);
     if (s < 0) return nullptr;
-    const QString folded = fold(key);
-    for (const Line& line : m_sections[s].lines)
-        if (!line.key.isEmpty() && line.key == folded) return &line;
-    return nullptr;
+    const auto found = m_sections[s].keys.constFind(fold(key));
+    return found == m_sections[s].keys.constEnd() ? nullptr : &m_sections[s].lines[*found];
 }
 
 bool IniFile::hasSection(const QString& section) const {
@@ -134,15 +148,25 @@ bool IniFile::hasKey(const QString& section, const QString& key) const {
     return findLine(section, key) != nullptr;
 }
 
-int IniFile::highestNumberedSection(const QString& prefix) const {
-    int highest = -1;
+QList<int> IniFile::numberedSections(const QString& prefix, int below) const {
+    QList<int> numbers;
     for (const Section& s : m_sections) {
         if (!s.hasHeader || !s.name.startsWith(prefix, Qt::CaseInsensitive)) continue;
-        bool ok = false;
-        const int n = s.name.mid(prefix.size()).toInt(&ok);
-        if (ok && n > highest) highest = n;
+        const QStringView digits = QStringView(s.name).mid(prefix.size());
+        // At most ten digits: the largest int has ten.
+        if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0'))
+            continue;
+        qint64 n = 0;
+        bool decimal = true;
+        for (QChar c : digits) {
+            decimal = decimal && c >= u'0' && c <= u'9';
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (decimal && n < below) numbers.append(int(n));
     }
-    return highest;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 int IniFile::keyCount(const QString& section) const {
@@ -161,15 +185,24 @@ QStringList IniFile::sectionNames() const {
     return names;
 }
 
-QString IniFile::readString(const QString& section, const QString& key,
-                            const QString& defaultValue) const {
+QString IniFile::readValue(const QString& section, const QString& key, const QString& defaultValue,
+                           qsizetype maxLength) const {
     const Line* line = findLine(section, key);
     QString value =
         line ? trimBlanks(QStringView(line->text).mid(line->text.indexOf(u'=') + 1)) : defaultValue;
-    if (line && value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-        value = value.mid(1, value.size() - 2);
-    if (value.size() > kMaxValueLength) value.truncate(kMaxValueLength);
+    if (line && isQuoted(value)) value = value.mid(1, value.size() - 2);
+    if (value.size() > maxLength) value.truncate(maxLength);
     return value;
+}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& defaultValue) const {
+    return readValue(section, key, defaultValue, kMaxValueLength);
+}
+
+QString IniFile::readPath(const QString& section, const QString& key,
+                          const QString& defaultValue) const {
+    return readValue(section, key, defaultValue, kUncut);
 }
 
 int IniFile::readInt(const QString& section, const QString& key, int defaultValue) const {
@@ -178,30 +211,35 @@ int IniFile::readInt(const QString& section, const QString& key, int defaultValu
 }
 
 double IniFile::readDouble(const QString& section, const QString& key, double defaultValue) const {
-    return parseDecimalDouble(readString(section, key, formatFixed7(defaultValue)));
+    // Uncut: a large value written with five decimals may be longer than a string may be.
+    return parseDecimalDouble(readValue(section, key, formatFixed7(defaultValue), kUncut));
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    const QString text = key + u'=' + oneLine(value);
+    const QString text = key + u'=' + storedValue(value);
     int s = sectionIndex(section);
     if (s < 0) {
-        m_sections.append(Section{section, true, {Line{u'[' + section + u']', QString()}}});
+        m_sections.append(Section{section, true, {Line{u'[' + section + u']', QString()}}, {}});
         s = int(m_sections.size() - 1);
         m_sectionIndex.insert(fold(section), s);
     }
-    QList<Line>& lines = m_sections[s].lines;
+    Section& target = m_sections[s];
     const QString folded = fold(key);
-    for (Line& line : lines) {
-        if (line.key == folded && !folded.isEmpty()) {
-            // Keep the key as the file spells it.
-            line.text = line.text.left(line.text.indexOf(u'=')) + u'=' + oneLine(value);
-            return;
-        }
+    const auto found = target.keys.constFind(folded);
+    if (found != target.keys.constEnd()) {
+        // Keep the key as the file spells it.
+        Line& line = target.lines[*found];
+        line.text = line.text.left(line.text.indexOf(u'=')) + u'=' + storedValue(value);
+        return;
     }
     // After the section's last non-blank line, so blank lines between sections stay between them.
-    qsizetype at = lines.size();
-    while (at > 1 && trimBlanks(lines[at - 1].text).isEmpty()) --at;
-    lines.insert(at, Line{text, folded});
+    qsizetype at = target.lines.size();
+    while (at > 1 && trimBlanks(target.lines[at - 1].text).isEmpty()) --at;
+    target.lines.insert(at, Line{text, folded});
+    for (qsizetype& index : target.keys) {
+        if (index >= at) ++index;
+    }
+    if (!folded.isEmpty()) target.keys.insert(folded, at);
 }
 
 void IniFile::writeInt(const QString& section, const QString& key, int value) {

@@ -39,8 +39,10 @@ class IniFile {
     bool hasSection(const QString& section) const;
     bool hasKey(const QString& section, const QString& key) const;
     QStringList sectionNames() const;
-    // Highest n of the sections named prefix + decimal n, or -1 when there is none.
-    int highestNumberedSection(const QString& prefix) const;
+    // The numbers n, ascending and each once, of the sections named prefix + n (n in decimal as
+    // written by the lists: no sign, no leading zero) with n below `below`. A file that claims
+    // more sections than it has costs only what it holds.
+    QList<int> numberedSections(const QString& prefix, int below) const;
     // Number of key lines in the section (0 when missing).
     int keyCount(const QString& section) const;
 
@@ -48,6 +50,9 @@ class IniFile {
     // characters; defaultValue when the section or key is missing.
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue = QString()) const;
+    // As readString, but never cut: a path cut short would name another file.
+    QString readPath(const QString& section, const QString& key,
+                     const QString& defaultValue = QString()) const;
     // Signed decimal ("0x" hex accepted); text that is not a number gives 0, a missing key the
     // default.
     int readInt(const QString& section, const QString& key, int defaultValue) const;
@@ -55,9 +60,12 @@ class IniFile {
     // a number gives 0.
     double readDouble(const QString& section, const QString& key, double defaultValue) const;
 
+    // Written so that readString gives it back: a value that has blanks at either end, or
+    // begins and ends with a double quote, is written inside one more pair of double quotes.
     void writeString(const QString& section, const QString& key, const QString& value);
-    void writeInt(const QString& section, const QString& key, int value);        // "%d"
-    void writeDouble(const QString& section, const QString& key, double value);  // "%0.5f"
+    void writeInt(const QString& section, const QString& key, int value);  // "%d"
+    // "%0.5f", however large the value.
+    void writeDouble(const QString& section, const QString& key, double value);
     void removeSection(const QString& section);
 
     // The contents as they would be written (UTF-8 without BOM; the line ending the file was
@@ -77,10 +85,13 @@ class IniFile {
         QString name;  // as written in the header; the block before the first header has none
         bool hasHeader = false;
         QList<Line> lines;
+        QHash<QString, qsizetype> keys;  // folded key -> its first line
     };
 
     static QString fold(const QString& s) { return s.trimmed().toCaseFolded(); }
     const Line* findLine(const QString& section, const QString& key) const;
+    QString readValue(const QString& section, const QString& key, const QString& defaultValue,
+                      qsizetype maxLength) const;
     int sectionIndex(const QString& section) const;
     void rebuildIndex();
 

@@ -3,6 +3,8 @@
 #include "model/password_scrambling.h"
 #include "model/profile_numbers.h"
 
+#include <QStringDecoder>
+
 namespace vellora {
 
 namespace {
@@ -14,8 +16,20 @@ QString scrambleUtf8(const QString& value) {
     return ScramblePassword(QString::fromLatin1(value.toUtf8()));
 }
 
+// The scrambled form of UTF-8 text: pairs of capital letters, each pair a byte (at most "JV"),
+// that unscramble to valid UTF-8. Anything else is the value in clear.
 QString unscrambleUtf8(const QString& value) {
-    return QString::fromUtf8(UnscramblePassword(value).toLatin1());
+    if (value.size() % 2 != 0) return value;
+    for (qsizetype i = 0; i < value.size(); i += 2) {
+        const QChar high = value[i];
+        const QChar low = value[i + 1];
+        if (high < u'A' || high > u'J' || low < u'A' || low > u'Z') return value;
+        if ((high.unicode() - u'A') * 26 + (low.unicode() - u'A') > 0xFF) return value;
+    }
+    const QByteArray bytes = UnscramblePassword(value).toLatin1();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? value : text;
 }
 
 }  // namespace
@@ -33,6 +47,10 @@ IniKeyWriter& IniKeyWriter::operator()(const char* name, int value) {
 IniKeyWriter& IniKeyWriter::operator()(const char* name, double value) {
     m_file.writeDouble(m_section, key(name), value);
     return *this;
+}
+
+IniKeyWriter& IniKeyWriter::path(const char* name, const QString& value) {
+    return (*this)(name, value);
 }
 
 void IniKeyWriter::password(const char* name, const QString& value) {
@@ -68,6 +86,11 @@ IniKeyReader& IniKeyReader::operator()(const char* name, int& value) {
 
 IniKeyReader& IniKeyReader::operator()(const char* name, double& value) {
     value = m_file.readDouble(m_section, key(name), value);
+    return *this;
+}
+
+IniKeyReader& IniKeyReader::path(const char* name, QString& value) {
+    value = m_file.readPath(m_section, key(name), value);
     return *this;
 }
 

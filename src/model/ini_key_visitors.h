@@ -19,6 +19,8 @@ class IniKeyWriter {
     IniKeyWriter& operator()(const char* name, const QString& value);  // as it is
     IniKeyWriter& operator()(const char* name, int value);             // "%d"
     IniKeyWriter& operator()(const char* name, double value);          // "%0.5f"
+    // A file or folder path: written as a string, read back uncut.
+    IniKeyWriter& path(const char* name, const QString& value);
     // Scrambled with the list-file key; characters above U+00FF lose their high bits.
     void password(const char* name, const QString& value);
     // Scrambled over the UTF-8 bytes, so that any character survives.
@@ -42,7 +44,10 @@ class IniKeyReader {
     IniKeyReader& operator()(const char* name, QString& value);
     IniKeyReader& operator()(const char* name, int& value);
     IniKeyReader& operator()(const char* name, double& value);
+    IniKeyReader& path(const char* name, QString& value);
     void password(const char* name, QString& value);
+    // A value that is not in the scrambled form (written in clear by another copy of the
+    // program) is taken as it stands, so that the next save keeps it instead of destroying it.
     void secret(const char* name, QString& value);
     void pageList(const char* name, QList<int>& pages);
 

@@ -27,11 +27,10 @@ int hexDigit(QChar c) {
 
 QString formatFixed(double value, int decimals) {
     // snprintf follows LC_NUMERIC, which a Qt application sets from the environment; the files
-    // always use '.'.
-    char buf[64];
-    std::to_chars_result r =
+    // always use '.'. The buffer holds the largest double in fixed notation (309 digits).
+    char buf[400];
+    const std::to_chars_result r =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) return QStringLiteral("0");
     return QString::fromLatin1(buf, r.ptr - buf);
 }
 

@@ -1,5 +1,7 @@
 #include "model/watermark_data.h"
 
+#include <algorithm>
+
 namespace vellora {
 
 namespace {
@@ -136,11 +138,33 @@ int findByName(const CWatermarkList& list, const QString& name) {
     return -1;
 }
 
-QString uniqueWatermarkName(const CWatermarkList& list, const QString& name) {
-    if (findByName(list, name) < 0) return name;
-    for (int n = 1;; ++n) {
+QString uniqueWatermarkName(const CWatermarkList& list, const QString& name, int ownIndex) {
+    return WatermarkNames(list, ownIndex).takeUnique(name);
+}
+
+WatermarkNames::WatermarkNames(const CWatermarkList& list, int skipIndex) {
+    m_taken.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i != skipIndex) m_taken.insert(list[i].WMName.toCaseFolded());
+    }
+}
+
+QString WatermarkNames::takeUnique(const QString& name) {
+    const QString folded = name.toCaseFolded();
+    if (!m_taken.contains(folded)) {
+        m_taken.insert(folded);
+        return name;
+    }
+    // Names are only ever added, so a suffix found taken once stays taken: the search for the
+    // next "X(n)" goes on where the last one for X ended.
+    int& next = m_nextSuffix[folded];
+    for (int n = std::max(next, 1);; ++n) {
         const QString candidate = name + u'(' + QString::number(n) + u')';
-        if (findByName(list, candidate) < 0) return candidate;
+        const QString foldedCandidate = candidate.toCaseFolded();
+        if (m_taken.contains(foldedCandidate)) continue;
+        m_taken.insert(foldedCandidate);
+        next = n + 1;
+        return candidate;
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -61,7 +63,23 @@ using CWatermarkList = QList<CWatermarkData>;
 int findByName(const CWatermarkList& list, const QString& name);
 
 // name, or name followed by "(1)", "(2)", ... : the first that no entry of the list carries
-// (compared without regard to case).
-QString uniqueWatermarkName(const CWatermarkList& list, const QString& name);
+// (compared without regard to case). A name carried by the entry at ownIndex (the one being
+// edited) counts as free.
+QString uniqueWatermarkName(const CWatermarkList& list, const QString& name, int ownIndex = -1);
+
+// The names of a list and of the entries about to join it, for naming many new entries: each
+// name costs a few hash look-ups instead of a walk over the list per candidate.
+class WatermarkNames {
+  public:
+    // The names of every entry but the one at skipIndex (the entry being renamed, or -1).
+    explicit WatermarkNames(const CWatermarkList& list, int skipIndex = -1);
+    // What uniqueWatermarkName gives against the list and every name taken here so far; the
+    // result counts as taken from now on.
+    QString takeUnique(const QString& name);
+
+  private:
+    QSet<QString> m_taken;             // case-folded
+    QHash<QString, int> m_nextSuffix;  // case-folded name -> first "(n)" not yet seen taken
+};
 
 }  // namespace vellora

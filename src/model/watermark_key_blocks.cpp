@@ -25,7 +25,7 @@ void visitText(STextWM& r, V& v) {
     v("PageRGSel", r.PageRGSel), v("PageOnSel", r.PageOnSel), v("PageNum", r.PageNum);
     v("AppLink", r.AppLink), v("LinkSel", r.LinkSel), v("LinkWeb", r.LinkWeb);
     v("LinkPage", r.LinkPage), v("LinkPageCBSel", r.LinkPageCBSel);
-    v("LinkPDFPath", r.LinkPDFPath), v("LinkOtherPage", r.LinkOtherPage);
+    v.path("LinkPDFPath", r.LinkPDFPath), v("LinkOtherPage", r.LinkOtherPage);
     v("LinkBorder", r.LinkBorder), v("FormatDate", r.FormatDate), v("FormatTime", r.FormatTime);
     v("UseDate", r.UseDate), v("DateFormat", r.DateFormat), v("strDateFormat", r.strDateFormat);
     v("UseTime", r.UseTime), v("TimeFormat", r.TimeFormat), v("strTimeFormat", r.strTimeFormat);
@@ -50,7 +50,7 @@ template <typename R, typename V>
 void visitLink(R& r, V& v) {
     v("AppLink", r.AppLink), v("LinkSel", r.LinkSel), v("LinkWeb", r.LinkWeb);
     v("LinkPage", r.LinkPage), v("LinkPageCBSel", r.LinkPageCBSel);
-    v("LinkPDFPath", r.LinkPDFPath), v("LinkOtherPage", r.LinkOtherPage);
+    v.path("LinkPDFPath", r.LinkPDFPath), v("LinkOtherPage", r.LinkOtherPage);
     v("LinkBorder", r.LinkBorder);
 }
 
@@ -70,7 +70,7 @@ void visitPageSelection(R& r, V& v) {
 
 template <typename V>
 void visitImage(SImageWM& r, V& v) {
-    v("Name", r.Name), v("ImgPath", r.ImgPath), v("PWidth", r.PWidth), v("PHeight", r.PHeight);
+    v("Name", r.Name), v.path("ImgPath", r.ImgPath), v("PWidth", r.PWidth), v("PHeight", r.PHeight);
     v("Width", r.Width), v("Height", r.Height), v("Fit", r.Fit), v("Stretch", r.Stretch);
     visitPlacement(r, v);
     v("EffOpacity", r.EffOpacity), v("Rotation", r.Rotation), v("AsBK", r.AsBK);
@@ -81,7 +81,7 @@ void visitImage(SImageWM& r, V& v) {
 
 template <typename V>
 void visitPdf(SPDFWM& r, V& v) {
-    v("Name", r.Name), v("Path", r.Path);
+    v("Name", r.Name), v.path("Path", r.Path);
     v.password("Password", r.Password);
     v("PageCount", r.PageCount);
     v.pageList("arrRange", r.arrRange);

@@ -145,10 +145,11 @@ bool SaveWatermarkCheck(int index, const QString& filePath, int value) {
 bool LoadWatermarks(CWatermarkList& list, const IniFile& file,
                     const WatermarkLoadOptions& options) {
     const QDir folder = QFileInfo(file.path()).absoluteDir();
-    // A damaged file may claim billions of sections; none beyond the highest present can load.
-    const int count = qMin(file.readInt(kMainSection, kFileCountKey, 0),
-                           file.highestNumberedSection(kSectionPrefix) + 1);
-    for (int i = 0; i < count; ++i) {
+    // A damaged file may claim billions of sections: only those present are read.
+    const QList<int> present =
+        file.numberedSections(kSectionPrefix, file.readInt(kMainSection, kFileCountKey, 0));
+    WatermarkNames names(list);
+    for (const int i : present) {
         const QString section = watermarkSectionName(i);
         CWatermarkData entry;
         CWatermarkData defaults;
@@ -157,13 +158,13 @@ bool LoadWatermarks(CWatermarkList& list, const IniFile& file,
         entry.WMstrType = file.readString(section, kKindWordKey, entry.WMstrType);
         entry.WMOnCheck = file.readInt(section, kCheckKey, entry.WMOnCheck);
         entry.WMName = file.readString(section, kNameKey, entry.WMName);
-        entry.WMThumPath = file.readString(section, kThumbKey, entry.WMThumPath);
+        entry.WMThumPath = file.readPath(section, kThumbKey, entry.WMThumPath);
         entry.SetType(entry.WMType);
         defaults.SetType(entry.WMType);
         readKindBlock(entry, defaults, section, file);
         // The entry and its record carry one name; a file that names only the record keeps it.
         if (entry.WMName.isEmpty()) entry.WMName = entry.recordName();
-        entry.setName(uniqueWatermarkName(list, entry.WMName));
+        entry.setName(names.takeUnique(entry.WMName));
         if (options.resolveRelativePaths) resolveRelativePaths(entry, folder);
         if (options.ensureThumbnail) options.ensureThumbnail(entry);
         list.append(std::move(entry));

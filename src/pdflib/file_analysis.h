@@ -4,8 +4,7 @@
 
 class QPDF;
 
-#include <string>
-#include <vector>
+#include "pdflib/pdf_opening.h"
 
 namespace vellora {
 
@@ -14,10 +13,6 @@ struct PdfFileAnalysis {
     int pageCount = -1;
     QString errorText;
 };
-
-// The library's code for "a password is needed to open this file".
-inline constexpr int kPasswordNeededError = 404;
-inline constexpr int kUnreadableFileError = 1;
 
 // Opens the file just far enough to count its pages. An encrypted file that the given password
 // (empty: the empty user password) does not open, as user or owner password, gives 404. A file
@@ -28,9 +23,5 @@ PdfFileAnalysis analysePdfFile(const QString& path, const QString& password);
 // The root page node's /Count, or 0 when it is missing or cannot be right. Reading it touches two
 // objects, where walking the tree of a large document parses thousands.
 int declaredPageCount(QPDF& pdf);
-
-// The byte strings to try as the password of an encrypted file, best first: UTF-8 (what newer
-// encryption expects) and, for text beyond ASCII, PDFDocEncoding (what older encryption expects).
-std::vector<std::string> pdfPasswordCandidates(const QString& password);
 
 }  // namespace vellora

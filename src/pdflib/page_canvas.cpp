@@ -79,15 +79,15 @@ void PageCanvas::forEachOperation(const std::function<void(const std::string&)>&
 
 QPDFObjectHandle PageCanvas::resources() {
     if (resources_.isDictionary()) return resources_;
-    QPDFObjectHandle own = page_.getKey("/Resources");
-    if (own.isDictionary()) {
-        resources_ = own;
-    } else {
-        QPDFObjectHandle inherited = QPDFPageObjectHelper(page_).getAttribute("/Resources", false);
-        resources_ =
-            inherited.isDictionary() ? inherited.shallowCopy() : QPDFObjectHandle::newDictionary();
-        page_.replaceKey("/Resources", resources_);
+    // Pages often share one resource dictionary (an indirect object, or one inherited from the
+    // page tree); what is added for this page must not appear in the others, so the page gets a
+    // copy of its own first.
+    QPDFObjectHandle own = QPDFPageObjectHelper(page_).getAttribute("/Resources", true);
+    if (!own.isDictionary()) {
+        own = QPDFObjectHandle::newDictionary();
+        page_.replaceKey("/Resources", own);
     }
+    resources_ = own;
     return resources_;
 }
 
@@ -101,6 +101,10 @@ std::string PageCanvas::resourceName(const char* category, QPDFObjectHandle obje
     QPDFObjectHandle group = res.getKey(category);
     if (!group.isDictionary()) {
         group = QPDFObjectHandle::newDictionary();
+        res.replaceKey(category, group);
+    } else if (group.isIndirect()) {
+        // A shared /Font or /XObject dictionary likewise.
+        group = group.shallowCopy();
         res.replaceKey(category, group);
     }
     std::string name = preferredName;

@@ -1,8 +1,8 @@
 #include "pdf_document.h"
 
 #include "atomic_pdf_writer.h"
-#include "buffered_file_source.h"
 #include "file_analysis.h"
+#include "pdf_opening.h"
 #include "single_page_copy.h"
 #include "stored_stream.h"
 
@@ -10,13 +10,11 @@
 #include <QFileInfo>
 
 #include <qpdf/Buffer.hh>
-#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
 #include <algorithm>
-#include <functional>
 
 namespace vellora {
 
@@ -38,90 +36,58 @@ std::string passwordBytes(const QString& password, bool pdfDocEncoding) {
 
 }  // namespace
 
-namespace {
-
-QString damaged(const QString& path, const std::exception& e) {
-    return QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
-}
-
-// The file read as far as its cross-reference table and trailer, with the first password candidate
-// that opens it; then `use` makes a document of it. Null when the file cannot be opened, with
-// errorCode 404 when the password is needed or wrong, 1 otherwise.
-std::unique_ptr<PdfDocument> openWith(
-    const QString& path, const QString& password, int& errorCode, QString& error,
-    const std::function<std::unique_ptr<PdfDocument>(const std::shared_ptr<QPDF>&)>& use) {
-    errorCode = kUnreadableFileError;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("%1: file not found").arg(path);
-        return nullptr;
-    }
-    if (!info.isFile() || !info.isReadable()) {
-        error = QStringLiteral("%1: not a readable file").arg(path);
-        return nullptr;
-    }
-    const QByteArray fileName = QFile::encodeName(path);
-    for (const std::string& candidate : pdfPasswordCandidates(password)) {
-        auto pdf = std::make_shared<QPDF>();
-        pdf->setSuppressWarnings(true);
-        try {
-            pdf->processInputSource(std::make_shared<BufferedFileSource>(fileName.toStdString()),
-                                    candidate.c_str());
-            std::unique_ptr<PdfDocument> document = use(pdf);
-            if (!document) {
-                error = QStringLiteral("%1: the document has no pages").arg(path);
-                return nullptr;
-            }
-            errorCode = 0;
-            return document;
-        } catch (const QPDFExc& e) {
-            if (e.getErrorCode() == qpdf_e_password) {
-                errorCode = kPasswordNeededError;
-                error = password.isEmpty() ? QStringLiteral("%1: a password is needed").arg(path)
-                                           : QStringLiteral("%1: wrong password").arg(path);
-                continue;
-            }
-            errorCode = kUnreadableFileError;
-            error = damaged(path, e);
-            return nullptr;
-        } catch (const std::exception& e) {
-            errorCode = kUnreadableFileError;
-            error = damaged(path, e);
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QString& password,
                                                int& errorCode, QString& error) {
-    return openWith(path, password, errorCode, error,
-                    [](const std::shared_ptr<QPDF>& pdf) -> std::unique_ptr<PdfDocument> {
-                        if (pdf->getAllPages().empty()) return nullptr;
-                        std::unique_ptr<PdfDocument> document(new PdfDocument);
-                        document->pdf_ = pdf;
-                        document->wasEncrypted_ = pdf->isEncrypted();
-                        return document;
-                    });
+    OpenedPdf opened = openPdfFile(path, password);
+    errorCode = opened.errorCode;
+    if (!opened.pdf) {
+        error = QStringLiteral("%1: %2").arg(path, opened.errorText);
+        return nullptr;
+    }
+    try {
+        if (opened.pdf->getAllPages().empty()) {
+            errorCode = kUnreadableFileError;
+            error = QStringLiteral("%1: the document has no pages").arg(path);
+            return nullptr;
+        }
+    } catch (const std::exception& e) {
+        errorCode = kUnreadableFileError;
+        error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+        return nullptr;
+    }
+    std::unique_ptr<PdfDocument> document(new PdfDocument);
+    document->wasEncrypted_ = opened.pdf->isEncrypted();
+    document->pdf_ = std::move(opened.pdf);
+    return document;
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::openPage(const QString& path, const QString& password,
                                                    int page, int& errorCode, QString& error) {
-    return openWith(path, password, errorCode, error,
-                    [page](const std::shared_ptr<QPDF>& pdf) -> std::unique_ptr<PdfDocument> {
-                        QPDFObjectHandle found = findPage(*pdf, page);
-                        if (!found.isDictionary()) return nullptr;
-                        std::unique_ptr<PdfDocument> document(new PdfDocument);
-                        document->pdf_ = copyPageAlone(*pdf, found);
-                        document->sourcePageCount_ = declaredPageCount(*pdf);
-                        if (document->sourcePageCount_ < 1) {
-                            document->sourcePageCount_ =
-                                static_cast<int>(pdf->getAllPages().size());
-                        }
-                        return document;
-                    });
+    OpenedPdf opened = openPdfFile(path, password);
+    errorCode = opened.errorCode;
+    if (!opened.pdf) {
+        error = QStringLiteral("%1: %2").arg(path, opened.errorText);
+        return nullptr;
+    }
+    try {
+        QPDFObjectHandle found = findPage(*opened.pdf, page);
+        if (!found.isDictionary()) {
+            errorCode = kUnreadableFileError;
+            error = QStringLiteral("%1: the document has no page %2").arg(path).arg(page);
+            return nullptr;
+        }
+        std::unique_ptr<PdfDocument> document(new PdfDocument);
+        document->pdf_ = copyPageAlone(*opened.pdf, found);
+        document->sourcePageCount_ = declaredPageCount(*opened.pdf);
+        if (document->sourcePageCount_ < 1) {
+            document->sourcePageCount_ = static_cast<int>(opened.pdf->getAllPages().size());
+        }
+        return document;
+    } catch (const std::exception& e) {
+        errorCode = kUnreadableFileError;
+        error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+        return nullptr;
+    }
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::fromMemory(const QByteArray& data, QString& error) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
 namespace vellora {
 
@@ -98,6 +99,8 @@ class PdfLibraryState {
         selectedPages[id] = doc->page(1);
         documents.emplace(id, std::move(doc));
         selected = id;
+        // Every document starts from the same drawing state, whatever was drawn before it.
+        state = DrawingState{};
         fail(0, {});
         return 1;
     }
@@ -123,6 +126,30 @@ class PdfLibraryState {
     void fail(int code, const QString& text) {
         errorCode = code;
         errorText = text;
+    }
+
+    // Runs one operation of the library: whatever qpdf or the standard library throws (a damaged
+    // object met late, an allocation that fails) becomes the operation's failure result (0, 0.0
+    // or empty) with the reason in LastErrorText, and in `alsoInto` when given. Nothing escapes.
+    template <typename F>
+    auto guarded(F&& operation, QString* alsoInto = nullptr) noexcept -> decltype(operation()) {
+        using Result = decltype(operation());
+        try {
+            return operation();
+        } catch (const std::exception& e) {
+            failedBy(QString::fromLocal8Bit(e.what()), alsoInto);
+        } catch (...) {
+            failedBy(QStringLiteral("unexpected failure"), alsoInto);
+        }
+        if constexpr (!std::is_void_v<Result>) return Result{};
+    }
+    void failedBy(const QString& reason, QString* alsoInto) noexcept {
+        try {
+            fail(1, reason);
+            if (alsoInto != nullptr) *alsoInto = reason;
+        } catch (...) {
+            errorCode = 1;  // no memory left even for the reason
+        }
     }
 
     // Starts a drawing operation on the selected page: q, transparency. Null when there is no
@@ -158,65 +185,75 @@ PdfLibrary::~PdfLibrary() = default;
 // ---- Documents ----
 
 void PdfLibrary::SetAdvancePassword(const QString& password) {
-    d->advancePassword = password;
+    return d->guarded([&]() -> void { d->advancePassword = password; });
 }
 
 int PdfLibrary::LoadFromFile(const QString& path) {
-    const QString password = d->advancePassword;
-    d->advancePassword.clear();
-    int code = 0;
-    QString error;
-    std::unique_ptr<PdfDocument> doc = PdfDocument::open(path, password, code, error);
-    return d->add(std::move(doc), code, error);
+    return d->guarded([&]() -> int {
+        const QString password = d->advancePassword;
+        d->advancePassword.clear();
+        int code = 0;
+        QString error;
+        std::unique_ptr<PdfDocument> doc = PdfDocument::open(path, password, code, error);
+        return d->add(std::move(doc), code, error);
+    });
 }
 
 int PdfLibrary::SelectedDocument() const {
-    return d->document() ? d->selected : 0;
+    return d->guarded([&]() -> int { return d->document() ? d->selected : 0; });
 }
 
 int PdfLibrary::SelectDocument(int documentId) {
-    if (d->documents.count(documentId) == 0) return 0;
-    d->selected = documentId;
-    return 1;
+    return d->guarded([&]() -> int {
+        if (d->documents.count(documentId) == 0) return 0;
+        d->selected = documentId;
+        return 1;
+    });
 }
 
 int PdfLibrary::RemoveDocument(int documentId) {
-    if (d->documents.erase(documentId) == 0) return 0;
-    d->selectedPages.erase(documentId);
-    if (d->selected == documentId) {
-        d->selected = d->documents.empty() ? 0 : d->documents.begin()->first;
-    }
-    return 1;
+    return d->guarded([&]() -> int {
+        if (d->documents.erase(documentId) == 0) return 0;
+        d->selectedPages.erase(documentId);
+        if (d->selected == documentId) {
+            d->selected = d->documents.empty() ? 0 : d->documents.begin()->first;
+        }
+        return 1;
+    });
 }
 
 int PdfLibrary::DocumentCount() const {
-    return static_cast<int>(d->documents.size());
+    return d->guarded([&]() -> int { return static_cast<int>(d->documents.size()); });
 }
 
 int PdfLibrary::SaveToFile(const QString& path) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    QString error;
-    if (!doc->save(path, error)) {
-        d->fail(1, error);
-        return 0;
-    }
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        QString error;
+        if (!doc->save(path, error)) {
+            d->fail(1, error);
+            return 0;
+        }
+        return 1;
+    });
 }
 
 int PdfLibrary::CopyPageRanges(int sourceDocumentId, const QString& ranges) {
-    PdfDocument* doc = d->document();
-    auto source = d->documents.find(sourceDocumentId);
-    if (doc == nullptr || source == d->documents.end()) return 0;
-    const std::vector<int> pages = parsePageRanges(ranges, source->second->pageCount());
-    if (pages.empty()) return 0;
-    try {
-        for (int n : pages) doc->appendCopyOf(*source->second, n);
-    } catch (const std::exception& e) {
-        d->fail(1, QString::fromLocal8Bit(e.what()));
-        return 0;
-    }
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        auto source = d->documents.find(sourceDocumentId);
+        if (doc == nullptr || source == d->documents.end()) return 0;
+        const std::vector<int> pages = parsePageRanges(ranges, source->second->pageCount());
+        if (pages.empty()) return 0;
+        try {
+            for (int n : pages) doc->appendCopyOf(*source->second, n);
+        } catch (const std::exception& e) {
+            d->fail(1, QString::fromLocal8Bit(e.what()));
+            return 0;
+        }
+        return 1;
+    });
 }
 
 static const char* informationKey(int key) {
@@ -239,453 +276,537 @@ static const char* informationKey(int key) {
 }
 
 int PdfLibrary::SetInformation(int key, const QString& text) {
-    PdfDocument* doc = d->document();
-    const char* name = informationKey(key);
-    if (doc == nullptr || name == nullptr) return 0;
-    doc->setInformation(name, text);
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        const char* name = informationKey(key);
+        if (doc == nullptr || name == nullptr) return 0;
+        doc->setInformation(name, text);
+        return 1;
+    });
 }
 
 QString PdfLibrary::GetInformation(int key) const {
-    PdfDocument* doc = const_cast<PdfDocument*>(d->document());
-    const char* name = informationKey(key);
-    return doc == nullptr || name == nullptr ? QString() : doc->information(name);
+    return d->guarded([&]() -> QString {
+        PdfDocument* doc = const_cast<PdfDocument*>(d->document());
+        const char* name = informationKey(key);
+        return doc == nullptr || name == nullptr ? QString() : doc->information(name);
+    });
 }
 
 int PdfLibrary::SetOpenActionDestinationFull(int page, double zoom, int type, double a, double b,
                                              double c, double e) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    QPDFObjectHandle target = doc->page(page);
-    if (!target.isDictionary()) return 0;
-    using H = QPDFObjectHandle;
-    const H z = zoom > 0 ? H::newReal(zoom / 100.0, 4) : H::newNull();
-    std::vector<H> dest{target};
-    switch (type) {
-        case 0:
-            dest.insert(dest.end(), {H::newName("/XYZ"), H::newReal(a, 4), H::newReal(b, 4), z});
-            break;
-        case 1:
-            dest.push_back(H::newName("/Fit"));
-            break;
-        case 3:
-            dest.insert(dest.end(), {H::newName("/FitH"), H::newReal(b, 4)});
-            break;
-        case 4:
-            dest.insert(dest.end(), {H::newName("/FitR"), H::newReal(a, 4), H::newReal(b, 4),
-                                     H::newReal(c, 4), H::newReal(e, 4)});
-            break;
-        default:
-            dest.insert(dest.end(), {H::newName("/XYZ"), H::newNull(), H::newNull(), z});
-            break;
-    }
-    doc->pdf().getRoot().replaceKey("/OpenAction", H::newArray(dest));
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        QPDFObjectHandle target = doc->page(page);
+        if (!target.isDictionary()) return 0;
+        using H = QPDFObjectHandle;
+        const H z = zoom > 0 ? H::newReal(zoom / 100.0, 4) : H::newNull();
+        std::vector<H> dest{target};
+        switch (type) {
+            case 0:
+                dest.insert(dest.end(),
+                            {H::newName("/XYZ"), H::newReal(a, 4), H::newReal(b, 4), z});
+                break;
+            case 1:
+                dest.push_back(H::newName("/Fit"));
+                break;
+            case 3:
+                dest.insert(dest.end(), {H::newName("/FitH"), H::newReal(b, 4)});
+                break;
+            case 4:
+                dest.insert(dest.end(), {H::newName("/FitR"), H::newReal(a, 4), H::newReal(b, 4),
+                                         H::newReal(c, 4), H::newReal(e, 4)});
+                break;
+            default:
+                dest.insert(dest.end(), {H::newName("/XYZ"), H::newNull(), H::newNull(), z});
+                break;
+        }
+        doc->pdf().getRoot().replaceKey("/OpenAction", H::newArray(dest));
+        return 1;
+    });
 }
 
 int PdfLibrary::EncodePermissions(int print, int copy, int change, int notes, int fillForms,
                                   int accessibility, int assemble, int printHighResolution) {
-    // Bits of the PDF permission value; the reserved high bits are set as the format requires.
-    unsigned value = 0xFFFFF0C0u;
-    if (print) value |= 4;
-    if (change) value |= 8;
-    if (copy) value |= 16;
-    if (notes) value |= 32;
-    if (fillForms) value |= 256;
-    if (accessibility) value |= 512;
-    if (assemble) value |= 1024;
-    if (printHighResolution) value |= 2048;
-    return static_cast<int>(value);
+    return d->guarded([&]() -> int {
+        // Bits of the PDF permission value; the reserved high bits are set as the format requires.
+        unsigned value = 0xFFFFF0C0u;
+        if (print) value |= 4;
+        if (change) value |= 8;
+        if (copy) value |= 16;
+        if (notes) value |= 32;
+        if (fillForms) value |= 256;
+        if (accessibility) value |= 512;
+        if (assemble) value |= 1024;
+        if (printHighResolution) value |= 2048;
+        return static_cast<int>(value);
+    });
 }
 
 int PdfLibrary::Encrypt(const QString& ownerPassword, const QString& userPassword, int strength,
                         int permissions) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr || strength < 0 || strength > 3) return 0;
-    doc->protection.kind = Protection::Kind::New;
-    doc->protection.ownerPassword = ownerPassword;
-    doc->protection.userPassword = userPassword;
-    doc->protection.strength = strength;
-    doc->protection.permissions = permissions;
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr || strength < 0 || strength > 3) return 0;
+        doc->protection.kind = Protection::Kind::New;
+        doc->protection.ownerPassword = ownerPassword;
+        doc->protection.userPassword = userPassword;
+        doc->protection.strength = strength;
+        doc->protection.permissions = permissions;
+        return 1;
+    });
 }
 
 int PdfLibrary::KeepOriginalProtection() {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    doc->protection = Protection{};
-    if (!doc->wasEncrypted()) return 0;
-    doc->protection.kind = Protection::Kind::AsOpened;
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        doc->protection = Protection{};
+        if (!doc->wasEncrypted()) return 0;
+        doc->protection.kind = Protection::Kind::AsOpened;
+        return 1;
+    });
 }
 
 int PdfLibrary::IsEncrypted() const {
-    const PdfDocument* doc = d->document();
-    return doc != nullptr && doc->wasEncrypted() ? 1 : 0;
+    return d->guarded([&]() -> int {
+        const PdfDocument* doc = d->document();
+        return doc != nullptr && doc->wasEncrypted() ? 1 : 0;
+    });
 }
 
 int PdfLibrary::CompressImages(int) {
-    return d->document() ? 1 : 0;
+    return d->guarded([&]() -> int { return d->document() ? 1 : 0; });
 }
 
 // ---- Pages ----
 
 int PdfLibrary::PageCount() const {
-    const PdfDocument* doc = d->document();
-    return doc ? doc->pageCount() : 0;
+    return d->guarded([&]() -> int {
+        const PdfDocument* doc = d->document();
+        return doc ? doc->pageCount() : 0;
+    });
 }
 
 int PdfLibrary::SelectPage(int page) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    QPDFObjectHandle p = doc->page(page);
-    if (!p.isDictionary()) return 0;
-    d->selectedPages[d->selected] = p;
-    doc->canvas(p).selectFrontLayer();
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        QPDFObjectHandle p = doc->page(page);
+        if (!p.isDictionary()) return 0;
+        d->selectedPages[d->selected] = p;
+        doc->canvas(p).selectFrontLayer();
+        return 1;
+    });
 }
 
 int PdfLibrary::SelectedPage() const {
-    const PdfDocument* doc = d->document();
-    QPDFObjectHandle p = d->page();
-    if (doc == nullptr || !p.isDictionary()) return 0;
-    const auto& pages = const_cast<PdfDocument*>(doc)->pdf().getAllPages();
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (pages[i].getObjGen() == p.getObjGen()) return static_cast<int>(i + 1);
-    }
-    return 0;
+    return d->guarded([&]() -> int {
+        const PdfDocument* doc = d->document();
+        QPDFObjectHandle p = d->page();
+        if (doc == nullptr || !p.isDictionary()) return 0;
+        const auto& pages = const_cast<PdfDocument*>(doc)->pdf().getAllPages();
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (pages[i].getObjGen() == p.getObjGen()) return static_cast<int>(i + 1);
+        }
+        return 0;
+    });
 }
 
 double PdfLibrary::PageWidth() const {
-    QPDFObjectHandle p = d->page();
-    return p.isDictionary() ? shownPage(p).width : 0.0;
+    return d->guarded([&]() -> double {
+        QPDFObjectHandle p = d->page();
+        return p.isDictionary() ? shownPage(p).width : 0.0;
+    });
 }
 
 double PdfLibrary::PageHeight() const {
-    QPDFObjectHandle p = d->page();
-    return p.isDictionary() ? shownPage(p).height : 0.0;
+    return d->guarded([&]() -> double {
+        QPDFObjectHandle p = d->page();
+        return p.isDictionary() ? shownPage(p).height : 0.0;
+    });
 }
 
 int PdfLibrary::PageRotation() const {
-    QPDFObjectHandle p = d->page();
-    return p.isDictionary() ? shownPage(p).rotation : 0;
+    return d->guarded([&]() -> int {
+        QPDFObjectHandle p = d->page();
+        return p.isDictionary() ? shownPage(p).rotation : 0;
+    });
 }
 
 int PdfLibrary::SetPageDimensions(double width, double height) {
-    PdfDocument* doc = d->document();
-    QPDFObjectHandle p = d->page();
-    if (doc == nullptr || !p.isDictionary() || !(width > 0) || !(height > 0)) return 0;
-    doc->flushPage(p);
-    using H = QPDFObjectHandle;
-    const H box = H::newFromRectangle(H::Rectangle(0, 0, width, height));
-    p.replaceKey("/MediaBox", box);
-    QPDFPageObjectHelper helper(p);
-    if (!helper.getAttribute("/CropBox", false).isNull()) p.replaceKey("/CropBox", box);
-    for (const char* key : {"/TrimBox", "/BleedBox", "/ArtBox"}) p.removeKey(key);
-    if (!helper.getAttribute("/Rotate", false).isNull()) p.replaceKey("/Rotate", H::newInteger(0));
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        QPDFObjectHandle p = d->page();
+        if (doc == nullptr || !p.isDictionary() || !(width > 0) || !(height > 0)) return 0;
+        doc->flushPage(p);
+        using H = QPDFObjectHandle;
+        const H box = H::newFromRectangle(H::Rectangle(0, 0, width, height));
+        p.replaceKey("/MediaBox", box);
+        QPDFPageObjectHelper helper(p);
+        if (!helper.getAttribute("/CropBox", false).isNull()) p.replaceKey("/CropBox", box);
+        for (const char* key : {"/TrimBox", "/BleedBox", "/ArtBox"}) p.removeKey(key);
+        if (!helper.getAttribute("/Rotate", false).isNull())
+            p.replaceKey("/Rotate", H::newInteger(0));
+        return 1;
+    });
 }
 
 int PdfLibrary::NewPage() {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    QPDFObjectHandle current = d->page();
-    const ShownPage size = current.isDictionary() ? shownPage(current) : ShownPage{};
-    QPDFObjectHandle page = doc->makeBlankPage(size.width, size.height);
-    doc->insertPage(page, doc->pageCount() + 1);
-    d->selectedPages[d->selected] = page;
-    return doc->pageCount();
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        QPDFObjectHandle current = d->page();
+        const ShownPage size = current.isDictionary() ? shownPage(current) : ShownPage{};
+        QPDFObjectHandle page = doc->makeBlankPage(size.width, size.height);
+        doc->insertPage(page, doc->pageCount() + 1);
+        d->selectedPages[d->selected] = page;
+        return doc->pageCount();
+    });
 }
 
 int PdfLibrary::InsertPages(int start, int count) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr || count < 1 || start < 1 || start > doc->pageCount() + 1) return 0;
-    QPDFObjectHandle model = d->page();
-    if (!model.isDictionary()) model = doc->page(1);
-    const ShownPage size = model.isDictionary() ? shownPage(model) : ShownPage{};
-    for (int i = 0; i < count; ++i) {
-        doc->insertPage(doc->makeBlankPage(size.width, size.height), start + i);
-    }
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr || count < 1 || start < 1 || start > doc->pageCount() + 1) return 0;
+        QPDFObjectHandle model = d->page();
+        if (!model.isDictionary()) model = doc->page(1);
+        const ShownPage size = model.isDictionary() ? shownPage(model) : ShownPage{};
+        for (int i = 0; i < count; ++i) {
+            doc->insertPage(doc->makeBlankPage(size.width, size.height), start + i);
+        }
+        return 1;
+    });
 }
 
 int PdfLibrary::DeletePages(int start, int count) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr || start < 1 || start > doc->pageCount() || count < 1) return 0;
-    count = std::min(count, doc->pageCount() - start + 1);
-    if (count >= doc->pageCount()) return 0;  // a document keeps at least one page
-    QPDFObjectHandle selected = d->page();
-    bool selectedGone = false;
-    for (int i = 0; i < count; ++i) {
-        QPDFObjectHandle p = doc->page(start);
-        selectedGone = selectedGone || p.getObjGen() == selected.getObjGen();
-        doc->removePage(p);
-    }
-    if (selectedGone) d->selectedPages[d->selected] = doc->page(1);
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr || start < 1 || start > doc->pageCount() || count < 1) return 0;
+        count = std::min(count, doc->pageCount() - start + 1);
+        if (count >= doc->pageCount()) return 0;  // a document keeps at least one page
+        QPDFObjectHandle selected = d->page();
+        bool selectedGone = false;
+        for (int i = 0; i < count; ++i) {
+            QPDFObjectHandle p = doc->page(start);
+            selectedGone = selectedGone || p.getObjGen() == selected.getObjGen();
+            doc->removePage(p);
+        }
+        if (selectedGone) d->selectedPages[d->selected] = doc->page(1);
+        return 1;
+    });
 }
 
 int PdfLibrary::ClonePages(int first, int last, int repeat) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr || first < 1 || last < first || last > doc->pageCount() || repeat < 1) {
-        return 0;
-    }
-    for (int r = 0; r < repeat; ++r) {
-        for (int n = first; n <= last; ++n) doc->appendCopyOf(*doc, n);
-    }
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr || first < 1 || last < first || last > doc->pageCount() || repeat < 1) {
+            return 0;
+        }
+        for (int r = 0; r < repeat; ++r) {
+            for (int n = first; n <= last; ++n) doc->appendCopyOf(*doc, n);
+        }
+        return 1;
+    });
 }
 
 int PdfLibrary::CapturePage(int page) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr || doc->pageCount() < 2) return 0;  // the last page cannot leave
-    QPDFObjectHandle p = doc->page(page);
-    if (!p.isDictionary()) return 0;
-    const bool wasSelected = p.getObjGen() == d->page().getObjGen();
-    CapturedPage captured;
-    try {
-        captured = doc->capture(page);
-    } catch (const std::exception& e) {
-        d->fail(1, QString::fromLocal8Bit(e.what()));
-        return 0;
-    }
-    if (!captured.form.isStream()) return 0;
-    if (wasSelected) d->selectedPages[d->selected] = doc->page(1);
-    const int id = d->newId();
-    doc->captures.emplace(id, captured);
-    return id;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr || doc->pageCount() < 2) return 0;  // the last page cannot leave
+        QPDFObjectHandle p = doc->page(page);
+        if (!p.isDictionary()) return 0;
+        const bool wasSelected = p.getObjGen() == d->page().getObjGen();
+        CapturedPage captured;
+        try {
+            captured = doc->capture(page);
+        } catch (const std::exception& e) {
+            d->fail(1, QString::fromLocal8Bit(e.what()));
+            return 0;
+        }
+        if (!captured.form.isStream()) return 0;
+        if (wasSelected) d->selectedPages[d->selected] = doc->page(1);
+        const int id = d->newId();
+        doc->captures.emplace(id, captured);
+        return id;
+    });
 }
 
 int PdfLibrary::DrawCapturedPage(int captureId, double left, double top, double width,
                                  double height) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    QPDFObjectHandle form;
-    CapturedPage captured;
-    auto own = doc->captures.find(captureId);
-    if (own != doc->captures.end()) {
-        captured = own->second;
-        form = captured.form;
-    } else {
-        // A capture of another open document is copied in once.
-        for (auto& [id, other] : d->documents) {
-            auto it = other->captures.find(captureId);
-            if (it == other->captures.end()) continue;
-            captured = it->second;
-            auto copied = doc->foreignCaptures.find(captureId);
-            if (copied == doc->foreignCaptures.end()) {
-                copied = doc->foreignCaptures
-                             .emplace(captureId, doc->pdf().copyForeignObject(captured.form))
-                             .first;
-                doc->keepAlive(other->sharedPdf());
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        QPDFObjectHandle form;
+        CapturedPage captured;
+        auto own = doc->captures.find(captureId);
+        if (own != doc->captures.end()) {
+            captured = own->second;
+            form = captured.form;
+        } else {
+            // A capture of another open document is copied in once.
+            for (auto& [id, other] : d->documents) {
+                auto it = other->captures.find(captureId);
+                if (it == other->captures.end()) continue;
+                captured = it->second;
+                auto copied = doc->foreignCaptures.find(captureId);
+                if (copied == doc->foreignCaptures.end()) {
+                    copied = doc->foreignCaptures
+                                 .emplace(captureId, doc->pdf().copyForeignObject(captured.form))
+                                 .first;
+                    doc->keepAlive(other->sharedPdf());
+                }
+                form = copied->second;
+                break;
             }
-            form = copied->second;
-            break;
         }
-    }
-    if (!form.isStream() || captured.width <= 0 || captured.height <= 0) return 0;
-    PageCanvas* canvas = nullptr;
-    std::string* out = d->beginDrawing(canvas);
-    if (out == nullptr) return 0;
-    const std::string name =
-        canvas->resourceName("/XObject", form, "/Vx" + std::to_string(captureId));
-    ContentWriter(*out)
-        .matrix(Affine::scaling(width / captured.width, height / captured.height)
-                    .followedBy(Affine::translation(left, top - height)))
-        .op(name)
-        .op("Do")
-        .op("Q\n");
-    return 1;
+        if (!form.isStream() || captured.width <= 0 || captured.height <= 0) return 0;
+        PageCanvas* canvas = nullptr;
+        std::string* out = d->beginDrawing(canvas);
+        if (out == nullptr) return 0;
+        const std::string name =
+            canvas->resourceName("/XObject", form, "/Vx" + std::to_string(captureId));
+        ContentWriter(*out)
+            .matrix(Affine::scaling(width / captured.width, height / captured.height)
+                        .followedBy(Affine::translation(left, top - height)))
+            .op(name)
+            .op("Do")
+            .op("Q\n");
+        return 1;
+    });
 }
 
 // ---- Layers ----
 
 int PdfLibrary::NewLayer() {
-    PdfDocument* doc = d->document();
-    QPDFObjectHandle p = d->page();
-    if (doc == nullptr || !p.isDictionary()) return 0;
-    return doc->canvas(p).newLayer();
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        QPDFObjectHandle p = d->page();
+        if (doc == nullptr || !p.isDictionary()) return 0;
+        return doc->canvas(p).newLayer();
+    });
 }
 
 int PdfLibrary::SelectLayer(int layerId) {
-    PdfDocument* doc = d->document();
-    QPDFObjectHandle p = d->page();
-    if (doc == nullptr || !p.isDictionary()) return 0;
-    return doc->canvas(p).selectLayer(layerId) ? 1 : 0;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        QPDFObjectHandle p = d->page();
+        if (doc == nullptr || !p.isDictionary()) return 0;
+        return doc->canvas(p).selectLayer(layerId) ? 1 : 0;
+    });
 }
 
 int PdfLibrary::LayerCount() const {
-    PdfDocument* doc = const_cast<PdfDocument*>(d->document());
-    QPDFObjectHandle p = d->page();
-    if (doc == nullptr || !p.isDictionary()) return 0;
-    return doc->canvas(p).layerCount();
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = const_cast<PdfDocument*>(d->document());
+        QPDFObjectHandle p = d->page();
+        if (doc == nullptr || !p.isDictionary()) return 0;
+        return doc->canvas(p).layerCount();
+    });
 }
 
 int PdfLibrary::MoveLayer(int layerId, int position) {
-    PdfDocument* doc = d->document();
-    QPDFObjectHandle p = d->page();
-    if (doc == nullptr || !p.isDictionary()) return 0;
-    return doc->canvas(p).moveLayer(layerId, position) ? 1 : 0;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        QPDFObjectHandle p = d->page();
+        if (doc == nullptr || !p.isDictionary()) return 0;
+        return doc->canvas(p).moveLayer(layerId, position) ? 1 : 0;
+    });
 }
 
 int PdfLibrary::CombineLayers() {
-    PdfDocument* doc = d->document();
-    QPDFObjectHandle p = d->page();
-    if (doc == nullptr || !p.isDictionary()) return 0;
-    doc->flushPage(p);
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        QPDFObjectHandle p = d->page();
+        if (doc == nullptr || !p.isDictionary()) return 0;
+        doc->flushPage(p);
+        return 1;
+    });
 }
 
 int PdfLibrary::ClearPageContent() {
-    PdfDocument* doc = d->document();
-    QPDFObjectHandle p = d->page();
-    if (doc == nullptr || !p.isDictionary()) return 0;
-    doc->forgetPage(p);
-    p.removeKey("/Contents");
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        QPDFObjectHandle p = d->page();
+        if (doc == nullptr || !p.isDictionary()) return 0;
+        doc->forgetPage(p);
+        p.removeKey("/Contents");
+        return 1;
+    });
 }
 
 // ---- Drawing state ----
 
 int PdfLibrary::SetTransparency(int transparency) {
-    d->state.transparency = std::clamp(transparency, 0, 100);
-    return 1;
+    return d->guarded([&]() -> int {
+        d->state.transparency = std::clamp(transparency, 0, 100);
+        return 1;
+    });
 }
 
 int PdfLibrary::SetLineWidth(double width) {
-    d->state.lineWidth = std::isfinite(width) ? std::max(width, 0.0) : 1.0;
-    return 1;
+    return d->guarded([&]() -> int {
+        d->state.lineWidth = std::isfinite(width) ? std::max(width, 0.0) : 1.0;
+        return 1;
+    });
 }
 
 int PdfLibrary::SetLineDash(double dash, double gap) {
-    d->state.dash = std::isfinite(dash) ? dash : 0;
-    d->state.gap = std::isfinite(gap) ? gap : 0;
-    return 1;
+    return d->guarded([&]() -> int {
+        d->state.dash = std::isfinite(dash) ? dash : 0;
+        d->state.gap = std::isfinite(gap) ? gap : 0;
+        return 1;
+    });
 }
 
 int PdfLibrary::SetLineColor(double red, double green, double blue) {
-    d->state.line = {unit(red), unit(green), unit(blue)};
-    return 1;
+    return d->guarded([&]() -> int {
+        d->state.line = {unit(red), unit(green), unit(blue)};
+        return 1;
+    });
 }
 
 int PdfLibrary::SetFillColor(double red, double green, double blue) {
-    d->state.fill = {unit(red), unit(green), unit(blue)};
-    return 1;
+    return d->guarded([&]() -> int {
+        d->state.fill = {unit(red), unit(green), unit(blue)};
+        return 1;
+    });
 }
 
 int PdfLibrary::SetTextColor(double red, double green, double blue) {
-    d->state.text = {unit(red), unit(green), unit(blue)};
-    return 1;
+    return d->guarded([&]() -> int {
+        d->state.text = {unit(red), unit(green), unit(blue)};
+        return 1;
+    });
 }
 
 int PdfLibrary::SetTextSize(double size) {
-    if (!(size > 0) || !std::isfinite(size)) return 0;
-    d->state.textSize = size;
-    return 1;
+    return d->guarded([&]() -> int {
+        if (!(size > 0) || !std::isfinite(size)) return 0;
+        d->state.textSize = size;
+        return 1;
+    });
 }
 
 int PdfLibrary::SetTextUnderline(int underline) {
-    d->state.underline = underline != 0;
-    return 1;
+    return d->guarded([&]() -> int {
+        d->state.underline = underline != 0;
+        return 1;
+    });
 }
 
 // ---- Drawing ----
 
 int PdfLibrary::DrawText(double left, double baseline, const QString& text) {
-    return DrawRotatedText(left, baseline, 0, text);
+    return d->guarded([&]() -> int { return DrawRotatedText(left, baseline, 0, text); });
 }
 
 int PdfLibrary::DrawRotatedText(double left, double baseline, double angle, const QString& text) {
-    PdfDocument::FontEntry* font = d->fontEntry();
-    if (font == nullptr) return 0;
-    PageCanvas* canvas = nullptr;
-    std::string* out = d->beginDrawing(canvas);
-    if (out == nullptr) return 0;
-    const double size = d->state.textSize;
-    const std::string name =
-        canvas->resourceName("/Font", font->dictionary, "/Vf" + std::to_string(d->font));
-    const Affine tm = Affine::rotation(angle).followedBy(Affine::translation(left, baseline));
-    ContentWriter w(*out);
-    w.fillRgb(d->state.text.r, d->state.text.g, d->state.text.b);
-    w.op("BT").op(name).number(size).op("Tf");
-    w.number(tm.a).number(tm.b).number(tm.c).number(tm.d).number(tm.e).number(tm.f).op("Tm");
-    w.literalString(font->font->encode(text)).op("Tj").op("ET");
-    if (d->state.underline) {
-        const double thickness = font->font->underlineThickness(size);
-        const double below = font->font->underlinePosition(size);
-        w.matrix(tm)
-            .rectangle(0, -below - thickness / 2, font->font->textWidth(text, size), thickness)
-            .op("f");
-    }
-    w.op("Q\n");
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument::FontEntry* font = d->fontEntry();
+        if (font == nullptr) return 0;
+        PageCanvas* canvas = nullptr;
+        std::string* out = d->beginDrawing(canvas);
+        if (out == nullptr) return 0;
+        const double size = d->state.textSize;
+        const std::string name =
+            canvas->resourceName("/Font", font->dictionary, "/Vf" + std::to_string(d->font));
+        const Affine tm = Affine::rotation(angle).followedBy(Affine::translation(left, baseline));
+        ContentWriter w(*out);
+        w.fillRgb(d->state.text.r, d->state.text.g, d->state.text.b);
+        w.op("BT").op(name).number(size).op("Tf");
+        w.number(tm.a).number(tm.b).number(tm.c).number(tm.d).number(tm.e).number(tm.f).op("Tm");
+        w.literalString(font->font->encode(text)).op("Tj").op("ET");
+        if (d->state.underline) {
+            const double thickness = font->font->underlineThickness(size);
+            const double below = font->font->underlinePosition(size);
+            w.matrix(tm)
+                .rectangle(0, -below - thickness / 2, font->font->textWidth(text, size), thickness)
+                .op("f");
+        }
+        w.op("Q\n");
+        return 1;
+    });
 }
 
 int PdfLibrary::DrawLine(double x1, double y1, double x2, double y2) {
-    PageCanvas* canvas = nullptr;
-    std::string* out = d->beginDrawing(canvas);
-    if (out == nullptr) return 0;
-    ContentWriter w(*out);
-    d->shapeState(w);
-    w.moveTo(x1, y1).lineTo(x2, y2).op("S").op("Q\n");
-    return 1;
+    return d->guarded([&]() -> int {
+        PageCanvas* canvas = nullptr;
+        std::string* out = d->beginDrawing(canvas);
+        if (out == nullptr) return 0;
+        ContentWriter w(*out);
+        d->shapeState(w);
+        w.moveTo(x1, y1).lineTo(x2, y2).op("S").op("Q\n");
+        return 1;
+    });
 }
 
 int PdfLibrary::DrawRoundedBox(double left, double top, double width, double height, double radius,
                                int options) {
-    PageCanvas* canvas = nullptr;
-    std::string* out = d->beginDrawing(canvas);
-    if (out == nullptr) return 0;
-    ContentWriter w(*out);
-    d->shapeState(w);
-    w.roundedRectangle(left, top - height, width, height, radius).paint(options).op("Q\n");
-    return 1;
+    return d->guarded([&]() -> int {
+        PageCanvas* canvas = nullptr;
+        std::string* out = d->beginDrawing(canvas);
+        if (out == nullptr) return 0;
+        ContentWriter w(*out);
+        d->shapeState(w);
+        w.roundedRectangle(left, top - height, width, height, radius).paint(options).op("Q\n");
+        return 1;
+    });
 }
 
 int PdfLibrary::DrawEllipse(double x, double y, double width, double height, int options) {
-    PageCanvas* canvas = nullptr;
-    std::string* out = d->beginDrawing(canvas);
-    if (out == nullptr) return 0;
-    ContentWriter w(*out);
-    d->shapeState(w);
-    w.ellipse(x, y, width / 2, height / 2).paint(options).op("Q\n");
-    return 1;
+    return d->guarded([&]() -> int {
+        PageCanvas* canvas = nullptr;
+        std::string* out = d->beginDrawing(canvas);
+        if (out == nullptr) return 0;
+        ContentWriter w(*out);
+        d->shapeState(w);
+        w.ellipse(x, y, width / 2, height / 2).paint(options).op("Q\n");
+        return 1;
+    });
 }
 
 int PdfLibrary::DrawRotatedImage(double left, double bottom, double width, double height,
                                  double angle) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    auto image = doc->images.find(d->image);
-    if (image == doc->images.end()) return 0;
-    PageCanvas* canvas = nullptr;
-    std::string* out = d->beginDrawing(canvas);
-    if (out == nullptr) return 0;
-    QPDFObjectHandle xobject = image->second.xobject(doc->pdf());
-    const std::string name =
-        canvas->resourceName("/XObject", xobject, "/Vi" + std::to_string(d->image));
-    ContentWriter(*out)
-        .matrix(Affine::scaling(width, height)
-                    .followedBy(Affine::rotation(angle))
-                    .followedBy(Affine::translation(left, bottom)))
-        .op(name)
-        .op("Do")
-        .op("Q\n");
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        auto image = doc->images.find(d->image);
+        if (image == doc->images.end()) return 0;
+        PageCanvas* canvas = nullptr;
+        std::string* out = d->beginDrawing(canvas);
+        if (out == nullptr) return 0;
+        QPDFObjectHandle xobject = image->second.xobject(doc->pdf());
+        const std::string name =
+            canvas->resourceName("/XObject", xobject, "/Vi" + std::to_string(d->image));
+        ContentWriter(*out)
+            .matrix(Affine::scaling(width, height)
+                        .followedBy(Affine::rotation(angle))
+                        .followedBy(Affine::translation(left, bottom)))
+            .op(name)
+            .op("Do")
+            .op("Q\n");
+        return 1;
+    });
 }
 
 double PdfLibrary::GetTextWidth(const QString& text) const {
-    PdfDocument::FontEntry* font = d->fontEntry();
-    return font ? font->font->textWidth(text, d->state.textSize) : 0.0;
+    return d->guarded([&]() -> double {
+        PdfDocument::FontEntry* font = d->fontEntry();
+        return font ? font->font->textWidth(text, d->state.textSize) : 0.0;
+    });
 }
 
 double PdfLibrary::GetTextHeight() const {
-    PdfDocument::FontEntry* font = d->fontEntry();
-    return font ? font->font->textHeight(d->state.textSize) : 0.0;
+    return d->guarded([&]() -> double {
+        PdfDocument::FontEntry* font = d->fontEntry();
+        return font ? font->font->textHeight(d->state.textSize) : 0.0;
+    });
 }
 
 double PdfLibrary::GetTextSize() const {
-    return d->state.textSize;
+    return d->guarded([&]() -> double { return d->state.textSize; });
 }
 
 // ---- Fonts ----
@@ -714,96 +835,117 @@ static int addFont(PdfLibraryState& s, const QString& key,
 }
 
 int PdfLibrary::AddStandardFont(int number) {
-    return addFont(*d, QStringLiteral("s:%1").arg(number),
-                   [number] { return makeStandardFont(number); });
+    return d->guarded([&]() -> int {
+        return addFont(*d, QStringLiteral("s:%1").arg(number),
+                       [number] { return makeStandardFont(number); });
+    });
 }
 
 int PdfLibrary::AddTrueTypeFont(const QString& nameWithStyle, int embed) {
-    const QString name = nameWithStyle.trimmed();
-    if (embed == 0) {
-        return addFont(*d, QStringLiteral("t:") + name, [&name] { return makeTrueTypeFont(name); });
-    }
-    // Embedded: the same family and style as a subset font.
-    QString family = name;
-    const qsizetype brace = family.indexOf(QLatin1Char('{'));
-    if (brace >= 0) family.truncate(brace);
-    family = family.trimmed();
-    return addFont(*d, QStringLiteral("e:") + family,
-                   [&family] { return makeSubsettedFont(family, {}); });
+    return d->guarded([&]() -> int {
+        const QString name = nameWithStyle.trimmed();
+        if (embed == 0) {
+            return addFont(*d, QStringLiteral("t:") + name,
+                           [&name] { return makeTrueTypeFont(name); });
+        }
+        // Embedded: the same family and style as a subset font.
+        QString family = name;
+        const qsizetype brace = family.indexOf(QLatin1Char('{'));
+        if (brace >= 0) family.truncate(brace);
+        family = family.trimmed();
+        return addFont(*d, QStringLiteral("e:") + family,
+                       [&family] { return makeSubsettedFont(family, {}); });
+    });
 }
 
 int PdfLibrary::AddSubsettedFont(const QString& nameWithStyle, int, const QString& characters) {
-    const QString name = nameWithStyle.trimmed();
-    return addFont(*d, QStringLiteral("e:") + name,
-                   [&name, &characters] { return makeSubsettedFont(name, characters); });
+    return d->guarded([&]() -> int {
+        const QString name = nameWithStyle.trimmed();
+        return addFont(*d, QStringLiteral("e:") + name,
+                       [&name, &characters] { return makeSubsettedFont(name, characters); });
+    });
 }
 
 int PdfLibrary::SelectFont(int fontId) {
-    const PdfDocument* doc = d->document();
-    if (doc == nullptr || doc->fonts.count(fontId) == 0) return 0;
-    d->font = fontId;
-    return 1;
+    return d->guarded([&]() -> int {
+        const PdfDocument* doc = d->document();
+        if (doc == nullptr || doc->fonts.count(fontId) == 0) return 0;
+        d->font = fontId;
+        return 1;
+    });
 }
 
 QString PdfLibrary::FontName() const {
-    PdfDocument::FontEntry* font = d->fontEntry();
-    return font ? font->font->name() : QString();
+    return d->guarded([&]() -> QString {
+        PdfDocument::FontEntry* font = d->fontEntry();
+        return font ? font->font->name() : QString();
+    });
 }
 
 QString PdfLibrary::GetSubsetString(const QString& text) const {
-    return text;
+    return d->guarded([&]() -> QString { return text; });
 }
 
 QString PdfLibrary::ToPDFUnicode(const QString& text) const {
-    return text;
+    return d->guarded([&]() -> QString { return text; });
 }
 
 // ---- Images ----
 
 int PdfLibrary::AddImageFromFile(const QString& path, int) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    std::shared_ptr<const EncodedPicture> picture = d->picture(path);
-    if (!picture) return 0;
-    const int id = d->newId();
-    doc->images.emplace(id, PdfImage(doc->pdf(), picture));
-    d->image = id;
-    return id;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        std::shared_ptr<const EncodedPicture> picture = d->picture(path);
+        if (!picture) return 0;
+        const int id = d->newId();
+        doc->images.emplace(id, PdfImage(doc->pdf(), picture));
+        d->image = id;
+        return id;
+    });
 }
 
 int PdfLibrary::SelectImage(int imageId) {
-    const PdfDocument* doc = d->document();
-    if (doc == nullptr || doc->images.count(imageId) == 0) return 0;
-    d->image = imageId;
-    return 1;
+    return d->guarded([&]() -> int {
+        const PdfDocument* doc = d->document();
+        if (doc == nullptr || doc->images.count(imageId) == 0) return 0;
+        d->image = imageId;
+        return 1;
+    });
 }
 
 int PdfLibrary::ImageWidth() const {
-    const PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    auto it = doc->images.find(d->image);
-    return it == doc->images.end() ? 0 : it->second.width();
+    return d->guarded([&]() -> int {
+        const PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        auto it = doc->images.find(d->image);
+        return it == doc->images.end() ? 0 : it->second.width();
+    });
 }
 
 int PdfLibrary::ImageHeight() const {
-    const PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    auto it = doc->images.find(d->image);
-    return it == doc->images.end() ? 0 : it->second.height();
+    return d->guarded([&]() -> int {
+        const PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        auto it = doc->images.find(d->image);
+        return it == doc->images.end() ? 0 : it->second.height();
+    });
 }
 
 int PdfLibrary::SetImageMask(double red1, double green1, double blue1, double red2, double green2,
                              double blue2) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    auto it = doc->images.find(d->image);
-    if (it == doc->images.end()) return 0;
-    const auto level = [](double v) { return static_cast<int>(std::lround(unit(v) * 255)); };
-    it->second.setMaskRange(
-        {std::min(level(red1), level(red2)), std::max(level(red1), level(red2)),
-         std::min(level(green1), level(green2)), std::max(level(green1), level(green2)),
-         std::min(level(blue1), level(blue2)), std::max(level(blue1), level(blue2))});
-    return 1;
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        auto it = doc->images.find(d->image);
+        if (it == doc->images.end()) return 0;
+        const auto level = [](double v) { return static_cast<int>(std::lround(unit(v) * 255)); };
+        it->second.setMaskRange(
+            {std::min(level(red1), level(red2)), std::max(level(red1), level(red2)),
+             std::min(level(green1), level(green2)), std::max(level(green1), level(green2)),
+             std::min(level(blue1), level(blue2)), std::max(level(blue1), level(blue2))});
+        return 1;
+    });
 }
 
 // ---- Links ----
@@ -820,85 +962,98 @@ static int addLink(PdfLibraryState& s, double left, double top, double width, do
 
 int PdfLibrary::AddLinkToWeb(double left, double top, double width, double height,
                              const QString& address, int options) {
-    LinkTarget target;
-    target.kind = LinkTarget::Kind::Web;
-    target.address = address;
-    return addLink(*d, left, top, width, height, target, options);
+    return d->guarded([&]() -> int {
+        LinkTarget target;
+        target.kind = LinkTarget::Kind::Web;
+        target.address = address;
+        return addLink(*d, left, top, width, height, target, options);
+    });
 }
 
 int PdfLibrary::AddLinkToPage(double left, double top, double width, double height, int page,
                               double position, int options) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return 0;
-    LinkTarget target;
-    target.kind = LinkTarget::Kind::Page;
-    target.page = doc->page(page);
-    if (!target.page.isDictionary()) return 0;
-    const ShownPage shown = shownPage(target.page);
-    if (shown.rotation == 0) target.top = shown.toPageSpace.mapY(0, position);
-    return addLink(*d, left, top, width, height, target, options);
+    return d->guarded([&]() -> int {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return 0;
+        LinkTarget target;
+        target.kind = LinkTarget::Kind::Page;
+        target.page = doc->page(page);
+        if (!target.page.isDictionary()) return 0;
+        const ShownPage shown = shownPage(target.page);
+        if (shown.rotation == 0) target.top = shown.toPageSpace.mapY(0, position);
+        return addLink(*d, left, top, width, height, target, options);
+    });
 }
 
 int PdfLibrary::AddLinkToFile(double left, double top, double width, double height,
                               const QString& path, int page, double position, int newWindow,
                               int options) {
-    LinkTarget target;
-    target.kind = LinkTarget::Kind::File;
-    target.address = path;
-    target.pageNumber = page;
-    target.top = position;
-    target.newWindow = newWindow != 0;
-    return addLink(*d, left, top, width, height, target, options);
+    return d->guarded([&]() -> int {
+        LinkTarget target;
+        target.kind = LinkTarget::Kind::File;
+        target.address = path;
+        target.pageNumber = page;
+        target.top = position;
+        target.newWindow = newWindow != 0;
+        return addLink(*d, left, top, width, height, target, options);
+    });
 }
 
 // ---- Printing ----
 
 int PdfLibrary::PrintOptions(int, int, const QString& title) {
-    d->printTitle = title.isEmpty() ? QStringLiteral("PDF-Printing") : title;
-    return 1;
+    return d->guarded([&]() -> int {
+        d->printTitle = title.isEmpty() ? QStringLiteral("PDF-Printing") : title;
+        return 1;
+    });
 }
 
 int PdfLibrary::PrintDocument(const QString& printer, int first, int last, int) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) {
-        d->renderError = QStringLiteral("No document is open");
-        return 0;
-    }
-    if (first < 1 || last < first || last > doc->pageCount()) {
-        d->renderError = QStringLiteral("Page range %1 to %2 is not in the document (%3 pages)")
-                             .arg(first)
-                             .arg(last)
-                             .arg(doc->pageCount());
-        return 0;
-    }
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vellora-print-XXXXXX"));
-    if (!folder.isValid()) {
-        d->renderError = QStringLiteral("Cannot make a temporary folder for printing");
-        return 0;
-    }
-    const QString path = folder.filePath(QStringLiteral("print.pdf"));
-    QString error;
-    try {
-        doc->finishResources();
-        std::unique_ptr<PdfDocument> pages = PdfDocument::empty();
-        for (int n = first; n <= last; ++n) pages->appendCopyOf(*doc, n);
-        if (!pages->save(path, error)) {
-            d->renderError = error;
-            return 0;
-        }
-    } catch (const std::exception& e) {
-        d->renderError = QString::fromLocal8Bit(e.what());
-        return 0;
-    }
-    vellora::PrintJobOptions options;
-    options.title = d->printTitle;
-    const PrintJobResult result = printPdfFile(printer, path, options);
-    if (!result.ok) {
-        d->renderError = result.error;
-        return 0;
-    }
-    d->renderError.clear();
-    return 1;
+    return d->guarded(
+        [&]() -> int {
+            PdfDocument* doc = d->document();
+            if (doc == nullptr) {
+                d->renderError = QStringLiteral("No document is open");
+                return 0;
+            }
+            if (first < 1 || last < first || last > doc->pageCount()) {
+                d->renderError =
+                    QStringLiteral("Page range %1 to %2 is not in the document (%3 pages)")
+                        .arg(first)
+                        .arg(last)
+                        .arg(doc->pageCount());
+                return 0;
+            }
+            QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/vellora-print-XXXXXX"));
+            if (!folder.isValid()) {
+                d->renderError = QStringLiteral("Cannot make a temporary folder for printing");
+                return 0;
+            }
+            const QString path = folder.filePath(QStringLiteral("print.pdf"));
+            QString error;
+            try {
+                doc->finishResources();
+                std::unique_ptr<PdfDocument> pages = PdfDocument::empty();
+                for (int n = first; n <= last; ++n) pages->appendCopyOf(*doc, n);
+                if (!pages->save(path, error)) {
+                    d->renderError = error;
+                    return 0;
+                }
+            } catch (const std::exception& e) {
+                d->renderError = QString::fromLocal8Bit(e.what());
+                return 0;
+            }
+            vellora::PrintJobOptions options;
+            options.title = d->printTitle;
+            const PrintJobResult result = printPdfFile(printer, path, options);
+            if (!result.ok) {
+                d->renderError = result.error;
+                return 0;
+            }
+            d->renderError.clear();
+            return 1;
+        },
+        &d->renderError);
 }
 
 QString PdfLibrary::LastRenderError() const {
@@ -908,15 +1063,17 @@ QString PdfLibrary::LastRenderError() const {
 // ---- Analysis and rendering ----
 
 int PdfLibrary::AnalyseFile(const QString& path, const QString& password) {
-    const PdfFileAnalysis analysis = analysePdfFile(path, password);
-    if (analysis.errorCode != 0) {
-        d->fail(analysis.errorCode, analysis.errorText);
-        return 0;
-    }
-    d->fail(0, {});
-    const int id = d->newId();
-    d->analyses[id] = analysis.pageCount;
-    return id;
+    return d->guarded([&]() -> int {
+        const PdfFileAnalysis analysis = analysePdfFile(path, password);
+        if (analysis.errorCode != 0) {
+            d->fail(analysis.errorCode, analysis.errorText);
+            return 0;
+        }
+        d->fail(0, {});
+        const int id = d->newId();
+        d->analyses[id] = analysis.pageCount;
+        return id;
+    });
 }
 
 int PdfLibrary::LastErrorCode() const {
@@ -928,55 +1085,69 @@ QString PdfLibrary::LastErrorText() const {
 }
 
 QString PdfLibrary::GetAnalysisInfo(int analysisId, int item) const {
-    auto it = d->analyses.find(analysisId);
-    if (it == d->analyses.end() || item != 9) return {};
-    return QString::number(it->second);
+    return d->guarded([&]() -> QString {
+        auto it = d->analyses.find(analysisId);
+        if (it == d->analyses.end() || item != 9) return {};
+        return QString::number(it->second);
+    });
 }
 
 int PdfLibrary::DeleteAnalysis(int analysisId) {
-    return d->analyses.erase(analysisId) ? 1 : 0;
+    return d->guarded([&]() -> int { return d->analyses.erase(analysisId) ? 1 : 0; });
 }
 
 int PdfLibrary::DAOpenFileReadOnly(const QString& path, const QString& password) {
-    auto renderer = std::make_unique<PageRenderer>();
-    if (!renderer->open(path, password)) {
-        d->renderError = renderer->lastError();
-        return 0;
-    }
-    const int id = d->newId();
-    d->renderers.emplace(id, std::move(renderer));
-    return id;
+    return d->guarded(
+        [&]() -> int {
+            auto renderer = std::make_unique<PageRenderer>();
+            if (!renderer->open(path, password)) {
+                d->renderError = renderer->lastError();
+                return 0;
+            }
+            const int id = d->newId();
+            d->renderers.emplace(id, std::move(renderer));
+            return id;
+        },
+        &d->renderError);
 }
 
 int PdfLibrary::DAFindPage(int handle, int page) const {
-    auto it = d->renderers.find(handle);
-    if (it == d->renderers.end()) return 0;
-    return page >= 1 && page <= it->second->pageCount() ? page : 0;
+    return d->guarded([&]() -> int {
+        auto it = d->renderers.find(handle);
+        if (it == d->renderers.end()) return 0;
+        return page >= 1 && page <= it->second->pageCount() ? page : 0;
+    });
 }
 
 int PdfLibrary::DARenderPageToFile(int handle, int pageRef, int, double dpi, const QString& path) {
-    auto it = d->renderers.find(handle);
-    if (it == d->renderers.end()) return 0;
-    if (!it->second->renderToJpeg(pageRef, dpi, path)) {
-        d->renderError = it->second->lastError();
-        return 0;
-    }
-    return 1;
+    return d->guarded(
+        [&]() -> int {
+            auto it = d->renderers.find(handle);
+            if (it == d->renderers.end()) return 0;
+            if (!it->second->renderToJpeg(pageRef, dpi, path)) {
+                d->renderError = it->second->lastError();
+                return 0;
+            }
+            return 1;
+        },
+        &d->renderError);
 }
 
 int PdfLibrary::DACloseFile(int handle) {
-    return d->renderers.erase(handle) ? 1 : 0;
+    return d->guarded([&]() -> int { return d->renderers.erase(handle) ? 1 : 0; });
 }
 
 // ---- Documents in memory ----
 
 int PdfLibrary::LoadPageFromFile(const QString& path, int page) {
-    const QString password = d->advancePassword;
-    d->advancePassword.clear();
-    int code = 0;
-    QString error;
-    std::unique_ptr<PdfDocument> doc = PdfDocument::openPage(path, password, page, code, error);
-    return d->add(std::move(doc), code, error);
+    return d->guarded([&]() -> int {
+        const QString password = d->advancePassword;
+        d->advancePassword.clear();
+        int code = 0;
+        QString error;
+        std::unique_ptr<PdfDocument> doc = PdfDocument::openPage(path, password, page, code, error);
+        return d->add(std::move(doc), code, error);
+    });
 }
 
 int PdfLibrary::SourcePageCount() const {
@@ -985,71 +1156,76 @@ int PdfLibrary::SourcePageCount() const {
 }
 
 int PdfLibrary::NewDocument(double width, double height) {
-    std::unique_ptr<PdfDocument> doc = PdfDocument::empty();
-    doc->insertPage(doc->makeBlankPage(width, height), 1);
-    return d->add(std::move(doc), 0, {});
+    return d->guarded([&]() -> int {
+        std::unique_ptr<PdfDocument> doc = PdfDocument::empty();
+        doc->insertPage(doc->makeBlankPage(width, height), 1);
+        return d->add(std::move(doc), 0, {});
+    });
 }
 
 QByteArray PdfLibrary::SaveToMemory() {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) return {};
-    QByteArray data;
-    QString error;
-    if (!doc->writeToMemory(data, error)) {
-        d->fail(1, error);
-        return {};
-    }
-    return data;
+    return d->guarded([&]() -> QByteArray {
+        PdfDocument* doc = d->document();
+        if (doc == nullptr) return {};
+        QByteArray data;
+        QString error;
+        if (!doc->writeToMemory(data, error)) {
+            d->fail(1, error);
+            return {};
+        }
+        return data;
+    });
 }
 
 int PdfLibrary::LoadFromMemory(const QByteArray& data) {
-    QString error;
-    std::unique_ptr<PdfDocument> doc = PdfDocument::fromMemory(data, error);
-    return d->add(std::move(doc), kUnreadableFileError, error);
+    return d->guarded([&]() -> int {
+        QString error;
+        std::unique_ptr<PdfDocument> doc = PdfDocument::fromMemory(data, error);
+        return d->add(std::move(doc), kUnreadableFileError, error);
+    });
 }
 
 QImage PdfLibrary::RenderPageToImage(int page, const QSize& size, const QColor& paper) {
-    PdfDocument* doc = d->document();
-    if (doc == nullptr) {
-        d->renderError = QStringLiteral("No document is open");
-        return {};
-    }
-    QPDFObjectHandle shown = doc->page(page);
-    if (!shown.isDictionary()) {
-        d->renderError = QStringLiteral("Page %1 does not exist").arg(page);
-        return {};
-    }
-    QByteArray data;
-    QString error;
-    try {
-        doc->finishResources();
-        // Only the page is written, however many the document has.
-        std::unique_ptr<PdfDocument> alone;
-        if (doc->pageCount() > 1) {
-            alone = PdfDocument::empty();
-            alone->appendCopyOf(*doc, page);
-        }
-        PdfDocument* written = alone ? alone.get() : doc;
-        if (!written->writeToMemory(data, error)) {
-            d->renderError = error;
-            return {};
-        }
-    } catch (const std::exception& e) {
-        d->renderError = QString::fromLocal8Bit(e.what());
-        return {};
-    }
-    PageRenderer renderer;
-    QImage picture;
-    if (renderer.openData(data)) {
-        picture = renderer.render(1, size, paper);
-    }
-    if (picture.isNull()) {
-        d->renderError = renderer.lastError();
-        return {};
-    }
-    paintLinkBorders(picture, shown);
-    d->renderError.clear();
-    return picture;
+    return d->guarded(
+        [&]() -> QImage {
+            PdfDocument* doc = d->document();
+            if (doc == nullptr) {
+                d->renderError = QStringLiteral("No document is open");
+                return {};
+            }
+            QPDFObjectHandle shown = doc->page(page);
+            if (!shown.isDictionary()) {
+                d->renderError = QStringLiteral("Page %1 does not exist").arg(page);
+                return {};
+            }
+            QByteArray data;
+            QString error;
+            doc->finishResources();
+            // Only the page is written, however many the document has.
+            std::unique_ptr<PdfDocument> alone;
+            if (doc->pageCount() > 1) {
+                alone = PdfDocument::empty();
+                alone->appendCopyOf(*doc, page);
+            }
+            PdfDocument* written = alone ? alone.get() : doc;
+            if (!written->writeToMemory(data, error)) {
+                d->renderError = error;
+                return {};
+            }
+            PageRenderer renderer;
+            QImage picture;
+            if (renderer.openData(data)) {
+                picture = renderer.render(1, size, paper);
+            }
+            if (picture.isNull()) {
+                d->renderError = renderer.lastError();
+                return {};
+            }
+            paintLinkBorders(picture, shown);
+            d->renderError.clear();
+            return picture;
+        },
+        &d->renderError);
 }
 
 }  // namespace vellora

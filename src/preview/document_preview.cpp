@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/page_plan.h"
 #include "engine/page_scaling.h"
 #include "pdflib/pdf_library.h"
 #include "preview/first_page_cache.h"
 #include "preview/preview_page.h"
-#include "rules/page_plan.h"
 
 namespace vellora {
 

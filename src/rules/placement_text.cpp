@@ -44,6 +44,15 @@ TextPlacement movePlacement(const TextPlacement& p, const PlacementBox& target, 
             target.top - (p.bounds.top - p.anchorY) * k, target};
 }
 
+// Bounds of tiling: the closest two tiles may lie, and how many a page may get.
+constexpr double kSmallestTileStep = 1.0;
+constexpr size_t kMostTilesPerPage = 20000;
+
+// A tile that lies wholly off the page shows nothing (and its link would be dropped).
+bool touchesPage(const PlacementBox& b, const PageSize& page) {
+    return b.right() >= 0.0 && b.left <= page.width && b.top >= 0.0 && b.bottom() <= page.height;
+}
+
 // Steps a phase into [0, step): starts from `value`, moves by whole steps.
 double phaseInto(double value, double step, double upper) {
     if (step <= 0.0) return value;
@@ -77,6 +86,10 @@ std::vector<TextPlacement> tiles(const TextLayoutInput& in, const TextLayout& la
     }
     if (stride + in.tileGapX <= 0.0) stride = bw - in.tileGapX + 1.0;
     if (rowStep <= 0.0) rowStep = bh;
+    // Tiles closer together than a point cannot be told apart; a gap of nearly minus the text
+    // size would otherwise ask for hundreds of thousands of them.
+    stride = std::max(stride, kSmallestTileStep - in.tileGapX);
+    rowStep = std::max(rowStep, kSmallestTileStep);
 
     const double stepX = bw + std::trunc(in.tileGapX);
     const double x0 = phaseInto(stepX - bl, stepX, bw + in.tileGapX);
@@ -94,7 +107,9 @@ std::vector<TextPlacement> tiles(const TextLayoutInput& in, const TextLayout& la
         for (int i = 0; i < maxColumns && i * stride <= 2.0 * W; ++i) {
             const double left = std::trunc(i * stride + i * in.tileGapX - x0);
             const TextPlacement p = turnTextBox(left, std::trunc(y), tw, th, layout.angleDegrees);
-            if (p.anchorX >= -W && p.anchorX <= 3.0 * W) out.push_back(p);
+            if (p.anchorX < -W || p.anchorX > 3.0 * W || !touchesPage(p.bounds, in.page)) continue;
+            out.push_back(p);
+            if (out.size() == kMostTilesPerPage) return out;
         }
     }
     return out;

@@ -24,10 +24,14 @@ QString expandTextMacros(const QString& text, const TextMacroInputs& inputs, con
         QString text;
         bool literal = false;
     };
+    // Only "%Suject%" gives the subject; "%Subject%" stays as written instead of losing its
+    // "%S" to the seconds.
+    const QString subjectAsWritten = QStringLiteral("%Subject%");
     const std::pair<QLatin1String, const QString*> values[] = {
         {QLatin1String("%Author%"), &inputs.author},
         {QLatin1String("%Title%"), &inputs.title},
         {QLatin1String("%Suject%"), &inputs.subject},
+        {QLatin1String("%Subject%"), &subjectAsWritten},
         {QLatin1String("%Keywords%"), &inputs.keywords},
         {QLatin1String("%Filename%"), &inputs.fileName},
     };

@@ -2,6 +2,8 @@
 
 #include "model/ini_key_visitors.h"
 
+#include <cmath>
+
 namespace vellora {
 
 namespace {
@@ -12,8 +14,8 @@ void visitSettings(S& s, V& v) {
     v("SetGlPageNO", s.SetGlPageNO), v("SetGlblPageSc", s.SetGlblPageSc);
     v("SetGlPageSc", s.SetGlPageSc), v("SetGlPos", s.SetGlPos);
     v("SetGlblBkFile", s.SetGlblBkFile), v("SetGlBkRadio", s.SetGlBkRadio);
-    v("SetGlPagePath", s.SetGlPagePath);
-    v("SetPrPrRaido", s.SetPrPrRaido), v("SetPrPDFAss", s.SetPrPDFAss);
+    v.path("SetGlPagePath", s.SetGlPagePath);
+    v("SetPrPrRaido", s.SetPrPrRaido), v.path("SetPrPDFAss", s.SetPrPDFAss);
     v("SetPrRangeRaido", s.SetPrRangeRaido), v("SetPrBeginPg", s.SetPrBeginPg);
     v("SetPrEndPg", s.SetPrEndPg);
     v("SetSaAutoRun", s.SetSaAutoRun), v("SetSaModeRd", s.SetSaModeRd);
@@ -28,6 +30,14 @@ void visitSettings(S& s, V& v) {
 }
 
 }  // namespace
+
+bool isUsablePageScale(double percent) {
+    return std::isfinite(percent) && percent > 0.0;
+}
+
+bool scalesPages(const SSetting& settings) {
+    return settings.SetGlblPageSc != 0 && isUsablePageScale(settings.SetGlPageSc);
+}
 
 void LoadSettings(SSetting& settings, const IniFile& file) {
     SSetting loaded;

@@ -46,6 +46,13 @@ struct SSetting {
 
 inline const QString kSettingSection = QStringLiteral("Setting");
 
+// A page scale that can be applied: a number above 0 percent. Anything else (0, a negative, a
+// text that read as 0) would shrink every page to nothing, so it means no scaling at all, and
+// whoever takes a scale from the user refuses it.
+bool isUsablePageScale(double percent);
+// Whether a run scales the pages before stamping them.
+bool scalesPages(const SSetting& settings);
+
 // Fills the record from "Setting" (defaults for what is missing). The path form gives the
 // defaults when the file is missing.
 void LoadSettings(SSetting& settings, const IniFile& file);

@@ -80,23 +80,63 @@ TEST(DocumentListFile, ImportTakesSectionsAsTheyAre) {
                "[FileList3]\nFileName=d.pdf\nFileSize=18446744073709551615\n");
     CPDFDocmentsList list;
     ASSERT_TRUE(ImportDocumentList(list, path));
-    ASSERT_EQ(list.size(), 4);  // the same document twice, and an empty row for the gap
+    // The same document twice; the missing section 2 makes no row (it names no file).
+    ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0].FileIsLock, 1);
     EXPECT_EQ(list[0].FileSize, 0u);
     EXPECT_EQ(list[0].FilePageCount, -1);
     EXPECT_TRUE(list[0].isSameDocument(list[1]));
-    EXPECT_EQ(list[2].FileName, "");
-    EXPECT_EQ(list[2].FileSize, 0u);
-    EXPECT_EQ(list[3].FileSize, 18446744073709551615ull);
-
-    writeBytes(path, "[Main]\nFileCount=2000000000\n[FileList0]\nFileName=x.pdf\n");
-    ASSERT_TRUE(ImportDocumentList(list, path));  // a damaged count makes no phantom rows
-    EXPECT_EQ(list.size(), 1);
+    EXPECT_EQ(list[2].FileName, "d.pdf");
+    EXPECT_EQ(list[2].FileSize, 18446744073709551615ull);
 
     QString error;
     EXPECT_FALSE(ImportDocumentList(list, dir.filePath("absent.lis"), &error));
     EXPECT_TRUE(list.isEmpty());
     EXPECT_TRUE(error.contains("absent.lis"));
+}
+
+// Each file loads at once, however many sections it claims or where they are numbered.
+TEST(DocumentListFile, ImportReadsOnlyTheSectionsPresent) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hostile.lis");
+    struct Case {
+        const char* text;
+        QStringList names;
+    } const cases[] = {
+        {"[Main]\nFileCount=2147483647\n[FileList2147483646]\nFileName=far.pdf\n"
+         "[FileList0]\nFileName=first.pdf\n",
+         {"first.pdf", "far.pdf"}},
+        // Sections numbered FileCount or higher are left-overs, never read.
+        {"[Main]\nFileCount=2147483647\n[FileList2147483647]\nFileName=last.pdf\n", {}},
+        {"[Main]\nFileCount=2\n[FileList1]\nFileName=b.pdf\n[FileList2]\nFileName=c.pdf\n",
+         {"b.pdf"}},
+        // Only the numbers the lists write name a section.
+        {"[Main]\nFileCount=10\n[FileList01]\nFileName=zero.pdf\n[FileList-1]\nFileName=neg.pdf\n"
+         "[FileList+2]\nFileName=plus.pdf\n[FileList99999999999]\nFileName=long.pdf\n"
+         "[filelist3]\nFileName=case.pdf\n",
+         {"case.pdf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeBytes(path, c.text);
+        CPDFDocmentsList list;
+        ASSERT_TRUE(ImportDocumentList(list, path));
+        QStringList names;
+        for (const CPDFDocmentsData& d : list) names.append(d.FileName);
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+TEST(DocumentListFile, LongPathsRoundTripUncut) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.lis");
+    const QString longPath = "/" + QString(120, u'f') + "/" + QString(120, u'g') + "/" +
+                             QString(100, u'h') + "/report.pdf";
+    ASSERT_TRUE(ExportDocumentList({document(longPath, 3, 100)}, path));
+    CPDFDocmentsList back;
+    ASSERT_TRUE(ImportDocumentList(back, path));
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].FilePath, longPath);
 }
 
 TEST(DocumentListFile, ReadsAListWrittenOnWindows) {

@@ -13,20 +13,15 @@
 #include <thread>
 
 #include "engine/batch_run.h"
+#include "engine/page_plan.h"
 #include "engine/run_texts.h"
 #include "engine_test_documents.h"
-#include "rules/page_plan.h"
 #include "support/cups_test_scheduler.h"
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
 
 namespace vellora {
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class BatchRunTest : public ::testing::Test {
   protected:
@@ -53,7 +48,7 @@ TEST_F(BatchRunTest, OutcomeCodesAndTheRunGoesOn) {
     CPDFDocmentsList docs{test::documentRecord(good), test::documentRecord(damaged),
                           test::documentRecord(locked), test::documentRecord(good2)};
     ASSERT_EQ(docs[2].FileIsLock, 0);
-    const QByteArray lockedBefore = bytesOf(locked);
+    const QByteArray lockedBefore = test::fileBytes(locked);
     const RunResults r = test::runBatch(docs, text);
     EXPECT_EQ(r.succeeded, 2);
     EXPECT_EQ(r.failed, 2);
@@ -64,13 +59,13 @@ TEST_F(BatchRunTest, OutcomeCodesAndTheRunGoesOn) {
     EXPECT_EQ(docs[1].IconIndex, kIconFailed);
     EXPECT_EQ(docs[2].FileNote, QStringLiteral("Failed to add watermark! Error code: 102"));
     EXPECT_EQ(docs[3].FileNote, runtext::kSucceeded);
-    EXPECT_EQ(bytesOf(locked), lockedBefore);
+    EXPECT_EQ(test::fileBytes(locked), lockedBefore);
     EXPECT_TRUE(test::pdfText(good).contains(QStringLiteral("STAMP")));
 }
 
 TEST_F(BatchRunTest, UnwritableTargetGives103AndPrintRangeBeyondTheDocument104) {
     const QString pdf = blank(QStringLiteral("a.pdf"), 2);
-    const QByteArray before = bytesOf(pdf);
+    const QByteArray before = test::fileBytes(pdf);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     RunParameters saveAs = test::noBackup();
     saveAs.mode = RunMode::SaveAs;
@@ -91,32 +86,32 @@ TEST_F(BatchRunTest, UnwritableTargetGives103AndPrintRangeBeyondTheDocument104) 
     print.lastPage = 6;
     EXPECT_EQ(test::runBatch(docs, text, print).failed, 1);
     EXPECT_EQ(docs[0].FileNote, QStringLiteral("Failed to print PDF document! Error code: 104"));
-    EXPECT_EQ(bytesOf(pdf), before);  // print mode never saves
+    EXPECT_EQ(test::fileBytes(pdf), before);  // print mode never saves
 }
 
 TEST_F(BatchRunTest, BackupBesideOrInAFolderHoldsTheOriginal) {
     const QString pdf = blank(QStringLiteral("report.pdf"), 1);
-    const QByteArray original = bytesOf(pdf);
+    const QByteArray original = test::fileBytes(pdf);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     RunParameters p;
     p.settings.SetGlblBkFile = 1;
     ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
-    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("report.BAK.pdf"))), original);
-    EXPECT_NE(bytesOf(pdf), original);
+    EXPECT_EQ(test::fileBytes(dir.filePath(QStringLiteral("report.BAK.pdf"))), original);
+    EXPECT_NE(test::fileBytes(pdf), original);
 
     const QString folder = dir.filePath(QStringLiteral("backups"));
     QDir().mkpath(folder);
-    const QByteArray stampedOnce = bytesOf(pdf);
+    const QByteArray stampedOnce = test::fileBytes(pdf);
     p.settings.SetGlBkRadio = 1;
     p.settings.SetGlPagePath = folder;
     ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
-    EXPECT_EQ(bytesOf(folder + QStringLiteral("/report.pdf")), stampedOnce);
+    EXPECT_EQ(test::fileBytes(folder + QStringLiteral("/report.pdf")), stampedOnce);
 }
 
 TEST_F(BatchRunTest, StopLeavesTheCurrentDocumentUntouchedAndStartsNoOther) {
     const QString first = blank(QStringLiteral("first.pdf"), 3);
     const QString second = blank(QStringLiteral("second.pdf"), 3);
-    const QByteArray before = bytesOf(first);
+    const QByteArray before = test::fileBytes(first);
     CPDFDocmentsList docs{test::documentRecord(first), test::documentRecord(second)};
     RunParameters p = test::noBackup();
     buildPagePlans(docs, p.settings, text);
@@ -135,7 +130,7 @@ TEST_F(BatchRunTest, StopLeavesTheCurrentDocumentUntouchedAndStartsNoOther) {
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.succeeded + r.failed, 0);
     EXPECT_EQ(finished, QList<int>{0});
-    EXPECT_EQ(bytesOf(first), before);
+    EXPECT_EQ(test::fileBytes(first), before);
     EXPECT_TRUE(docs[0].FileNote.isEmpty());
     EXPECT_FALSE(test::pdfText(second).contains(QStringLiteral("STAMP")));
 }
@@ -230,7 +225,10 @@ TEST_F(BatchRunTest, SeveralJobsGiveTheResultsOfOneInListOrder) {
     BatchRun run(two, numbered, p);
     QList<int> order;
     RunObserver observer;
-    observer.documentFinished = [&](int index, const DocumentResult&) { order.append(index); };
+    observer.documentFinished = [&](int index, DocumentResult result) {
+        order.append(index);
+        applyRunOutcome(two[index], result);
+    };
     run.setObserver(observer);
     EXPECT_EQ(run.run().succeeded, 5);
     EXPECT_EQ(order, (QList<int>{0, 1, 2, 3, 4, 5}));
@@ -271,7 +269,7 @@ TEST_F(BatchRunTest, PrintJobsPerCopyAndPerPageWithoutCollate) {
     ASSERT_TRUE(cups.isRunning()) << cups.errorText().toStdString();
     ASSERT_TRUE(cups.addRawQueue(QStringLiteral("office")));
     const QString pdf = blank(QStringLiteral("print.pdf"), 6);
-    const QByteArray before = bytesOf(pdf);
+    const QByteArray before = test::fileBytes(pdf);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     RunParameters p = test::noBackup();
     p.mode = RunMode::Print;
@@ -290,7 +288,7 @@ TEST_F(BatchRunTest, PrintJobsPerCopyAndPerPageWithoutCollate) {
         EXPECT_EQ(test::pdfPageCount(spooled), 1);
         EXPECT_TRUE(test::pdfText(spooled).contains(QStringLiteral("STAMP")));
     }
-    EXPECT_EQ(bytesOf(pdf), before);
+    EXPECT_EQ(test::fileBytes(pdf), before);
 
     // Collated, all pages, saved too: one job per copy with every page.
     p.mode = RunMode::SaveAndPrint;

@@ -363,5 +363,82 @@ TEST_F(BatchStamping, EachPageIsPlacedOnByItsOwnSize) {
     EXPECT_GT(redIn(mixed, 2, {700, 550, 80, 30}), 0.9);
 }
 
+// Each draw gets its whole style: nothing carries over from an earlier watermark or document, so
+// the output is the same whichever worker stamps a document, compared pixel by pixel.
+TEST_F(BatchStamping, NoDrawingStateCarriesOverBetweenWatermarksOrDocuments) {
+    const QString png = file(QStringLiteral("logo.png"));
+    test::writeColourPng(png, kRed, 40, 20);
+    const QString source = file(QStringLiteral("source.pdf"));
+    test::writeColourPagesPdf(source, {QColor(0, 160, 0)});
+    CWatermarkData underlined = test::textWatermark(QStringLiteral("UNDER"), 2);
+    underlined.pText->Underline = 1;
+    underlined.pText->Shadow = 1;
+    underlined.pText->EffectOp = 50;
+    CWatermarkData date;
+    date.SetType(1);
+    date.WMOnCheck = 1;
+    date.pDateTime->Font = QStringLiteral("Courier");
+    date.pDateTime->Text = QStringLiteral("{yyyy-MM-dd}");
+    date.pDateTime->Position = 3;
+    date.pDateTime->CharSize = 30;
+    CWatermarkData picture = test::imageWatermark(png, 120, 60, 8);
+    picture.pImage->EffOpacity = 60;
+    CWatermarkData page = test::pdfPageWatermark(source, {1});
+    page.pPDF->EffOpacity = 40;
+    page.pPDF->Stretch = 0;
+    page.pPDF->PWidth = 100;
+    page.pPDF->PHeight = 100;
+    page.pPDF->Position = 0;
+    CWatermarkData line = test::shapeWatermark(0, 300, 40, 4);
+    line.pShape->LineDashed = 1;
+    line.pShape->LineWeight = 6;
+    line.pShape->EffOpacity = 30;
+    const CWatermarkList marks{underlined, date, picture, page, line};
+
+    RunParameters p = test::noBackup();
+    p.now = QDateTime(QDate(2011, 3, 5), QTime(14, 7, 9));
+    p.settings.SetGlblPageSc = 1;
+    p.settings.SetGlPageSc = 90;
+    auto stampCopies = [&](const QString& prefix, int jobs) {
+        CPDFDocmentsList docs;
+        for (int i = 0; i < 3; ++i) {
+            const QString pdf = file(QStringLiteral("%1%2.pdf").arg(prefix).arg(i));
+            test::writeColourPagesPdf(pdf, {QColor(200, 200, 255), QColor(255, 255, 200)});
+            docs.append(test::documentRecord(pdf));
+        }
+        p.jobs = jobs;
+        EXPECT_EQ(test::runBatch(docs, marks, p).succeeded, 3);
+        return docs;
+    };
+    const CPDFDocmentsList one = stampCopies(QStringLiteral("one"), 1);
+    const CPDFDocmentsList two = stampCopies(QStringLiteral("two"), 2);
+    const QImage reference = renderPage(one[0].FilePath, 2, 36).image();
+    ASSERT_FALSE(reference.isNull());
+    for (int i = 0; i < 3; ++i) {
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(testing::Message() << "document " << i << " page " << n);
+            const QImage jobsOne = renderPage(one[i].FilePath, n, 36).image();
+            EXPECT_EQ(jobsOne, renderPage(two[i].FilePath, n, 36).image());
+            EXPECT_EQ(jobsOne, renderPage(one[0].FilePath, n, 36).image());
+        }
+    }
+
+    // A date after an underlined text is drawn as a date alone is: not underlined.
+    CWatermarkData textOnOne = underlined;
+    textOnOne.pText->PageOnSel = 1;
+    textOnOne.pText->PageNum = QStringLiteral("1");
+    CWatermarkData dateOnTwo = date;
+    dateOnTwo.pDateTime->PageOnSel = 1;
+    dateOnTwo.pDateTime->PageNum = QStringLiteral("2");
+    const QString both = blank(QStringLiteral("both.pdf"), 2);
+    const QString alone = blank(QStringLiteral("alone.pdf"), 2);
+    p.settings.SetGlblPageSc = 0;
+    CPDFDocmentsList docs{test::documentRecord(both)};
+    ASSERT_EQ(test::runBatch(docs, {textOnOne, dateOnTwo}, p).succeeded, 1);
+    docs = {test::documentRecord(alone)};
+    ASSERT_EQ(test::runBatch(docs, {dateOnTwo}, p).succeeded, 1);
+    EXPECT_EQ(renderPage(both, 2, 72).image(), renderPage(alone, 2, 72).image());
+}
+
 }  // namespace
 }  // namespace vellora

@@ -12,7 +12,7 @@
 
 #include "documents/add_pdf_to_list.h"
 #include "documents/unlock_document.h"
-#include "rules/page_plan.h"
+#include "engine/page_plan.h"
 
 namespace vellora::test {
 
@@ -48,6 +48,11 @@ void writeColourPagesPdf(const QString& path, const QList<QColor>& pageColours, 
 
 void writeBlankPdf(const QString& path, int pages, double width, double height) {
     writeColourPagesPdf(path, QList<QColor>(pages, QColor()), width, height);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeColourPng(const QString& path, const QColor& colour, int width, int height) {
@@ -140,10 +145,18 @@ RunParameters noBackup() {
 }
 
 RunResults runBatch(CPDFDocmentsList& documents, const CWatermarkList& watermarks,
-                    RunParameters parameters) {
+                    RunParameters parameters, std::vector<DocumentResult>* results) {
     buildPagePlans(documents, parameters.settings, watermarks);
+    resetRunOutcomes(documents);
     BatchRun run(documents, watermarks, std::move(parameters));
-    return run.run();
+    RunObserver observer;
+    observer.documentFinished = [&documents](int index, DocumentResult result) {
+        applyRunOutcome(documents[index], result);
+    };
+    run.setObserver(observer);
+    const RunResults totals = run.run();
+    if (results) *results = run.results();
+    return totals;
 }
 
 }  // namespace vellora::test

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "documents/pdf_documents_data.h"
 #include "engine/batch_run.h"
 #include "model/watermark_data.h"
@@ -16,6 +18,8 @@ namespace vellora::test {
 void writeColourPagesPdf(const QString& path, const QList<QColor>& pageColours, double width = 600,
                          double height = 800);
 void writeBlankPdf(const QString& path, int pages, double width = 600, double height = 800);
+// The whole contents of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
 // A small PNG of one colour.
 void writeColourPng(const QString& path, const QColor& colour, int width, int height);
 
@@ -32,8 +36,10 @@ CWatermarkData shapeWatermark(int type, double width, double height, int positio
 
 // Run parameters whose settings make no backup.
 RunParameters noBackup();
-// Builds the page plans and runs.
+// Builds the page plans and runs, applying each result to its record as the owner of the list
+// does; `results`, when given, receives every document's result.
 RunResults runBatch(CPDFDocmentsList& documents, const CWatermarkList& watermarks,
-                    RunParameters parameters = noBackup());
+                    RunParameters parameters = noBackup(),
+                    std::vector<DocumentResult>* results = nullptr);
 
 }  // namespace vellora::test

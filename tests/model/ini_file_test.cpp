@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <iterator>
+#include <limits>
+
 #include "model/write_failure.h"
 
 #include "model/file_bytes.h"
@@ -111,6 +114,61 @@ TEST(IniFile, WritesIntsAndRealsInTheFileFormats) {
     file.writeDouble("S", "Round", 2.123456);
     EXPECT_EQ(file.toBytes(),
               "[S]\nI=16711680\nNeg=-1\nD=168.00000\nSmall=0.07000\nRound=2.12346\n");
+}
+
+TEST(IniFile, StringsReadBackExactlyAsWritten) {
+    const QString values[] = {
+        "plain",
+        "\"APPROVED\"",
+        "\"Draft\" copy \"2\"",
+        "  leading blanks",
+        "trailing tab\t",
+        " both ",
+        "\"",
+        "\"\"",
+        "\"open",
+        "close\"",
+        "",
+        "a \"middle\" quote",
+    };
+    IniFile file;
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        file.writeString("S", QStringLiteral("K%1").arg(i), values[i]);
+    }
+    IniFile reread;
+    reread.setContents(QString::fromUtf8(file.toBytes()));
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        SCOPED_TRACE(values[i].toStdString());
+        EXPECT_EQ(reread.readString("S", QStringLiteral("K%1").arg(i)), values[i]);
+    }
+    // Values that need no quotes are written as they are.
+    EXPECT_TRUE(file.toBytes().startsWith("[S]\nK0=plain\nK1=\"\"APPROVED\"\"\n"));
+}
+
+TEST(IniFile, PathsComeBackUncut) {
+    IniFile file;
+    const QString path = "/home/user/" + QString(300, u'p') + "/logo.png";
+    file.writeString("S", "ImgPath", path);
+    EXPECT_EQ(file.readPath("S", "ImgPath"), path);
+    EXPECT_EQ(file.readString("S", "ImgPath"), path.left(259));
+    EXPECT_EQ(file.readPath("S", "Missing", "/default"), "/default");
+}
+
+TEST(IniFile, RealsOfAnySizeRoundTrip) {
+    const double values[] = {1e70,
+                             -1e70,
+                             1.5e300,
+                             std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max(),
+                             123456789012.25};
+    IniFile file;
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        file.writeDouble("S", "D", v);
+        IniFile reread;
+        reread.setContents(QString::fromUtf8(file.toBytes()));
+        EXPECT_DOUBLE_EQ(reread.readDouble("S", "D", 1.0), v);
+    }
 }
 
 TEST(IniFile, AValueCannotBreakOutOfItsLine) {

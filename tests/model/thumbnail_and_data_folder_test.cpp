@@ -72,3 +72,13 @@ TEST(DataFolder, PathsLieUnderTheDocumentsFolder) {
     qputenv("XDG_CONFIG_HOME", oldConfig);
     EXPECT_EQ(standard, home.filePath("Documents/Quenby Software/Watermark/RunVar.ini"));
 }
+
+TEST(DataFolder, TheEnvironmentCanNameAnotherDataFolder) {
+    QTemporaryDir dir;
+    const QByteArray old = qgetenv(VELLORA_DATA_FOLDER_VARIABLE);
+    qputenv(VELLORA_DATA_FOLDER_VARIABLE, dir.filePath("demo/").toLocal8Bit());
+    const DataFolder data = DataFolder::standard();
+    qputenv(VELLORA_DATA_FOLDER_VARIABLE, old);
+    EXPECT_EQ(data.runVariablesFile(), dir.filePath("demo/RunVar.ini"));
+    EXPECT_EQ(data.imagesFolder(), dir.filePath("demo/Watermark_Images"));
+}

@@ -102,5 +102,8 @@ TEST(WatermarkData, NamesAreFoundAndMadeUniqueWithoutRegardToCase) {
     EXPECT_EQ(findByName(list, "Log"), -1);
     EXPECT_EQ(uniqueWatermarkName(list, "LOGO"), "LOGO(2)");
     EXPECT_EQ(uniqueWatermarkName(list, "Stamp"), "Stamp");
+    // The entry being edited keeps its own name, and may take a numbered name it already has.
+    EXPECT_EQ(uniqueWatermarkName(list, "logo", 1), "logo");
+    EXPECT_EQ(uniqueWatermarkName(list, "LOGO", 2), "LOGO(1)");
     EXPECT_EQ(list[1].pText->Name, "Logo");
 }

@@ -23,6 +23,34 @@ QStringList split(const char* list) {
     return QString::fromLatin1(list).split(u' ');
 }
 
+// One record of each kind, written to a file in sections 0 to 4 and read back.
+struct Records {
+    STextWM text;
+    SDateTimeWM dateTime;
+    SImageWM image;
+    SPDFWM pdf;
+    SShapeWM shape;
+};
+
+void expectRoundTrip(const Records& r, const QString& path) {
+    ASSERT_TRUE(WriteTextWM(r.text, "WatermarkList0", path));
+    ASSERT_TRUE(WriteDateTimeWM(r.dateTime, "WatermarkList1", path));
+    ASSERT_TRUE(WriteImageWM(r.image, "WatermarkList2", path));
+    ASSERT_TRUE(WritePDFWM(r.pdf, "WatermarkList3", path));
+    ASSERT_TRUE(WriteShapeWM(r.shape, "WatermarkList4", path));
+    Records back;
+    ReadTextWM(back.text, STextWM{}, "WatermarkList0", path);
+    ReadDateTimeWM(back.dateTime, SDateTimeWM{}, "WatermarkList1", path);
+    ReadImageWM(back.image, SImageWM{}, "WatermarkList2", path);
+    ReadPDFWM(back.pdf, SPDFWM{}, "WatermarkList3", path);
+    ReadShapeWM(back.shape, SShapeWM{}, "WatermarkList4", path);
+    EXPECT_EQ(back.text, r.text);
+    EXPECT_EQ(back.dateTime, r.dateTime);
+    EXPECT_EQ(back.image, r.image);
+    EXPECT_EQ(back.pdf, r.pdf);
+    EXPECT_EQ(back.shape, r.shape);
+}
+
 }  // namespace
 
 TEST(WatermarkKeyBlocks, NewTextRecordWritesTheExactKeyTexts) {
@@ -176,53 +204,43 @@ TEST(WatermarkKeyBlocks, PdfPasswordIsStoredScrambled) {
 
 TEST(WatermarkKeyBlocks, ChangedRecordsRoundTripThroughAFile) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("RunVar.ini");
+    Records r;
+    r.text.Name = "Draft";
+    r.text.TextShow = "Page %PageNumber% of %PageCount%";
+    r.text.CharClr = 0x00FF00;
+    r.text.Rotation = -45;
+    r.text.POffX = 12.5;
+    r.text.strTimeFormat = "hh:mm";
+    r.dateTime.Format = 3;
+    r.dateTime.PX = 36.25;
+    r.dateTime.PageLineStyle = 4;
+    r.image.ImgPath = "/home/u/Pictures/logo.png";
+    r.image.PWidth = 144.0;
+    r.image.TSClr = 0;
+    r.image.LinkSel = 2;
+    r.pdf.Path = "/srv/stamp.pdf";
+    r.pdf.Password = "pw";
+    r.pdf.arrRange = {3, 1, 2};
+    r.pdf.Right = 2.5;
+    r.shape.Type = 0;
+    r.shape.ArcRadius = 0.5;
+    r.shape.PageNum = "1,7,10-15,-1,-2";
+    expectRoundTrip(r, dir.filePath("RunVar.ini"));
+}
 
-    STextWM text;
-    text.Name = "Draft";
-    text.TextShow = "Page %PageNumber% of %PageCount%";
-    text.CharClr = 0x00FF00;
-    text.Rotation = -45;
-    text.POffX = 12.5;
-    text.strTimeFormat = "hh:mm";
-    SDateTimeWM dateTime;
-    dateTime.Format = 3;
-    dateTime.PX = 36.25;
-    dateTime.PageLineStyle = 4;
-    SImageWM image;
-    image.ImgPath = "/home/u/Pictures/logo.png";
-    image.PWidth = 144.0;
-    image.TSClr = 0;
-    image.LinkSel = 2;
-    SPDFWM pdf;
-    pdf.Path = "/srv/stamp.pdf";
-    pdf.Password = "pw";
-    pdf.arrRange = {3, 1, 2};
-    pdf.Right = 2.5;
-    SShapeWM shape;
-    shape.Type = 0;
-    shape.ArcRadius = 0.5;
-    shape.PageNum = "1,7,10-15,-1,-2";
-
-    ASSERT_TRUE(WriteTextWM(text, "WatermarkList0", path));
-    ASSERT_TRUE(WriteDateTimeWM(dateTime, "WatermarkList1", path));
-    ASSERT_TRUE(WriteImageWM(image, "WatermarkList2", path));
-    ASSERT_TRUE(WritePDFWM(pdf, "WatermarkList3", path));
-    ASSERT_TRUE(WriteShapeWM(shape, "WatermarkList4", path));
-
-    STextWM text2;
-    SDateTimeWM dateTime2;
-    SImageWM image2;
-    SPDFWM pdf2;
-    SShapeWM shape2;
-    ReadTextWM(text2, STextWM{}, "WatermarkList0", path);
-    ReadDateTimeWM(dateTime2, SDateTimeWM{}, "WatermarkList1", path);
-    ReadImageWM(image2, SImageWM{}, "WatermarkList2", path);
-    ReadPDFWM(pdf2, SPDFWM{}, "WatermarkList3", path);
-    ReadShapeWM(shape2, SShapeWM{}, "WatermarkList4", path);
-    EXPECT_EQ(text2, text);
-    EXPECT_EQ(dateTime2, dateTime);
-    EXPECT_EQ(image2, image);
-    EXPECT_EQ(pdf2, pdf);
-    EXPECT_EQ(shape2, shape);
+// Paths are never cut (a cut path names another file), and texts in quotes keep them.
+TEST(WatermarkKeyBlocks, LongPathsAndQuotedTextsRoundTrip) {
+    QTemporaryDir dir;
+    const QString longFolder = "/data/" + QString(140, u'a') + "/" + QString(140, u'b');
+    Records r;
+    r.text.Name = "\"APPROVED\"";
+    r.text.Text = "\"Draft\"";
+    r.text.TextShow = " padded ";
+    r.text.LinkPDFPath = longFolder + "/target.pdf";
+    r.dateTime.Text = "\"{MM}\" ";
+    r.image.ImgPath = longFolder + "/logo.png";
+    r.image.LinkPDFPath = longFolder + "/other.pdf";
+    r.pdf.Path = longFolder + "/stamp.pdf";
+    r.shape.LinkPDFPath = longFolder + "/shape-target.pdf";
+    expectRoundTrip(r, dir.filePath("RunVar.ini"));
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "model/file_bytes.h"
@@ -174,6 +175,65 @@ TEST(WatermarkListStore, DamagedOrMissingFilesLoadNothing) {
     writeBytes(path, "[Main]\nFileCount=2147483647\n[WatermarkList1]\nWMType=0\nWMName=X\n");
     ASSERT_TRUE(LoadWatermarks(list, path));  // returns at once despite the count
     EXPECT_EQ(namesOf(list), QStringList({"Kept", "X"}));
+}
+
+TEST(WatermarkListStore, LoadReadsOnlyTheSectionsPresent) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hostile.wlis");
+    struct Case {
+        const char* text;
+        QStringList names;
+    } const cases[] = {
+        {"[Main]\nFileCount=2147483647\n[WatermarkList2147483600]\nWMType=0\nWMName=Far\n"
+         "[WatermarkList0]\nWMType=4\nWMName=First\n",
+         {"First", "Far"}},
+        // Sections numbered FileCount or higher are left-overs, never read.
+        {"[Main]\nFileCount=2147483647\n[WatermarkList2147483647]\nWMType=0\nWMName=Last\n", {}},
+        {"[Main]\nFileCount=3\n[WatermarkList007]\nWMType=0\nWMName=Padded\n"
+         "[WatermarkList-1]\nWMType=0\nWMName=Negative\n[watermarklist2]\nWMType=0\nWMName=Case\n",
+         {"Case"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeBytes(path, c.text);
+        CWatermarkList list;
+        ASSERT_TRUE(LoadWatermarks(list, path));
+        EXPECT_EQ(namesOf(list), c.names);
+    }
+}
+
+// Each name is made unique with a few look-ups, not a walk over the list per candidate: a list
+// whose entries all share one name loads at once.
+TEST(WatermarkListStore, ManyEntriesOfOneNameLoadAsNumberedNames) {
+    constexpr int kEntries = 3000;
+    QByteArray text = "[Main]\nFileCount=" + QByteArray::number(kEntries) + "\n";
+    for (int i = 0; i < kEntries; ++i) {
+        text += "[WatermarkList" + QByteArray::number(i) + "]\nWMType=4\nWMName=X\n";
+    }
+    IniFile file;
+    file.setContents(QString::fromUtf8(text));
+    CWatermarkList list{entryOf(kTextKind, "x(2)", false)};
+    ASSERT_TRUE(LoadWatermarks(list, file));
+    ASSERT_EQ(list.size(), kEntries + 1);
+    EXPECT_EQ(list[1].WMName, "X");
+    EXPECT_EQ(list[2].WMName, "X(1)");
+    EXPECT_EQ(list[3].WMName, "X(3)");  // "x(2)" was there first
+    EXPECT_EQ(list[kEntries].WMName, "X(3000)");
+    QSet<QString> folded;
+    for (const CWatermarkData& entry : list) folded.insert(entry.WMName.toCaseFolded());
+    EXPECT_EQ(folded.size(), list.size());
+}
+
+TEST(WatermarkListStore, LongThumbnailPathsRoundTripUncut) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.wlis");
+    CWatermarkData entry = entryOf(kShapeKind, "Box", true);
+    entry.WMThumPath = "/" + QString(150, u't') + "/" + QString(150, u'u') + "/Box.bmp";
+    ASSERT_TRUE(SaveWatermarkList({entry}, path, false));
+    CWatermarkList back;
+    ASSERT_TRUE(LoadWatermarks(back, path));
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].WMThumPath, entry.WMThumPath);
 }
 
 TEST(WatermarkListStore, RelativePathsAreTakenFromTheListFilesFolder) {

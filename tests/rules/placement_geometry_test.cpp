@@ -269,6 +269,41 @@ TEST(PlacementText, TilesCoverThePageWithoutRunningAway) {
     }
 }
 
+// Gaps of nearly minus the text size once asked for hundreds of thousands of tiles per page.
+TEST(PlacementText, TilingStaysBoundedWhateverTheGaps) {
+    struct Case {
+        double gapX, gapY;
+        int rotation;
+    } const cases[] = {{5, -17.45, 0}, {-99.99, 5, 0}, {-99.99, -17.45, 0}, {-99.99, -17.45, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gapX << " " << c.gapY << " " << c.rotation);
+        TextLayoutInput in;
+        in.page = kPage;
+        in.margins = kTen;
+        in.textWidth = 100;
+        in.textHeight = 17.46;
+        in.tiled = true;
+        in.tileGapX = c.gapX;
+        in.tileGapY = c.gapY;
+        in.rotation = c.rotation;
+        const TextLayout l = layoutText(in);
+        ASSERT_GT(l.placements.size(), 0u);
+        EXPECT_LE(l.placements.size(), 20000u);
+        double highest = -1e9, lowest = 1e9;
+        int offPage = 0;
+        for (const auto& p : l.placements) {
+            offPage += p.bounds.right() < 0 || p.bounds.left > kPage.width || p.bounds.top < 0 ||
+                       p.bounds.bottom() > kPage.height;
+            highest = std::max(highest, p.bounds.top);
+            lowest = std::min(lowest, p.bounds.bottom());
+        }
+        EXPECT_EQ(offPage, 0);  // every tile drawn shows on the page
+        // The page is still covered from top to bottom.
+        EXPECT_GE(highest, kPage.height - 20);
+        EXPECT_LE(lowest, 20);
+    }
+}
+
 TEST(PlacementDateTime, PositionRuleAndFreePoint) {
     const Margins m{20, 30, 40, 50};
     const TextOrigin o0 = dateTimeTextOrigin(kPage, m, 0, 100, 20, 0, 0);

@@ -38,7 +38,8 @@ TEST(TextMacros, ExpandsDocumentInformationSignsAndDateTime) {
         {"%A %#d %B %Y, %#I:%M %p", "Saturday 5 March 2011, 9:04 AM"},
         // Macro names are case-sensitive; the subject macro is spelled "%Suject%" only.
         {"%title% %FILENAME% %Reg%", "%title% %FILENAME% %Reg%"},
-        {"%Subject%", "03ubject%"},
+        {"%Subject%", "%Subject%"},
+        {"%Subject%%S %Subject%", "%Subject%03 %Subject%"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(expandTextMacros(c.text, sampleInputs(), kNow), c.expected)

@@ -73,3 +73,33 @@ TEST(Settings, FtpPasswordNeverStandsInClearInTheFile) {
     LoadSettings(back, file);
     EXPECT_EQ(back.SetFTPPassword, settings.SetFTPPassword);  // any character survives
 }
+
+// Another copy of the program keeps the FTP password in clear; it is read as it stands and
+// survives the next save (which stores it scrambled).
+TEST(Settings, FtpPasswordWrittenInClearIsKept) {
+    for (const char* stored : {"s3cret!", "Passw0rd", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
+        SCOPED_TRACE(stored);
+        IniFile file;
+        file.setContents(QStringLiteral("[Setting]\nSetFTPPassword=") + QLatin1String(stored) +
+                         QStringLiteral("\n"));
+        SSetting loaded;
+        LoadSettings(loaded, file);
+        EXPECT_EQ(loaded.SetFTPPassword, QLatin1String(stored));
+        SaveSettings(loaded, file);
+        SSetting again;
+        LoadSettings(again, file);
+        EXPECT_EQ(again.SetFTPPassword, QLatin1String(stored));
+    }
+}
+
+TEST(Settings, LongFolderAndProgramPathsRoundTripUncut) {
+    IniFile file;
+    SSetting settings;
+    settings.SetGlPagePath = "/backups/" + QString(300, u'b');
+    settings.SetPrPDFAss = "/opt/" + QString(300, u'p') + "/print-pdf";
+    SaveSettings(settings, file);
+    SSetting back;
+    LoadSettings(back, file);
+    EXPECT_EQ(back.SetGlPagePath, settings.SetGlPagePath);
+    EXPECT_EQ(back.SetPrPDFAss, settings.SetPrPDFAss);
+}

@@ -1,4 +1,4 @@
-#include "rules/page_plan.h"
+#include "engine/page_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <atomic>
+
+#include "documents/pdf_documents_data.h"
+
+namespace vellora {
+
+// What one addition of documents brings, in order: files enter by the rules of AddPdfToList (as
+// dropped files when fromDrop), folders are searched for files matching the filter (with their
+// subfolders when asked) and each file found enters the same way.
+struct DocumentAddRequest {
+    QStringList paths;
+    bool fromDrop = false;
+    QString filter = QStringLiteral("*.pdf");
+    bool includeSubfolders = true;
+};
+
+// Analyses the files of a request on its own thread, so that the window never waits for a PDF
+// file. Documents the list already holds (`present`, taken when the worker is made) are not
+// opened again. Each folder searched and each file found is reported with progress() (queued to
+// receivers on other threads); the records are taken once the thread has finished, so the
+// caller's list is only ever changed on the caller's thread.
+class DocumentAddWorker : public QThread {
+    Q_OBJECT
+  public:
+    DocumentAddWorker(DocumentAddRequest request, const CPDFDocmentsList& present,
+                      QObject* parent = nullptr);
+
+    // Asks the worker to stop after the file it is reading; safe from any thread.
+    void requestStop() { stop_.store(true); }
+    bool stopRequested() const { return stop_.load(); }
+
+    // The new records in the order found; valid after finished().
+    const CPDFDocmentsList& found() const { return found_; }
+
+  signals:
+    void progress(const QString& path);
+
+  protected:
+    void run() override;
+
+  private:
+    void addFile(const QString& path, bool fromDrop);
+
+    const DocumentAddRequest request_;
+    QSet<QString> present_;
+    CPDFDocmentsList found_;
+    std::atomic<bool> stop_{false};
+};
+
+}  // namespace vellora

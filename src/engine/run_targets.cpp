@@ -1,0 +1,86 @@
+#include "engine/run_targets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include "engine/output_names.h"
+
+namespace vellora {
+
+namespace {
+
+QString pathKey(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded();
+}
+
+// The paths a run has handed out so far.
+class ClaimedPaths {
+  public:
+    void claim(const QString& path) { m_claimed.insert(pathKey(path)); }
+    bool isTaken(const QString& path, const QString& ownSource = QString()) const {
+        const QString key = pathKey(path);
+        return m_claimed.contains(key) && (ownSource.isEmpty() || key != pathKey(ownSource));
+    }
+    // `path`, numbered when it is taken; the result is claimed.
+    QString claimFree(const QString& path, const QString& ownSource = QString()) {
+        QString free = path;
+        for (int n = 1; isTaken(free, ownSource); ++n) free = numberedPath(path, n);
+        claim(free);
+        return free;
+    }
+
+  private:
+    QSet<QString> m_claimed;
+};
+
+QString saveAsPath(const RunParameters& parameters, const QStringList& fileNames, int index) {
+    if (!parameters.saveAsFolder.isEmpty()) {
+        return saveAsFolderTarget(parameters.saveAsFolder, fileNames, index);
+    }
+    if (!parameters.saveAsPath.isEmpty()) {
+        return saveAsTarget(parameters.saveAsPath, fileNames, index);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
+                                            const RunParameters& parameters) {
+    const SSetting& s = parameters.settings;
+    QStringList fileNames;
+    ClaimedPaths claimed;
+    for (const CPDFDocmentsData& d : documents) {
+        fileNames.append(d.FileName);
+        claimed.claim(d.FilePath);
+    }
+    std::vector<DocumentTargets> targets(documents.size());
+    for (int i = 0; i < documents.size(); ++i) {
+        const CPDFDocmentsData& d = documents.at(i);
+        DocumentTargets& t = targets[i];
+        t.backUp = s.SetGlblBkFile != 0;
+        // Without a backup folder there is no place for the copy (never the current folder).
+        if (t.backUp && !(s.SetGlBkRadio == 1 && s.SetGlPagePath.trimmed().isEmpty())) {
+            t.backupPath = claimed.claimFree(s.SetGlBkRadio == 1
+                                                 ? backupInFolderPath(s.SetGlPagePath, d.FileName)
+                                                 : backupBesidePath(d.FilePath));
+        }
+        switch (parameters.mode) {
+            case RunMode::Save:
+            case RunMode::SaveAndPrint:
+                t.outputPath = d.FilePath;
+                break;
+            case RunMode::SaveAs: {
+                const QString wanted = saveAsPath(parameters, fileNames, i);
+                if (!wanted.isEmpty()) t.outputPath = claimed.claimFree(wanted, d.FilePath);
+                break;
+            }
+            case RunMode::Print:
+                break;
+        }
+    }
+    return targets;
+}
+
+}  // namespace vellora

@@ -1,0 +1,92 @@
+#include "pdflib/pdf_opening.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "pdflib/buffered_file_source.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QUtil.hh>
+
+#include <exception>
+
+namespace vellora {
+
+namespace {
+
+OpenedPdf failure(int code, const QString& text) {
+    OpenedPdf result;
+    result.errorCode = code;
+    result.errorText = text;
+    return result;
+}
+
+// qpdf prefixes its messages with the file name and offset; the message itself is the reason.
+QString reasonOf(const QPDFExc& error) {
+    const std::string message = error.getMessageDetail();
+    return QString::fromStdString(message.empty() ? std::string(error.what()) : message);
+}
+
+}  // namespace
+
+std::vector<std::string> pdfPasswordCandidates(const QString& password) {
+    std::vector<std::string> candidates{password.toStdString()};
+    bool ascii = true;
+    for (QChar c : password) ascii = ascii && c.unicode() < 0x80;
+    if (!ascii) {
+        std::string pdfDoc;
+        if (QUtil::utf8_to_pdf_doc(candidates.front(), pdfDoc) && pdfDoc != candidates.front())
+            candidates.push_back(pdfDoc);
+    }
+    return candidates;
+}
+
+OpenedPdf openPdfFile(const QString& path, const QString& password) {
+    const QFileInfo info(path);
+    if (!info.exists()) return failure(kUnreadableFileError, QStringLiteral("File not found"));
+    if (!info.isFile()) return failure(kUnreadableFileError, QStringLiteral("Not a file"));
+    if (!info.isReadable()) {
+        return failure(kUnreadableFileError, QStringLiteral("Permission denied"));
+    }
+
+    const std::string fileName = QFile::encodeName(path).toStdString();
+    QString passwordError;
+    for (const std::string& candidate : pdfPasswordCandidates(password)) {
+        std::shared_ptr<InputSource> source;
+        try {
+            // Buffered: qpdf reads the cross-reference table a line at a time, and through stdio
+            // every line costs a seek and a read.
+            source = std::make_shared<BufferedFileSource>(fileName);
+        } catch (const std::exception& error) {
+            return failure(kUnreadableFileError, QStringLiteral("Cannot read the file: %1")
+                                                     .arg(QString::fromLocal8Bit(error.what())));
+        }
+        try {
+            auto pdf = std::make_shared<QPDF>();
+            pdf->setSuppressWarnings(true);
+            pdf->processInputSource(source, candidate.c_str());
+            OpenedPdf opened;
+            opened.pdf = std::move(pdf);
+            return opened;
+        } catch (const QPDFExc& error) {
+            if (error.getErrorCode() == qpdf_e_system) {
+                return failure(kUnreadableFileError,
+                               QStringLiteral("Cannot read the file: %1").arg(reasonOf(error)));
+            }
+            if (error.getErrorCode() != qpdf_e_password) {
+                return failure(
+                    kUnreadableFileError,
+                    QStringLiteral("Damaged or not a PDF file: %1").arg(reasonOf(error)));
+            }
+            passwordError = password.isEmpty() ? QStringLiteral("A password is needed")
+                                               : QStringLiteral("Wrong password");
+        } catch (const std::exception& error) {
+            return failure(kUnreadableFileError, QStringLiteral("Damaged or not a PDF file: %1")
+                                                     .arg(QString::fromLocal8Bit(error.what())));
+        }
+    }
+    return failure(kPasswordNeededError, passwordError);
+}
+
+}  // namespace vellora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QDialogButtonBox;
+class QLineEdit;
+
+namespace vellora::ui {
+
+// "Password": asks for the password of a protected document. OK hands the typed text to the
+// check, which runs on a worker thread (opening a large file must not hold up the window); a
+// password the check refuses empties the field and the dialog stays until the right one is
+// typed or the user cancels. The text is never shown.
+class PasswordDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // Called on a worker thread with the typed password; true when it opens the document.
+    using Check = std::function<bool(const QString& password)>;
+
+    explicit PasswordDialog(Check check, QWidget* parent = nullptr);
+    ~PasswordDialog() override;
+
+    // The accepted password (after exec() returned Accepted).
+    QString password() const;
+    bool isChecking() const { return checking_; }
+
+  public slots:
+    void accept() override;
+    void reject() override;
+
+  private:
+    void checkFinished(bool accepted);
+
+    Check check_;
+    QLineEdit* field_;
+    QDialogButtonBox* buttons_;
+    bool checking_ = false;
+};
+
+}  // namespace vellora::ui

@@ -1,0 +1,71 @@
+#include "ui/editors/date_time_watermark_editor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "ui/editors/date_time_border_page.h"
+#include "ui/editors/date_time_general_page.h"
+#include "ui/editors/page_range_edit.h"
+#include "ui/editors/range_page.h"
+
+namespace vellora::ui {
+
+namespace {
+
+constexpr int kGeneralTab = 0;
+constexpr int kRangeTab = 1;
+
+}  // namespace
+
+DateTimeWatermarkEditor::DateTimeWatermarkEditor(const CWatermarkData& entry,
+                                                 const CWatermarkList& list, int editIndex,
+                                                 PreviewService* previews, QWidget* parent)
+    : WatermarkEditor(kDateTimeKind,
+                      tr("Dynamic Datetime watermark - (Dynamic datetime watermark)"), entry, list,
+                      editIndex, previews, parent),
+      m_general(new DateTimeGeneralPage),
+      m_range(new RangePage({tr("All pages"), {tr("Example: 1,2,3-5,-1")}})),
+      m_border(new DateTimeBorderPage) {
+    addPage(m_general, tr("General"));
+    addPage(m_range, tr("Range"));
+    addPage(m_border, tr("Border"));
+
+    SDateTimeWM& r = record();
+    m_general->load(r);
+    m_range->load(pageSelectionOf(r));
+    m_border->load(r);
+    m_general->store(r);
+
+    connect(m_general, &DateTimeGeneralPage::changed, this, [this] {
+        m_general->store(record());
+        recordChanged();
+    });
+    connect(m_range, &RangePage::changed, this, [this] {
+        storePageSelection(m_range->value(pageSelectionOf(record())), record());
+        recordChanged();
+    });
+    connect(m_border, &DateTimeBorderPage::changed, this, [this] {
+        m_border->store(record());
+        recordChanged();
+    });
+    recordChanged();
+}
+
+SDateTimeWM& DateTimeWatermarkEditor::record() {
+    return *entry().pDateTime;
+}
+
+bool DateTimeWatermarkEditor::checkAndStore() {
+    SDateTimeWM& r = record();
+    m_general->store(r);
+    storePageSelection(m_range->value(pageSelectionOf(r)), r);
+    m_border->store(r);
+    entry().setName(r.Name);
+    if (!checkName(m_general->nameEdit(), kGeneralTab)) return false;
+    if (r.Text.trimmed().isEmpty()) {
+        return refuse(kGeneralTab, m_general->formatList(), tr("Please enter Format."));
+    }
+    return checkPageList(r.PageOnSel, r.PageNum, kRangeTab, m_range->listEdit());
+}
+
+}  // namespace vellora::ui

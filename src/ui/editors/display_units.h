@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "ui/editors/number_text.h"
+
+namespace vellora::ui {
+
+// The display units of lengths in the editors, as stored in Units.
+enum DisplayUnit { kInches = 0, kMillimeters = 1, kPoints = 2 };
+
+// What a unit means for the editors: the nominal page size in the unit (margin spins go up to it,
+// percentages refer to it) and the points per unit (2.83 per millimetre, not 72 / 25.4).
+struct UnitMetrics {
+    int maxX = 9;
+    int maxY = 12;
+    double pointsPerUnit = 72.0;
+};
+
+// An unknown unit counts as inches.
+UnitMetrics unitMetrics(int unit);
+
+// "Inches", "Millimeters", "Points".
+const QStringList& unitNames();
+
+// Lengths in points are shown and typed as whole numbers, the others with two decimals.
+NumberMode lengthMode(int unit, bool canBeNegative);
+
+// A length as shown in one unit, shown in another: inches to millimetres by 25.44, to points by
+// 72; millimetres to points by 2.83; points are read as whole numbers. Whole numbers are rounded.
+QString convertLengthText(const QString& text, int fromUnit, int toUnit);
+
+// A margin as a whole percentage of the nominal page length, and back in the unit.
+int percentOfLength(double value, int pageLength);
+QString lengthFromPercentText(double percent, int pageLength, int unit);
+
+// The points the engine uses for a shown length or margin.
+double lengthPoints(double value, int unit);
+double marginPoints(double value, bool percent, int pageLength, int unit);
+
+}  // namespace vellora::ui

@@ -1,0 +1,61 @@
+#include "ui/editors/editor_preview.h"
+
+#include <QPainter>
+
+namespace vellora::ui {
+
+namespace {
+
+// Room around the page for its shadow.
+constexpr int kShadow = 6;
+constexpr int kMargin = 10;
+// An A4 page, 595 x 842 points.
+constexpr double kPageRatio = 842.0 / 595.0;
+
+}  // namespace
+
+EditorPreview::EditorPreview(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    setAccessibleName(tr("Preview"));
+    setMinimumSize(sizeHint() / 2);
+}
+
+QSize EditorPreview::sizeHint() const {
+    const int width = 240;
+    return {width + 2 * kMargin + kShadow, int(width * kPageRatio) + 2 * kMargin + kShadow};
+}
+
+QRect EditorPreview::pageArea() const {
+    const QRect room = rect().adjusted(kMargin, kMargin, -kMargin - kShadow, -kMargin - kShadow);
+    int width = room.width();
+    int height = int(width * kPageRatio);
+    if (height > room.height()) {
+        height = room.height();
+        width = int(height / kPageRatio);
+    }
+    return {room.left() + (room.width() - width) / 2, room.top(), width, height};
+}
+
+QSize EditorPreview::pictureSize() const {
+    return (QSizeF(pageArea().size()) * devicePixelRatioF()).toSize();
+}
+
+void EditorPreview::setPicture(const QImage& picture) {
+    m_picture = picture;
+    update();
+}
+
+void EditorPreview::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect page = pageArea();
+    painter.fillRect(page.translated(kShadow, kShadow), QColor(0x5F, 0x6B, 0x7A, 90));
+    painter.fillRect(page, Qt::white);
+    if (!m_picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(page, m_picture);
+    }
+    painter.setPen(QColor(125, 125, 125));
+    painter.drawRect(page.adjusted(0, 0, -1, -1));
+}
+
+}  // namespace vellora::ui

@@ -1,0 +1,33 @@
+#include "ui/editors/font_size.h"
+
+#include <algorithm>
+
+#include "ui/editors/number_spin.h"
+#include "ui/editors/typed_limits.h"
+
+namespace vellora::ui {
+
+namespace {
+
+constexpr int kSmallest = 1;
+constexpr int kLargest = 100;
+constexpr int kDefault = 24;
+
+}  // namespace
+
+void setUpFontSize(NumberSpin* spin) {
+    spin->edit()->setMode(NumberMode::UnsignedWhole);
+    spin->edit()->setDefaultValue(kDefault);
+    spin->setRange(kSmallest, kLargest);
+}
+
+bool clampFontSize(NumberSpin* spin) {
+    return holdTypedValue(spin->edit(), kSmallest, kLargest);
+}
+
+int fontSizeOf(const NumberSpin* spin) {
+    if (spin->edit()->text().trimmed().isEmpty()) return kDefault;
+    return std::clamp(spin->edit()->wholeValue(), kSmallest, kLargest);
+}
+
+}  // namespace vellora::ui

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vellora::ui {
+
+class NumberEdit;
+
+// Rewrites a typed value beyond low or high as that bound (a whole number); an empty or unfinished
+// text is left for the edit to finish when it is left. True when the text was rewritten.
+bool holdTypedValue(NumberEdit* edit, int low, int high);
+
+}  // namespace vellora::ui

@@ -1,0 +1,141 @@
+#include "ui/editors/watermark_editor.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/common/message_boxes.h"
+#include "ui/editors/editor_preview.h"
+#include "ui/editors/leave_checked_edit.h"
+#include "ui/editors/links_page.h"
+#include "ui/editors/page_range_edit.h"
+#include "ui/editors/range_page.h"
+
+namespace vellora::ui {
+
+namespace {
+
+bool hasRecordOfKind(const CWatermarkData& e, int kind) {
+    switch (kind) {
+        case kTextKind:
+            return e.pText != nullptr;
+        case kDateTimeKind:
+            return e.pDateTime != nullptr;
+        case kImageKind:
+            return e.pImage != nullptr;
+        case kPdfKind:
+            return e.pPDF != nullptr;
+        case kShapeKind:
+            return e.pShape != nullptr;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+WatermarkEditor::WatermarkEditor(int kind, const QString& title, const CWatermarkData& entry,
+                                 const CWatermarkList& list, int editIndex,
+                                 PreviewService* previews, QWidget* parent)
+    : QDialog(parent),
+      m_entry(entry),
+      m_list(list),
+      m_editIndex(editIndex),
+      m_previews(previews),
+      m_tabs(new QTabWidget),
+      m_preview(new EditorPreview),
+      m_topSlot(new QWidget) {
+    setWindowTitle(title);
+    if (m_entry.WMType != kind || !hasRecordOfKind(m_entry, kind)) m_entry.SetType(kind);
+    m_entry.setName(uniqueWatermarkName(m_list, m_entry.recordName(), m_editIndex));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &WatermarkEditor::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &WatermarkEditor::reject);
+
+    auto* topLayout = new QVBoxLayout(m_topSlot);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_topSlot);
+    left->addWidget(m_tabs, 1);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addWidget(m_preview);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addWidget(buttons);
+}
+
+WatermarkEditor::~WatermarkEditor() = default;
+
+CWatermarkData WatermarkEditor::editedEntry() const {
+    CWatermarkData out = m_entry;
+    out.WMName = out.recordName();
+    return out;
+}
+
+void WatermarkEditor::setTopArea(QWidget* top) {
+    m_topSlot->layout()->addWidget(top);
+}
+
+int WatermarkEditor::addPage(QWidget* page, const QString& label) {
+    return m_tabs->addTab(page, label);
+}
+
+void WatermarkEditor::recordChanged() {
+    if (m_previewPending) return;
+    m_previewPending = true;
+    QTimer::singleShot(0, this, &WatermarkEditor::requestPreview);
+}
+
+void WatermarkEditor::requestPreview() {
+    m_previewPending = false;
+}
+
+void WatermarkEditor::accept() {
+    // An edit left for OK (or not left, with Enter) is checked first, as leaving it would.
+    if (!confirmEdits(this)) return;
+    if (!checkAndStore()) return;
+    QDialog::accept();
+}
+
+bool WatermarkEditor::refuse(int tab, QWidget* focus, const QString& message) {
+    if (tab >= 0) m_tabs->setCurrentIndex(tab);
+    warn(this, message);
+    activateWindow();
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool WatermarkEditor::checkName(QLineEdit* nameEdit, int tab) {
+    const QString name = nameEdit->text().trimmed();
+    if (name.isEmpty()) return refuse(tab, nameEdit, refusals::kNoName);
+    const int found = findByName(m_list, name);
+    if (found != -1 && found != m_editIndex) return refuse(tab, nameEdit, refusals::kNameTaken);
+    return true;
+}
+
+bool WatermarkEditor::checkPageList(int onList, const QString& list, int tab, QWidget* listEdit) {
+    if (onList == 1 && list.trimmed().isEmpty()) {
+        return refuse(tab, listEdit, refusals::kNoPageList);
+    }
+    return true;
+}
+
+bool WatermarkEditor::checkLinkAndRange(const LinkSettings& link, LinksPage* links, int linksTab,
+                                        const PageSelection& pages, RangePage* range,
+                                        int rangeTab) {
+    if (link.apply && link.kind == 0 && link.web.trimmed().isEmpty()) {
+        return refuse(linksTab, links->urlEdit(), refusals::kNoUrl);
+    }
+    if (link.apply && link.kind == 2 && link.pdfPath.trimmed().isEmpty()) {
+        return refuse(linksTab, links->pathEdit(), refusals::kNoPdf);
+    }
+    return checkPageList(pages.onList, pages.list, rangeTab, range->listEdit());
+}
+
+}  // namespace vellora::ui

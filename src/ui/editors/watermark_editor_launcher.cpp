@@ -1,0 +1,36 @@
+#include "ui/editors/watermark_editor_launcher.h"
+
+#include <memory>
+
+#include "ui/editors/date_time_watermark_editor.h"
+#include "ui/editors/text_watermark_editor.h"
+
+namespace vellora::ui {
+
+namespace {
+
+std::unique_ptr<WatermarkEditor> editorFor(QWidget* parent, const CWatermarkData& entry,
+                                           const CWatermarkList& list, int editIndex,
+                                           PreviewService* previews) {
+    switch (entry.WMType) {
+        case kTextKind:
+            return std::make_unique<TextWatermarkEditor>(entry, list, editIndex, previews, parent);
+        case kDateTimeKind:
+            return std::make_unique<DateTimeWatermarkEditor>(entry, list, editIndex, previews,
+                                                             parent);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+std::optional<EditedWatermark> editWatermark(QWidget* parent, const CWatermarkData& entry,
+                                             const CWatermarkList& list, int editIndex,
+                                             PreviewService& previews) {
+    std::unique_ptr<WatermarkEditor> editor = editorFor(parent, entry, list, editIndex, &previews);
+    if (!editor || editor->exec() != QDialog::Accepted) return std::nullopt;
+    return EditedWatermark{editor->editedEntry(), editor->thumbPath()};
+}
+
+}  // namespace vellora::ui

@@ -1,0 +1,140 @@
+#include "ui/shell/action_runner.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "engine/page_plan.h"
+#include "ui/common/message_boxes.h"
+#include "ui/shell/batch_run_dialog.h"
+#include "ui/shell/file_manager.h"
+#include "ui/shell/web_addresses.h"
+
+namespace vellora::ui {
+
+namespace {
+
+const QString kAskWithBackup = QStringLiteral("Do you want to add watermark on the source file?");
+const QString kAskWithoutBackup = QStringLiteral(
+    "Do you want to add watermark on the source file without backup?\n\n"
+    "You can set the backup options in Settings.");
+const QString kFinishedOpenFolder = QStringLiteral(
+    "Add Wartermark to PDF documents finished.\n\nDo you want to open the directory?");
+const QString kPrintFinished = QStringLiteral("Print PDFs finished.");
+const QString kUserCancelled = QStringLiteral("User cancel the process!");
+
+}  // namespace
+
+ActionRunner::ActionRunner(QWidget* window, CPDFDocmentsList& documents,
+                           const CWatermarkList& watermarks, const SSetting& settings)
+    : QObject(window),
+      m_window(window),
+      m_documents(documents),
+      m_watermarks(watermarks),
+      m_settings(settings) {}
+
+void ActionRunner::start(int code) {
+    buildPagePlans(m_documents, m_settings, m_watermarks);
+    m_lastAction = code;
+    emit lastActionChanged(code);
+
+    RunParameters parameters;
+    parameters.mode = static_cast<RunMode>(code);
+    parameters.settings = m_settings;
+    switch (code) {
+        case kActionAddWatermark:
+            if (!confirmAddWatermark()) return;
+            break;
+        case kActionSaveAs: {
+            const std::optional<QString> path = askSaveAsPath();
+            if (!path) return;
+            parameters.saveAsPath = *path;
+            break;
+        }
+        case kActionPrintOnly:
+        case kActionAddAndPrint:
+            if (!askPrintOptions(parameters)) return;
+            break;
+        default:
+            return;
+    }
+
+    BatchRunDialog dialog(m_documents, m_watermarks, parameters, m_window);
+    connect(&dialog, &BatchRunDialog::runStarted, this, &ActionRunner::runStarted);
+    connect(&dialog, &BatchRunDialog::documentStarted, this, &ActionRunner::documentStarted);
+    connect(&dialog, &BatchRunDialog::documentFinished, this, &ActionRunner::documentFinished);
+    dialog.exec();
+
+    const RunResults results = dialog.results();
+    if (results.cancelled) {
+        inform(m_window, kUserCancelled);
+        return;
+    }
+    openResults(code, results, parameters, dialog.documentResults());
+}
+
+bool ActionRunner::confirmAddWatermark() {
+    return askYesNo(m_window, m_settings.SetGlblBkFile ? kAskWithBackup : kAskWithoutBackup);
+}
+
+std::optional<QString> ActionRunner::askSaveAsPath() {
+    QFileDialog dialog(m_window);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("All Flies (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+bool ActionRunner::askPrintOptions(RunParameters& parameters) {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, m_window);
+    dialog.setMinMax(1, 5000);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    parameters.printer = printer.printerName();
+    parameters.copies = printer.copyCount();
+    parameters.collate = printer.collateCopies();
+    if (printer.printRange() == QPrinter::PageRange) {
+        parameters.firstPage = printer.fromPage();
+        parameters.lastPage = printer.toPage();
+    }
+    return true;
+}
+
+void ActionRunner::openResults(int code, const RunResults& results, const RunParameters& parameters,
+                               const std::vector<DocumentResult>& outcomes) {
+    if (code == kActionPrintOnly) {
+        QMessageBox box(QMessageBox::Question, kProgramCaption, kPrintFinished, QMessageBox::Ok,
+                        m_window);
+        box.exec();
+        return;
+    }
+    if (!askYesNo(m_window, kFinishedOpenFolder)) return;
+    if (code != kActionSaveAs) {
+        if (!m_documents.isEmpty()) showInFileManager({m_documents.first().FilePath});
+        return;
+    }
+    if (results.succeeded > 1) {
+        openLocalFile(QFileInfo(parameters.saveAsPath).absolutePath());
+        return;
+    }
+    // The file written, which may carry ".pdf" appended to the name that was typed.
+    QString written = parameters.saveAsPath;
+    for (const DocumentResult& outcome : outcomes) {
+        if (!outcome.outputPath.isEmpty()) {
+            written = outcome.outputPath;
+            break;
+        }
+    }
+    showInFileManager({written});
+}
+
+}  // namespace vellora::ui

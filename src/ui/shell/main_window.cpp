@@ -1,0 +1,334 @@
+#include "ui/shell/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "documents/add_pdf_to_list.h"
+#include "documents/document_list_file.h"
+#include "model/file_extension.h"
+#include "model/watermark_list_store.h"
+#include "shell/installed_data_file.h"
+#include "shell/run_variables_file.h"
+#include "shell/window_placement.h"
+#include "ui/common/message_boxes.h"
+#include "ui/shell/about_dialog.h"
+#include "ui/shell/action_runner.h"
+#include "ui/shell/banded_splitter.h"
+#include "ui/shell/program_icon.h"
+#include "ui/shell/web_addresses.h"
+
+namespace vellora::ui {
+
+namespace {
+
+const QString kCannotRun =
+    QStringLiteral("Please add the PDF documents and select the watermars at first.");
+const QString kAskQuit = QStringLiteral("Are you sure you want to quit the program?");
+const QString kTrayToolTip = QStringLiteral("Tessary\nCheck here to return!");
+const QString kListFilter = QStringLiteral("PDF List Flies (*.lis)");
+
+// The row divider moves only while the pointer is this far down the splitter.
+constexpr int kDividerBandTop = 150;
+constexpr int kDividerBandBottom = 250;
+
+QString actionPicture(int code) {
+    switch (code) {
+        case kActionSaveAs:
+            return QStringLiteral(":/shell/save-as.svg");
+        case kActionPrintOnly:
+            return QStringLiteral(":/shell/print-only.svg");
+        case kActionAddAndPrint:
+            return QStringLiteral(":/shell/watermark-and-print.svg");
+        default:
+            return QStringLiteral(":/shell/add-watermark.svg");
+    }
+}
+
+QAction* makeAction(QObject* owner, const QString& text, const QString& toolTip = {}) {
+    auto* action = new QAction(text, owner);
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));
+    action->setToolTip(toolTip.isEmpty() ? plain : toolTip);
+    action->setStatusTip(action->toolTip());
+    return action;
+}
+
+// The file dialog of Import List and Export List; an empty path when cancelled.
+QString askListFile(QWidget* parent, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    const bool saving = mode == QFileDialog::AcceptSave;
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(kListFilter);
+    dialog.setDefaultSuffix(QStringLiteral("lis"));
+    if (saving) dialog.selectFile(QStringLiteral("New PDFFile List.lis"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
+    : QMainWindow(parent), m_dataFolder(dataFolder) {
+    setWindowTitle(kProgramCaption);
+    setWindowIcon(programIcon());
+    setMinimumSize(700, 550);
+    setAcceptDrops(false);
+
+    m_dataFolder.ensureCreated();
+    LoadSettings(m_settings, m_dataFolder.runVariablesFile());
+    LoadWatermarks(m_watermarks, m_dataFolder.runVariablesFile());
+
+    m_actions = new ActionRunner(this, m_documents, m_watermarks, m_settings);
+    connect(m_actions, &ActionRunner::lastActionChanged, this, &MainWindow::showRunPicture);
+    connect(m_actions, &ActionRunner::runStarted, this, &MainWindow::documentsChanged);
+    connect(m_actions, &ActionRunner::documentFinished, this, &MainWindow::documentsChanged);
+
+    m_splitter = new BandedSplitter(kDividerBandTop, kDividerBandBottom, this);
+    setCentralWidget(m_splitter);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    listsChanged();
+}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::hasDocuments() const {
+    return !m_documents.isEmpty();
+}
+
+bool MainWindow::hasCheckedWatermark() const {
+    for (const CWatermarkData& w : m_watermarks) {
+        if (w.WMOnCheck) return true;
+    }
+    return false;
+}
+
+int MainWindow::lastAction() const {
+    return m_actions->lastAction();
+}
+
+void MainWindow::createActions() {
+    m_addWatermark = makeAction(this, QStringLiteral("Add Watermark"));
+    m_saveAs = makeAction(this, QStringLiteral("Add Watermark and Save As"));
+    m_printOnly = makeAction(this, QStringLiteral("Add Watermark (Print Only)"));
+    m_addAndPrint = makeAction(this, QStringLiteral("Add Watermark and Print"));
+    const QList<std::pair<QAction*, int>> runs{{m_addWatermark, kActionAddWatermark},
+                                               {m_saveAs, kActionSaveAs},
+                                               {m_printOnly, kActionPrintOnly},
+                                               {m_addAndPrint, kActionAddAndPrint}};
+    for (const auto& [action, code] : runs) {
+        action->setIcon(QIcon(actionPicture(code)));
+        connect(action, &QAction::triggered, this, [this, code = code] { m_actions->start(code); });
+    }
+
+    m_run = makeAction(this, QStringLiteral("Run..."));
+    m_run->setIcon(QIcon(actionPicture(kActionAddWatermark)));
+    connect(m_run, &QAction::triggered, this, &MainWindow::runLastAction);
+
+    m_importList = makeAction(this, QStringLiteral("Import List"));
+    connect(m_importList, &QAction::triggered, this, &MainWindow::importList);
+    m_exportList = makeAction(this, QStringLiteral("Export List"));
+    connect(m_exportList, &QAction::triggered, this, &MainWindow::exportList);
+    m_exit = makeAction(this, QStringLiteral("Exit"));
+    m_exit->setShortcut(QKeySequence::Quit);
+    connect(m_exit, &QAction::triggered, this, &QWidget::close);
+
+    m_help = makeAction(this, QStringLiteral("Help"));
+    m_help->setIcon(QIcon(QStringLiteral(":/shell/help.svg")));
+    m_help->setShortcut(QKeySequence::HelpContents);
+    connect(m_help, &QAction::triggered, this, &MainWindow::openHelp);
+    m_webSite = makeAction(this, QStringLiteral("Web Site"));
+    connect(m_webSite, &QAction::triggered, this, [] { openUrl(kWebSite); });
+    m_supportPage = makeAction(this, QStringLiteral("Support Page"));
+    connect(m_supportPage, &QAction::triggered, this, [] { openUrl(kSupportPage); });
+    m_supportEmail = makeAction(this, QStringLiteral("Support E-mail"));
+    connect(m_supportEmail, &QAction::triggered, this,
+            [] { openUrl(QStringLiteral("mailto:") + kSupportEmail); });
+    m_about = makeAction(this, QStringLiteral("About..."));
+    connect(m_about, &QAction::triggered, this, [this] {
+        AboutDialog about(this);
+        about.exec();
+    });
+}
+
+void MainWindow::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(m_importList);
+    file->addAction(m_exportList);
+    file->addSeparator();
+    file->addAction(m_exit);
+
+    QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
+    action->addActions({m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint});
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(m_help);
+    help->addSeparator();
+    help->addActions({m_webSite, m_supportPage, m_supportEmail});
+    help->addSeparator();
+    help->addAction(m_about);
+}
+
+void MainWindow::createToolBar() {
+    QToolBar* bar = new QToolBar(QStringLiteral("Main tool bar"), this);
+    bar->setObjectName(QStringLiteral("mainToolBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(24, 24));
+    addToolBar(Qt::BottomToolBarArea, bar);
+
+    m_runButton = new QToolButton(bar);
+    m_runButton->setDefaultAction(m_run);
+    m_runButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_runButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* runMenu = new QMenu(QStringLiteral("Action"), m_runButton);
+    runMenu->addActions({m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint});
+    m_runButton->setMenu(runMenu);
+    m_runButton->setAccessibleName(QStringLiteral("Run..."));
+
+    bar->addWidget(m_runButton);
+    bar->addSeparator();
+    bar->addAction(m_help);
+}
+
+void MainWindow::createStatusBar() {
+    // Indicator texts until the panes write their own.
+    const QList<std::pair<QString, int>> panes{{QStringLiteral("Items Selected"), 100},
+                                               {QStringLiteral("Item name"), 200},
+                                               {QString(), 100},
+                                               {QStringLiteral("watermark check"), 150},
+                                               {QStringLiteral("watermark message"), 300}};
+    for (const auto& [text, width] : panes) {
+        auto* pane = new QLabel(text, this);
+        pane->setMinimumWidth(width);
+        pane->setTextFormat(Qt::PlainText);
+        statusBar()->addWidget(pane);
+        m_statusPanes << pane;
+    }
+}
+
+void MainWindow::setStatusText(int pane, const QString& text) {
+    if (pane >= 0 && pane < m_statusPanes.size()) m_statusPanes[pane]->setText(text);
+}
+
+void MainWindow::listsChanged() {
+    const bool run = canRun();
+    for (QAction* action : {m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint}) {
+        action->setEnabled(run);
+    }
+    m_exportList->setEnabled(hasDocuments());
+}
+
+void MainWindow::runLastAction() {
+    if (!canRun()) {
+        warn(this, kCannotRun);
+        return;
+    }
+    m_actions->start(m_actions->lastAction());
+}
+
+void MainWindow::showRunPicture(int code) {
+    m_run->setIcon(QIcon(actionPicture(code)));
+}
+
+void MainWindow::addFiles(const QStringList& paths) {
+    for (const QString& path : paths) AddPdfToList(m_documents, path);
+    emit documentsChanged();
+    listsChanged();
+}
+
+void MainWindow::importList() {
+    const QString path = askListFile(this, QFileDialog::AcceptOpen);
+    if (path.isEmpty()) return;
+    QString error;
+    if (!ImportDocumentList(m_documents, path, &error)) warn(this, error);
+    emit documentsChanged();
+    listsChanged();
+}
+
+void MainWindow::exportList() {
+    const QString chosen = askListFile(this, QFileDialog::AcceptSave);
+    if (chosen.isEmpty()) return;
+    const QString path = withFileExtension(chosen, QStringLiteral("lis"));
+    QString error;
+    if (!ExportDocumentList(m_documents, path, &error)) warn(this, error);
+}
+
+void MainWindow::openHelp() {
+    const QString guide = installedDataFile(QStringLiteral("help.pdf"));
+    if (!guide.isEmpty()) openLocalFile(guide);
+}
+
+bool MainWindow::saveLibraryAndSettings(QString* error) {
+    return SaveRunVariables(m_watermarks, m_settings, m_dataFolder.runVariablesFile(), error);
+}
+
+void MainWindow::placeOnScreen(const QRect& screen) {
+    const WindowPlacement p = initialWindowPlacement(screen.width(), screen.height());
+    resize(p.width, p.height);
+    move(screen.x() + p.x, screen.y() + p.y);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (m_closing) return;  // the question of the first request is still showing
+    m_closing = true;
+    if (!askYesNo(this, kAskQuit)) {
+        m_closing = false;
+        return;
+    }
+    QString error;
+    if (!saveLibraryAndSettings(&error)) {
+        // Closing now would lose what was changed since the last save: stay open.
+        warn(this,
+             QStringLiteral("The watermark list and the settings could not be saved:\n") + error);
+        m_closing = false;
+        return;
+    }
+    hide();
+    if (m_tray) m_tray->hide();
+    event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        QSystemTrayIcon::isSystemTrayAvailable()) {
+        hideIntoTray();
+    }
+}
+
+void MainWindow::hideIntoTray() {
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(programIcon(), this);
+        m_tray->setToolTip(kTrayToolTip);
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger) restoreFromTray();
+                });
+    }
+    hide();
+    m_tray->show();
+    m_tray->showMessage(kProgramCaption, kProgramCaption, QSystemTrayIcon::Information);
+}
+
+void MainWindow::restoreFromTray() {
+    m_tray->hide();
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+}  // namespace vellora::ui

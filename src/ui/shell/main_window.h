@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "documents/pdf_documents_data.h"
+#include "model/data_folder.h"
+#include "model/watermark_data.h"
+#include "shell/settings.h"
+
+class QAction;
+class QLabel;
+class QSystemTrayIcon;
+class QToolButton;
+
+namespace vellora::ui {
+
+class ActionRunner;
+class BandedSplitter;
+
+// The program's one window: the document list above the watermark library in a splitter, the
+// main tool bar at the bottom, five status panes and the menus. It owns the document list, the
+// watermark library and the settings, starts the four actions, and writes the library and the
+// settings back when the program closes or the desktop session ends.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit MainWindow(const DataFolder& dataFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    CPDFDocmentsList& documents() { return m_documents; }
+    CWatermarkList& watermarks() { return m_watermarks; }
+    const SSetting& settings() const { return m_settings; }
+    const DataFolder& dataFolder() const { return m_dataFolder; }
+
+    // The frame's flags, from the lists as they stand.
+    bool hasDocuments() const;
+    bool hasCheckedWatermark() const;
+    bool canRun() const { return hasDocuments() && hasCheckedWatermark(); }
+    int lastAction() const;
+
+    // Adds PDF files named on the command line or opened from a file manager.
+    void addFiles(const QStringList& paths);
+    // Writes the library and the settings without asking (the desktop session is ending).
+    bool saveLibraryAndSettings(QString* error = nullptr);
+    // Places the window by the opening formula on the screen it opens on.
+    void placeOnScreen(const QRect& screenGeometry);
+    // Writes a text into one of the five status panes (0 to 4).
+    void setStatusText(int pane, const QString& text);
+
+  public slots:
+    // Re-reads the lists: enables the commands, refreshes what shows them.
+    void listsChanged();
+
+  signals:
+    void documentsChanged();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void runLastAction();
+    void showRunPicture(int code);
+    void importList();
+    void exportList();
+    void openHelp();
+    void hideIntoTray();
+    void restoreFromTray();
+
+    DataFolder m_dataFolder;
+    CPDFDocmentsList m_documents;
+    CWatermarkList m_watermarks;
+    SSetting m_settings;
+    ActionRunner* m_actions = nullptr;
+    BandedSplitter* m_splitter = nullptr;
+    bool m_closing = false;
+
+    QAction* m_addWatermark = nullptr;
+    QAction* m_saveAs = nullptr;
+    QAction* m_printOnly = nullptr;
+    QAction* m_addAndPrint = nullptr;
+    QAction* m_run = nullptr;
+    QAction* m_importList = nullptr;
+    QAction* m_exportList = nullptr;
+    QAction* m_exit = nullptr;
+    QAction* m_help = nullptr;
+    QAction* m_webSite = nullptr;
+    QAction* m_supportPage = nullptr;
+    QAction* m_supportEmail = nullptr;
+    QAction* m_about = nullptr;
+    QToolButton* m_runButton = nullptr;
+    QList<QLabel*> m_statusPanes;
+    QSystemTrayIcon* m_tray = nullptr;
+};
+
+}  // namespace vellora::ui

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <thread>
+
+#include "engine/batch_run.h"
+#include "engine/page_plan.h"
+#include "engine/run_texts.h"
+#include "engine_test_documents.h"
+#include "support/pdf_render_check.h"
+#include "support/test_paths.h"
+
+// What a run must never do to a user's files, and what it must tell: failed backups, names that
+// collide, scales that would blank pages, watermarks left out, results handed to the owner.
+namespace vellora {
+namespace {
+
+class RunSafety : public ::testing::Test {
+  protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString blank(const QString& name, int pages) const {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
+        test::writeBlankPdf(path(name), pages);
+        return path(name);
+    }
+    QTemporaryDir dir;
+    CWatermarkList text{test::textWatermark(QStringLiteral("STAMP"), 3)};
+};
+
+// When the backup cannot be made, a document that would be overwritten stays as it was and
+// fails; the run goes on. Where the original is not changed anyway, the run only warns.
+TEST_F(RunSafety, AFailedBackupLeavesTheOriginalUnchanged) {
+    struct Case {
+        const char* what;
+        QString backupFolder;  // empty: beside the source
+        RunMode mode;
+        DocumentOutcome outcome;
+    } const cases[] = {
+        {"missing backup folder", "/nonexistent/backups", RunMode::Save,
+         DocumentOutcome::BackupFailed},
+        {"no backup folder chosen", " ", RunMode::SaveAndPrint, DocumentOutcome::BackupFailed},
+        {"a folder stands where the backup goes", "", RunMode::Save, DocumentOutcome::BackupFailed},
+        {"save as keeps the original anyway", "/nonexistent/backups", RunMode::SaveAs,
+         DocumentOutcome::Succeeded},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("case%1/x.pdf").arg(n++);
+        const QString pdf = blank(name, 1);
+        const QString next = blank(QStringLiteral("case%1/y.pdf").arg(n), 1);
+        QDir().mkpath(QFileInfo(pdf).absolutePath() + QStringLiteral("/x.BAK.pdf"));
+        const QByteArray before = test::fileBytes(pdf);
+        CPDFDocmentsList docs{test::documentRecord(pdf), test::documentRecord(next)};
+        RunParameters p;
+        p.mode = c.mode;
+        p.saveAsFolder = dir.filePath(QStringLiteral("out%1").arg(n));
+        QDir().mkpath(p.saveAsFolder);
+        if (!c.backupFolder.isEmpty()) {
+            p.settings.SetGlBkRadio = 1;
+            p.settings.SetGlPagePath = c.backupFolder;
+        }
+        std::vector<DocumentResult> results;
+        test::runBatch(docs, text, p, &results);
+        EXPECT_EQ(results[0].outcome, c.outcome);
+        EXPECT_EQ(test::fileBytes(pdf), before);
+        if (c.outcome == DocumentOutcome::BackupFailed) {
+            EXPECT_EQ(docs[0].FileNote, runtext::kBackupFailed);
+            EXPECT_EQ(docs[0].IconIndex, kIconFailed);
+            EXPECT_TRUE(results[0].detail.contains(QStringLiteral("backup")))
+                << results[0].detail.toStdString();
+        } else {
+            ASSERT_EQ(results[0].warnings.size(), 1);
+            EXPECT_TRUE(results[0].warnings[0].contains(QStringLiteral("backup")));
+        }
+        // The next document is still worked on.
+        EXPECT_NE(results[1].outcome, DocumentOutcome::Stopped);
+    }
+}
+
+// Two documents of one name back up into one folder, and one document listed twice backs up
+// beside itself twice: every original survives in a backup of its own.
+TEST_F(RunSafety, EveryDocumentKeepsABackupOfItsOwn) {
+    const QString one = blank(QStringLiteral("x1/r.pdf"), 1);
+    const QString two = blank(QStringLiteral("x2/r.pdf"), 2);
+    const QByteArray oneBefore = test::fileBytes(one), twoBefore = test::fileBytes(two);
+    const QString folder = path(QStringLiteral("bk"));
+    QDir().mkpath(folder);
+    RunParameters p;
+    p.jobs = 2;
+    p.settings.SetGlBkRadio = 1;
+    p.settings.SetGlPagePath = folder;
+    CPDFDocmentsList docs{test::documentRecord(one), test::documentRecord(two)};
+    ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 2);
+    EXPECT_EQ(test::fileBytes(folder + QStringLiteral("/r.pdf")), oneBefore);
+    EXPECT_EQ(test::fileBytes(folder + QStringLiteral("/r(1).pdf")), twoBefore);
+
+    const QString twice = blank(QStringLiteral("twice/t.pdf"), 1);
+    const QByteArray original = test::fileBytes(twice);
+    CPDFDocmentsList same{test::documentRecord(twice), test::documentRecord(twice)};
+    ASSERT_EQ(test::runBatch(same, text, RunParameters()).succeeded, 2);
+    const QByteArray first = test::fileBytes(path(QStringLiteral("twice/t.BAK.pdf")));
+    const QByteArray second = test::fileBytes(path(QStringLiteral("twice/t.BAK(1).pdf")));
+    EXPECT_EQ(first, original);
+    EXPECT_FALSE(second.isEmpty());
+    EXPECT_NE(second, original);  // the copy made after the first stamping
+    EXPECT_EQ(QDir(path(QStringLiteral("twice"))).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// "a.pdf" and "a.PDF" saved as one name: both outputs are written, neither replaces the other.
+TEST_F(RunSafety, SaveAsNeverWritesOneOutputTwice) {
+    const QString lower = blank(QStringLiteral("p/a.pdf"), 1);
+    const QString upper = blank(QStringLiteral("q/a.PDF"), 3);
+    CPDFDocmentsList docs{test::documentRecord(lower), test::documentRecord(upper)};
+    RunParameters p = test::noBackup();
+    p.mode = RunMode::SaveAs;
+    p.saveAsPath = path(QStringLiteral("out/m.pdf"));
+    p.jobs = 2;
+    QDir().mkpath(path(QStringLiteral("out")));
+    std::vector<DocumentResult> results;
+    ASSERT_EQ(test::runBatch(docs, text, p, &results).succeeded, 2);
+    EXPECT_EQ(results[0].outputPath, path(QStringLiteral("out/m(a).pdf")));
+    EXPECT_EQ(results[1].outputPath, path(QStringLiteral("out/m(a)(1).pdf")));
+    EXPECT_EQ(test::pdfPageCount(results[0].outputPath), 1);
+    EXPECT_EQ(test::pdfPageCount(results[1].outputPath), 3);
+}
+
+// A scale that is not above 0 percent means no scaling: the pages keep their content.
+TEST_F(RunSafety, AScaleNotAbove0LeavesThePagesAsTheyAre) {
+    const double scales[] = {0.0, -25.0, std::nan("")};
+    int n = 0;
+    for (double scale : scales) {
+        SCOPED_TRACE(scale);
+        const QString pdf = path(QStringLiteral("scale%1.pdf").arg(n++));
+        test::writeColourPagesPdf(pdf, {QColor(255, 0, 0)});
+        CPDFDocmentsList docs{test::documentRecord(pdf)};
+        RunParameters p = test::noBackup();
+        p.settings.SetGlblPageSc = 1;
+        p.settings.SetGlPageSc = scale;
+        ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
+        const test::RenderedPage page = test::renderPage(pdf, 1, 36);
+        EXPECT_GT(page.coverage({0, 0, 600, 300}, QColor(255, 0, 0), 10), 0.99);
+    }
+}
+
+// A picture or source PDF that cannot be read leaves its watermark out; the document is still
+// stamped with the others and succeeds, and the result names what was left out and why.
+TEST_F(RunSafety, AWatermarkLeftOutIsReported) {
+    const QString truncatedPng = path(QStringLiteral("truncated.png"));
+    test::writeColourPng(truncatedPng, Qt::red, 40, 40);
+    QFile png(truncatedPng);
+    ASSERT_TRUE(png.open(QIODevice::ReadWrite));
+    png.resize(30);
+    png.close();
+    const QString locked = path(QStringLiteral("locked.pdf"));
+    QFile::copy(test::corpusFile(QStringLiteral("qpdf-enc-rc4-128-user-view-owner-master.pdf")),
+                locked);
+    CWatermarkData missing = test::imageWatermark(path(QStringLiteral("none.png")), 50, 50, 0);
+    missing.setName(QStringLiteral("Missing picture"));
+    CWatermarkData truncated = test::imageWatermark(truncatedPng, 50, 50, 0);
+    truncated.setName(QStringLiteral("Truncated picture"));
+    CWatermarkData encrypted = test::pdfPageWatermark(locked, {1});
+    encrypted.setName(QStringLiteral("Locked source"));
+    CWatermarkData unused = test::imageWatermark(path(QStringLiteral("none.png")), 50, 50, 0);
+    unused.setName(QStringLiteral("Not on these pages"));
+    unused.pImage->PageOnSel = 1;
+    unused.pImage->PageNum = QStringLiteral("9");
+    CWatermarkData stamp = text[0];
+    stamp.setName(QStringLiteral("Stamp"));
+    const CWatermarkList marks{missing, truncated, stamp, encrypted, unused};
+
+    const QString pdf = blank(QStringLiteral("doc.pdf"), 2);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    std::vector<DocumentResult> results;
+    ASSERT_EQ(test::runBatch(docs, marks, test::noBackup(), &results).succeeded, 1);
+    EXPECT_EQ(docs[0].FileNote, runtext::kSucceeded);
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("STAMP")));
+    const QList<LeftOutWatermark>& leftOut = results[0].leftOut;
+    ASSERT_EQ(leftOut.size(), 3);
+    EXPECT_EQ(leftOut[0].index, 0);
+    EXPECT_EQ(leftOut[0].name, QStringLiteral("Missing picture"));
+    EXPECT_EQ(leftOut[1].name, QStringLiteral("Truncated picture"));
+    EXPECT_EQ(leftOut[2].name, QStringLiteral("Locked source"));
+    EXPECT_EQ(leftOut[2].index, 3);
+    for (const LeftOutWatermark& w : leftOut)
+        EXPECT_FALSE(w.reason.isEmpty()) << w.name.toStdString();
+    EXPECT_TRUE(leftOut[2].reason.contains(QStringLiteral("password")))
+        << leftOut[2].reason.toStdString();
+}
+
+// The run never writes into the caller's records: each result comes to the owner by value, in
+// list order, and a callback may call back into the run.
+TEST_F(RunSafety, ResultsGoToTheOwnerInListOrder) {
+    CPDFDocmentsList docs;
+    for (int i = 0; i < 6; ++i) {
+        docs.append(test::documentRecord(blank(QStringLiteral("o%1.pdf").arg(i), 1 + i % 3)));
+    }
+    docs.insert(3, test::documentRecord(test::corpusFile(QStringLiteral("qpdf-issue-99.pdf"))));
+    RunParameters p = test::noBackup();
+    p.jobs = 3;
+    buildPagePlans(docs, p.settings, text);
+    for (CPDFDocmentsData& d : docs) d.FileNote = QStringLiteral("as the owner left it");
+    const CPDFDocmentsList before = docs;
+
+    BatchRun run(docs, text, p);
+    QList<int> order;
+    QList<DocumentOutcome> outcomes;
+    std::thread::id owner = std::this_thread::get_id();
+    bool onWorkers = true;
+    RunObserver observer;
+    observer.documentFinished = [&](int index, DocumentResult result) {
+        order.append(index);
+        outcomes.append(result.outcome);
+        onWorkers = onWorkers && std::this_thread::get_id() != owner;
+        // Calling back into the run from a callback.
+        run.control().pause();
+        EXPECT_TRUE(run.control().isPaused());
+        run.control().resume();
+        EXPECT_EQ(run.targets().size(), size_t(7));
+        EXPECT_EQ(run.documents().at(index).FilePath, docs.at(index).FilePath);
+    };
+    run.setObserver(observer);
+    const RunResults totals = run.run();
+    EXPECT_EQ(totals.succeeded, 6);
+    EXPECT_EQ(totals.failed, 1);
+    EXPECT_EQ(order, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(outcomes[3], DocumentOutcome::LoadFailed);
+    EXPECT_TRUE(onWorkers);
+    EXPECT_EQ(docs, before);  // nothing was written into the caller's records
+}
+
+}  // namespace
+}  // namespace vellora

@@ -1,0 +1,106 @@
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "ui/editors/date_time_watermark_editor.h"
+#include "ui/editors/text_watermark_editor.h"
+#include "ui/support/widget_driving.h"
+
+using namespace vellora;
+using namespace vellora::ui;
+
+namespace {
+
+using EditorFactory = std::function<std::unique_ptr<WatermarkEditor>()>;
+
+template <class Editor>
+EditorFactory factory(int kind) {
+    return [kind] {
+        CWatermarkData entry;
+        entry.SetType(kind);
+        return std::make_unique<Editor>(entry, CWatermarkList{}, -1, nullptr);
+    };
+}
+
+bool isControl(QWidget* w) {
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w);
+}
+
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// Widgets that show text in less room than the text needs.
+QStringList clippedTexts(QWidget* page) {
+    QStringList clipped;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
+            text = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+        if (text.isEmpty()) continue;
+        if (w->width() < w->minimumSizeHint().width() ||
+            w->height() < w->minimumSizeHint().height()) {
+            clipped << text;
+        }
+    }
+    return clipped;
+}
+
+}  // namespace
+
+// Every page of every editor: each control has a name for screen readers and automation, no
+// text is cut off, and (with VELLORA_SCREENSHOT_DIR set) a picture of the page is saved.
+class EditorPagesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void pagesAreNamedAndUnclipped_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<EditorFactory>("make");
+        QTest::newRow("text") << "text" << factory<TextWatermarkEditor>(kTextKind);
+        QTest::newRow("date/time") << "datetime" << factory<DateTimeWatermarkEditor>(kDateTimeKind);
+    }
+    void pagesAreNamedAndUnclipped() {
+        QFETCH(QString, kind);
+        QFETCH(EditorFactory, make);
+        std::unique_ptr<WatermarkEditor> editor = make();
+        QVERIFY(test::showActive(editor.get()));
+        const QString folder = qEnvironmentVariable("VELLORA_SCREENSHOT_DIR");
+        for (int tab = 0; tab < editor->tabs()->count(); ++tab) {
+            editor->tabs()->setCurrentIndex(tab);
+            QTest::qWait(20);
+            const QString page = editor->tabs()->tabText(tab);
+            QStringList unnamed;
+            for (QWidget* w : editor->findChildren<QWidget*>()) {
+                if (w->isVisible() && isControl(w) && accessibleName(w).trimmed().isEmpty()) {
+                    unnamed << QString::fromLatin1(w->metaObject()->className());
+                }
+            }
+            QVERIFY2(unnamed.isEmpty(), qPrintable(page + ": " + unnamed.join(", ")));
+            const QStringList clipped = clippedTexts(editor.get());
+            QVERIFY2(clipped.isEmpty(), qPrintable(page + ": " + clipped.join(" | ")));
+            if (!folder.isEmpty()) {
+                QDir().mkpath(folder);
+                const QString name = QStringLiteral("%1-editor-%2.png")
+                                         .arg(kind, page.toLower().replace(u' ', u'-'));
+                QVERIFY(editor->grab().save(QDir(folder).filePath(name)));
+            }
+        }
+    }
+};
+
+Q_DECLARE_METATYPE(EditorFactory)
+QTEST_MAIN(EditorPagesTest)
+#include "editor_pages_test.moc"
