@@ -144,6 +144,28 @@ class WatermarkListPaneTest : public QObject {
         QCOMPARE(p.pane.listView()->columnWidth(1), 100);
     }
 
+    // A thumbnail file that went missing is made again when the list is loaded.
+    void missingThumbnailIsMadeAgainOnLoad() {
+        test::WatermarkLibrary library(kLibrary);
+        CWatermarkList stored;
+        LoadWatermarks(stored, library.runVariables());
+        QVERIFY(QFile::remove(stored[1].WMThumPath));
+        CWatermarkList list;
+        CPDFDocmentsList documents;
+        RunFlags flags;
+        PreviewService previews;
+        WatermarkListPane pane(list, library.settings(), library.folder(), documents, flags,
+                               previews);
+        pane.show();
+        QVERIFY(
+            test::waitUntil([&] { return list.size() == 6 && QFile::exists(list[1].WMThumPath); }));
+        QVERIFY(test::waitUntil([&] { return list[1].ThumbIndex >= 0; }));
+        QCOMPARE(list[0].WMThumPath, stored[0].WMThumPath);  // the others are kept as they were
+        QCOMPARE(IniFile(library.runVariables())
+                     .readString(QStringLiteral("WatermarkList1"), QStringLiteral("WMThumPath")),
+                 list[1].WMThumPath);
+    }
+
     // A tick writes "WMOnCheck" of its section and nothing else; the row is selected and the
     // preview built again. Unticking deselects it.
     void tickingWritesOnlyTheMark() {
