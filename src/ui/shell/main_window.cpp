@@ -15,9 +15,7 @@
 #include "documents/document_list_file.h"
 #include "model/file_extension.h"
 #include "model/watermark_list_store.h"
-#include "pdflib/pdf_library.h"
 #include "preview/preview_service.h"
-#include "preview/thumbnails.h"
 #include "shell/autostart_entry.h"
 #include "shell/installed_data_file.h"
 #include "shell/run_variables_file.h"
@@ -26,14 +24,12 @@
 #include "ui/common/message_boxes.h"
 #include "ui/common/run_flags.h"
 #include "ui/documents/document_list_pane.h"
-#include "ui/editors/watermark_editor_launcher.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/action_runner.h"
 #include "ui/shell/banded_splitter.h"
 #include "ui/shell/program_icon.h"
 #include "ui/shell/settings_sheet.h"
 #include "ui/shell/web_addresses.h"
-#include "ui/watermarks/document_preview_control.h"
 #include "ui/watermarks/pane_connections.h"
 #include "ui/watermarks/watermark_list_pane.h"
 
@@ -46,9 +42,6 @@ const QString kCannotRun =
 const QString kAskQuit = QStringLiteral("Are you sure you want to quit the program?");
 const QString kTrayToolTip = QStringLiteral("Tessary\nCheck here to return!");
 const QString kListFilter = QStringLiteral("PDF List Flies (*.lis)");
-
-// The service's view number of the document preview.
-constexpr int kDocumentPreviewView = 0;
 
 // The row divider moves only while the pointer is this far down the splitter.
 constexpr int kDividerBandTop = 150;
@@ -103,7 +96,6 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
 
     m_flags = new RunFlags(this);
     m_previews = new PreviewService(this);
-    m_thumbnailLibrary = std::make_unique<PdfLibrary>();
     m_splitter = new BandedSplitter(kDividerBandTop, kDividerBandBottom, this);
     setCentralWidget(m_splitter);
     createPanes();
@@ -127,29 +119,10 @@ MainWindow::~MainWindow() = default;
 void MainWindow::createPanes() {
     m_documentPane = new DocumentListPane(m_documents, *m_flags, m_splitter);
     m_watermarkPane = new WatermarkListPane(m_watermarks, m_settings, m_dataFolder, m_documents,
-                                            *m_flags, m_splitter);
-    m_watermarkPane->setEditor(
-        [this](QWidget* parent, const CWatermarkData& entry, const CWatermarkList& list,
-               int editIndex) -> std::optional<WatermarkListPane::EditResult> {
-            std::optional<EditedWatermark> edited =
-                editWatermark(parent, entry, list, editIndex, *m_previews);
-            if (!edited) return std::nullopt;
-            return WatermarkListPane::EditResult{std::move(edited->entry), edited->thumbPath};
-        });
-    m_watermarkPane->setThumbnailRenderer([this](const CWatermarkData& entry) {
-        return writeThumbnail(*m_thumbnailLibrary, entry, m_dataFolder.imagesFolder());
-    });
+                                            *m_flags, *m_previews, m_splitter);
     connectPanes(*m_documentPane, *m_watermarkPane);
     m_watermarkPane->loadWatermarks();
 
-    connect(m_watermarkPane, &WatermarkListPane::previewRefreshRequested, this,
-            &MainWindow::requestPreview);
-    connect(m_previews, &PreviewService::pictureReady, this,
-            [this](int view, quint64, const QImage& picture) {
-                if (view == kDocumentPreviewView) {
-                    m_watermarkPane->previewControl()->setPicture(picture);
-                }
-            });
     connect(m_documentPane, &DocumentListPane::statusTextsChanged, this,
             [this](const QString& count, const QString& name) {
                 setStatusText(0, count);
@@ -166,17 +139,6 @@ void MainWindow::createPanes() {
     m_splitter->addWidget(m_watermarkPane);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({200, 700});
-}
-
-void MainWindow::requestPreview() {
-    DocumentPreviewRequest request;
-    const int index = m_watermarkPane->previewDocument();
-    request.documentIndex = index >= 0 && index < m_documents.size() ? index : -1;
-    if (request.documentIndex >= 0) request.document = m_documents[index];
-    request.watermarks = m_watermarks;
-    request.settings = m_settings;
-    request.pixelSize = DocumentPreviewControl::kCanvasSize;
-    m_previews->requestDocumentPreview(kDocumentPreviewView, request);
 }
 
 bool MainWindow::hasDocuments() const {

@@ -15,7 +15,6 @@ class QSystemTrayIcon;
 class QToolButton;
 
 namespace vellora {
-class PdfLibrary;
 class PreviewService;
 }  // namespace vellora
 
@@ -76,7 +75,6 @@ class MainWindow : public QMainWindow {
 
   private:
     void createPanes();
-    void requestPreview();
     void createActions();
     void createMenus();
     void createToolBar();
@@ -99,7 +97,6 @@ class MainWindow : public QMainWindow {
     bool m_closing = false;
     RunFlags* m_flags = nullptr;
     PreviewService* m_previews = nullptr;
-    std::unique_ptr<PdfLibrary> m_thumbnailLibrary;  // thumbnails made on this thread
     DocumentListPane* m_documentPane = nullptr;
     WatermarkListPane* m_watermarkPane = nullptr;
 
