@@ -5,6 +5,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) window.placeOnScreen(screen->geometry());
     window.show();
-    if (!options.files.isEmpty()) window.addFiles(options.files);
+    // Added once the event loop runs: adding shows a progress dialog with a loop of its own, and
+    // a termination that comes meanwhile must end the main loop too.
+    if (!options.files.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, &options] { window.addFiles(options.files); });
+    }
     return app.exec();
 }

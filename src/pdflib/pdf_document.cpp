@@ -15,7 +15,6 @@
 #include <qpdf/QUtil.hh>
 
 #include <algorithm>
-#include <functional>
 
 namespace vellora {
 

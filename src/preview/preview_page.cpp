@@ -1,5 +1,7 @@
 #include "preview/preview_page.h"
 
+#include <algorithm>
+
 #include "engine/watermark_drawing.h"
 #include "pdflib/pdf_library.h"
 
@@ -27,9 +29,16 @@ QImage stampAndRenderPage(PdfLibrary& library, const CWatermarkList& watermarks,
                           const TextMacroInputs& inputs, const QDateTime& now, const QSize& size,
                           const QColor& paper) {
     const int document = library.SelectedDocument();
+    // Only the watermarks on the page are made ready, not the whole library.
+    CWatermarkList drawn = watermarks;
+    for (int i = 0; i < drawn.size(); ++i) {
+        drawn[i].WMOnCheck = std::any_of(plan.begin(), plan.end(), [i](const auto& entry) {
+            return entry.WatermarkIndices.contains(i);
+        });
+    }
     // Nothing to stop, and a link's target page changes nothing that shows.
     WatermarkDrawing drawing(
-        library, watermarks, [] { return true; }, [](const QString&) { return 0; });
+        library, drawn, [] { return true; }, [](const QString&) { return 0; });
     drawing.prepare(plan, inputs, now);
     drawing.drawPlan(plan, pageCount, {});
     const QImage picture = library.RenderPageToImage(1, size, paper);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace vellora;
 
 struct PlacementCase {
@@ -26,4 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowPlacementTest,
                              PlacementCase{1280, 600, {190, 25, 700, 550, true}},
                              // odd sizes round their half up
                              PlacementCase{1025, 769, {63, 15, 900, 740, false}},
-                             PlacementCase{900, 740, {0, 0, 900, 740, false}}));
+                             PlacementCase{900, 740, {0, 0, 900, 740, false}}),
+                         [](const testing::TestParamInfo<PlacementCase>& info) {
+                             return std::to_string(info.param.screenWidth) + "x" +
+                                    std::to_string(info.param.screenHeight);
+                         });

@@ -56,7 +56,10 @@ DocumentListPane::DocumentListPane(CPDFDocmentsList& documents, RunFlags& flags,
     updateState();
 }
 
-DocumentListPane::~DocumentListPane() = default;
+DocumentListPane::~DocumentListPane() {
+    // The view goes first: while the window closes it would still ask this pane's members.
+    delete view_;
+}
 
 void DocumentListPane::createActions() {
     Actions& a = actions_;

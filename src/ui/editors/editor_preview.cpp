@@ -1,6 +1,9 @@
 #include "ui/editors/editor_preview.h"
 
 #include <QPainter>
+#include <QResizeEvent>
+
+#include "preview/editor_preview.h"
 
 namespace vellora::ui {
 
@@ -45,16 +48,21 @@ void EditorPreview::setPicture(const QImage& picture) {
     update();
 }
 
+void EditorPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
 void EditorPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect page = pageArea();
     painter.fillRect(page.translated(kShadow, kShadow), QColor(0x5F, 0x6B, 0x7A, 90));
-    painter.fillRect(page, Qt::white);
+    painter.fillRect(page, kEditorPaper);
     if (!m_picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(page, m_picture);
     }
-    painter.setPen(QColor(125, 125, 125));
+    painter.setPen(kEditorPageFrame);
     painter.drawRect(page.adjusted(0, 0, -1, -1));
 }
 

@@ -5,8 +5,8 @@
 
 namespace vellora::ui {
 
-// The editor's live preview: a blank page with a shadow, and on it the picture of the watermark
-// under edit as the stamping code draws it.
+// The editor's live preview: a page with a shadow, and on it the picture of the watermark under
+// edit as the stamping code draws it.
 class EditorPreview : public QWidget {
     Q_OBJECT
   public:
@@ -22,8 +22,13 @@ class EditorPreview : public QWidget {
 
     QSize sizeHint() const override;
 
+  signals:
+    // The page area changed size: a picture of the new size is wanted.
+    void resized();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     QImage m_picture;

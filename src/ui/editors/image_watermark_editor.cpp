@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "ui/common/message_boxes.h"
 #include "ui/editors/form_rows.h"
@@ -61,7 +62,12 @@ ImageWatermarkEditor::ImageWatermarkEditor(const CWatermarkData& entry, const CW
     rows.add(tr("Image:"), m_image, m_browse);
     setTopArea(top);
 
-    addPage(m_general, tr("General"));
+    // The section sits at the top of its page, with the page's own margins around it.
+    auto* general = new QWidget;
+    auto* generalLayout = new QVBoxLayout(general);
+    generalLayout->addWidget(m_general);
+    generalLayout->addStretch();
+    addPage(general, tr("General"));
     addPage(m_effect, tr("Effect"));
     addPage(m_range, tr("Range"));
     addPage(m_links, tr("Links"));

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <cmath>
 #include <memory>
 
+#include "pdflib/pdf_library.h"
 #include "ui/common/message_boxes.h"
 #include "ui/documents/password_dialog.h"
 #include "ui/editors/form_rows.h"
@@ -26,6 +28,18 @@ namespace {
 constexpr int kGeneralTab = 0;
 constexpr int kRangeTab = 1;
 
+// The source's first page as a picture at 75 dots per inch would measure.
+QSize picturePixels(const QSizeF& points) {
+    const auto pixels = [](double length) { return int(std::round(length * 75.0 / 72.0)); };
+    return {pixels(points.width()), pixels(points.height())};
+}
+
+// Opens the source through a PDF library of the calling (worker) thread.
+SourcePdfFacts examineOnThisThread(const QString& path, const QString& password) {
+    PdfLibrary library;
+    return examineSourcePdf(library, path, password);
+}
+
 }  // namespace
 
 PdfWatermarkEditor::PdfWatermarkEditor(const CWatermarkData& entry, const CWatermarkList& list,
@@ -39,6 +53,7 @@ PdfWatermarkEditor::PdfWatermarkEditor(const CWatermarkData& entry, const CWater
           {tr("All Pages"),
            {tr("Example: 1,7,10-15,-1,-2"),
             tr("-1 stand for the last page,\n-2 stand for the penultimate page, and so on.")}})) {
+    setWritesThumbnail(true);
     auto* top = new QGroupBox(tr("Watermark Name"));
     FormRows rows(top);
     rows.add(tr("Name:"), m_name);
@@ -52,6 +67,7 @@ PdfWatermarkEditor::PdfWatermarkEditor(const CWatermarkData& entry, const CWater
     m_pdf->setText(r.Path);
     m_general->load(r);
     m_range->loadRecord(r);
+    m_general->store(r);  // the source pages as the choice shown gives them
 
     connect(m_browse, &QPushButton::clicked, this, &PdfWatermarkEditor::browse);
     bindPage(m_general, r);
@@ -77,23 +93,24 @@ void PdfWatermarkEditor::openSource(const QString& path) {
     m_browse->setEnabled(false);
     setCursor(Qt::BusyCursor);
     // The worker shares nothing with the editor but the result it posts back.
-    auto info = std::make_shared<PdfSourceInfo>();
-    QThread* worker = QThread::create([path, info] { *info = probePdfSource(path, QString()); });
+    auto info = std::make_shared<SourcePdfFacts>();
+    QThread* worker =
+        QThread::create([path, info] { *info = examineOnThisThread(path, QString()); });
     connect(worker, &QThread::finished, this, [this, path, info] { sourceOpened(path, *info); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
 }
 
-void PdfWatermarkEditor::sourceOpened(const QString& path, const PdfSourceInfo& opened) {
-    PdfSourceInfo info = opened;
+void PdfWatermarkEditor::sourceOpened(const QString& path, const SourcePdfFacts& opened) {
+    SourcePdfFacts info = opened;
     QString password;
-    if (info.error == 404) {
+    if (info.errorCode == 404) {
         // Asked again until the password opens the document or the user gives up.
-        auto unlocked = std::make_shared<PdfSourceInfo>();
+        auto unlocked = std::make_shared<SourcePdfFacts>();
         PasswordDialog dialog(
             [path, unlocked](const QString& typed) {
-                *unlocked = probePdfSource(path, typed);
-                return unlocked->error == 0;
+                *unlocked = examineOnThisThread(path, typed);
+                return unlocked->errorCode == 0;
             },
             this);
         if (dialog.exec() != QDialog::Accepted) {
@@ -104,9 +121,9 @@ void PdfWatermarkEditor::sourceOpened(const QString& path, const PdfSourceInfo& 
         info = *unlocked;
         password = dialog.password();
     }
-    if (info.error != 0) {
+    if (info.errorCode != 0) {
         m_pdf->clear();
-        warn(this, tr("The PDF document cannot be opened.\n%1").arg(info.reason));
+        warn(this, tr("The PDF document cannot be opened.\n%1").arg(info.errorText));
         settle();
         return;
     }
@@ -115,15 +132,14 @@ void PdfWatermarkEditor::sourceOpened(const QString& path, const PdfSourceInfo& 
 }
 
 void PdfWatermarkEditor::takeSource(const QString& path, const QString& password,
-                                    const PdfSourceInfo& info) {
+                                    const SourcePdfFacts& info) {
     SPDFWM& r = record();
     r.Path = path;
     r.Password = password;
     r.PageCount = info.pageCount;
     // Without a page picture the size stays as it was.
-    if (!info.firstPagePixels.isEmpty()) {
-        m_general->sizedPlacement()->showPixelSize(info.firstPagePixels);
-    }
+    const QSize pixels = picturePixels(info.firstPageSize);
+    if (!pixels.isEmpty()) m_general->sizedPlacement()->showPixelSize(pixels);
     m_general->store(r);
     recordChanged();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editors/pdf_source_probe.h"
+#include "preview/source_pdf_facts.h"
 #include "ui/editors/watermark_editor.h"
 
 class QLineEdit;
@@ -38,8 +38,8 @@ class PdfWatermarkEditor : public WatermarkEditor {
     SPDFWM& record();
     void browse();
     void openSource(const QString& path);
-    void sourceOpened(const QString& path, const PdfSourceInfo& info);
-    void takeSource(const QString& path, const QString& password, const PdfSourceInfo& info);
+    void sourceOpened(const QString& path, const SourcePdfFacts& info);
+    void takeSource(const QString& path, const QString& password, const SourcePdfFacts& info);
     void settle();
 
     QLineEdit* m_name;

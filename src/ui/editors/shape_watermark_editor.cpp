@@ -35,6 +35,7 @@ ShapeWatermarkEditor::ShapeWatermarkEditor(const CWatermarkData& entry, const CW
            {tr("Example: 1,7,10-15,-1,-2"),
             tr("-1 stand for the last page,\n-2 stand for the penultimate page, and so on.")}})),
       m_links(new LinksPage({tr("-1 stand for the last page, -2 stand for penultimate"), false})) {
+    setWritesThumbnail(true);
     m_type->addItems({tr("Lines"), tr("Rectangle"), tr("Circle")});
     auto* top = new QWidget;
     FormRows rows(top);

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "model/data_folder.h"
+#include "preview/preview_service.h"
 #include "ui/common/message_boxes.h"
 #include "ui/editors/editor_preview.h"
 #include "ui/editors/leave_checked_edit.h"
@@ -18,6 +20,13 @@
 namespace vellora::ui {
 
 namespace {
+
+// The preview service's views of the editors; only one editor is open at a time, but a view
+// number of its own per editor keeps a closing editor's late picture from the next one.
+int nextEditorView() {
+    static int view = 1000;
+    return ++view;
+}
 
 bool hasRecordOfKind(const CWatermarkData& e, int kind) {
     switch (kind) {
@@ -48,14 +57,24 @@ WatermarkEditor::WatermarkEditor(int kind, const QString& title, const CWatermar
       m_previews(previews),
       m_tabs(new QTabWidget),
       m_preview(new EditorPreview),
-      m_topSlot(new QWidget) {
+      m_topSlot(new QWidget),
+      m_view(nextEditorView()) {
     setWindowTitle(title);
     if (m_entry.WMType != kind || !hasRecordOfKind(m_entry, kind)) m_entry.SetType(kind);
     m_entry.setName(uniqueWatermarkName(m_list, m_entry.recordName(), m_editIndex));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &WatermarkEditor::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &WatermarkEditor::reject);
+    if (m_previews) {
+        connect(m_previews, &PreviewService::pictureReady, this, &WatermarkEditor::pictureReady);
+        connect(m_previews, &PreviewService::thumbnailReady, this,
+                [this](quint64 generation, int, const QString& path) {
+                    thumbnailReady(generation, path);
+                });
+    }
+    connect(m_preview, &EditorPreview::resized, this, &WatermarkEditor::recordChanged);
+
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &WatermarkEditor::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &WatermarkEditor::reject);
 
     auto* topLayout = new QVBoxLayout(m_topSlot);
     topLayout->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +86,7 @@ WatermarkEditor::WatermarkEditor(int kind, const QString& title, const CWatermar
     body->addWidget(m_preview);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(m_buttons);
 }
 
 WatermarkEditor::~WatermarkEditor() = default;
@@ -94,12 +113,49 @@ void WatermarkEditor::recordChanged() {
 
 void WatermarkEditor::requestPreview() {
     m_previewPending = false;
+    if (!m_previews || !m_preview->isVisible()) return;
+    m_previews->requestEditorPreview(m_view, editedEntry(), m_preview->pictureSize());
+}
+
+void WatermarkEditor::pictureReady(int view, quint64, const QImage& picture) {
+    // Only the newest request of the view is delivered.
+    if (view == m_view) m_preview->setPicture(picture);
 }
 
 void WatermarkEditor::accept() {
+    if (isFinishing()) return;
     // An edit left for OK (or not left, with Enter) is checked first, as leaving it would.
     if (!confirmEdits(this)) return;
     if (!checkAndStore()) return;
+    if (m_writesThumbnail && m_previews) {
+        finishWithThumbnail();
+        return;
+    }
+    QDialog::accept();
+}
+
+void WatermarkEditor::reject() {
+    // The thumbnail on its way belongs to an accepted definition; let it arrive.
+    if (isFinishing()) return;
+    QDialog::reject();
+}
+
+void WatermarkEditor::finishWithThumbnail() {
+    CWatermarkData thumbnailed = editedEntry();
+    thumbnailed.WMThumPath.clear();  // a new file for the new definition
+    setCursor(Qt::BusyCursor);
+    m_buttons->setEnabled(false);
+    m_thumbnailRequest =
+        m_previews->requestThumbnails({thumbnailed}, DataFolder::standard().imagesFolder());
+}
+
+void WatermarkEditor::thumbnailReady(quint64 generation, const QString& path) {
+    if (generation != m_thumbnailRequest) return;
+    m_thumbnailRequest = 0;
+    unsetCursor();
+    m_buttons->setEnabled(true);
+    // A thumbnail that could not be written leaves thumbPath empty; the list makes one later.
+    m_thumbPath = path;
     QDialog::accept();
 }
 

@@ -7,6 +7,7 @@
 
 #include "model/watermark_data.h"
 
+class QDialogButtonBox;
 class QLineEdit;
 class QTabWidget;
 
@@ -46,6 +47,10 @@ class WatermarkEditor : public QDialog {
     EditorPreview* preview() const { return m_preview; }
 
     void accept() override;
+    void reject() override;
+
+    // True while OK waits for the thumbnail.
+    bool isFinishing() const { return m_thumbnailRequest != 0; }
 
   protected:
     // The record under edit.
@@ -58,6 +63,9 @@ class WatermarkEditor : public QDialog {
 
     // A page changed the record: ask for a new picture (once per turn of the event loop).
     void recordChanged();
+
+    // The shape and PDF kinds keep a thumbnail written when OK has passed its checks.
+    void setWritesThumbnail(bool on) { m_writesThumbnail = on; }
 
     // Writes every change of a page into the record (then runs `after`, if given) and asks for
     // a new picture.
@@ -89,6 +97,10 @@ class WatermarkEditor : public QDialog {
 
   private:
     void requestPreview();
+    void pictureReady(int view, quint64 generation, const QImage& picture);
+    // Asks the preview service for the thumbnail and closes with OK once it is written.
+    void finishWithThumbnail();
+    void thumbnailReady(quint64 generation, const QString& path);
 
     CWatermarkData m_entry;
     CWatermarkList m_list;
@@ -98,7 +110,11 @@ class WatermarkEditor : public QDialog {
     QTabWidget* m_tabs;
     EditorPreview* m_preview;
     QWidget* m_topSlot;
+    QDialogButtonBox* m_buttons;
     bool m_previewPending = false;
+    int m_view;
+    bool m_writesThumbnail = false;
+    quint64 m_thumbnailRequest = 0;  // the thumbnail awaited before closing, if any
 };
 
 // The texts of the refusals every kind shares.

@@ -12,22 +12,26 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "documents/add_pdf_to_list.h"
 #include "documents/document_list_file.h"
 #include "model/file_extension.h"
 #include "model/watermark_list_store.h"
+#include "preview/preview_service.h"
 #include "shell/autostart_entry.h"
 #include "shell/installed_data_file.h"
 #include "shell/run_variables_file.h"
 #include "shell/settings_rules.h"
 #include "shell/window_placement.h"
 #include "ui/common/message_boxes.h"
+#include "ui/common/run_flags.h"
+#include "ui/documents/document_list_pane.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/action_runner.h"
 #include "ui/shell/banded_splitter.h"
 #include "ui/shell/program_icon.h"
 #include "ui/shell/settings_sheet.h"
 #include "ui/shell/web_addresses.h"
+#include "ui/watermarks/pane_connections.h"
+#include "ui/watermarks/watermark_list_pane.h"
 
 namespace vellora::ui {
 
@@ -89,34 +93,64 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
 
     m_dataFolder.ensureCreated();
     LoadSettings(m_settings, m_dataFolder.runVariablesFile());
-    LoadWatermarks(m_watermarks, m_dataFolder.runVariablesFile());
+
+    m_flags = new RunFlags(this);
+    m_previews = new PreviewService(this);
+    m_splitter = new BandedSplitter(kDividerBandTop, kDividerBandBottom, this);
+    setCentralWidget(m_splitter);
+    createPanes();
 
     m_actions = new ActionRunner(this, m_documents, m_watermarks, m_settings);
     connect(m_actions, &ActionRunner::lastActionChanged, this, &MainWindow::showRunPicture);
-    connect(m_actions, &ActionRunner::runStarted, this, &MainWindow::documentsChanged);
-    connect(m_actions, &ActionRunner::documentFinished, this, &MainWindow::documentsChanged);
-
-    m_splitter = new BandedSplitter(kDividerBandTop, kDividerBandBottom, this);
-    setCentralWidget(m_splitter);
+    connect(m_actions, &ActionRunner::runStarted, m_documentPane, &DocumentListPane::refreshList);
+    connect(m_actions, &ActionRunner::documentFinished, m_documentPane,
+            [this](int index) { m_documentPane->refreshDocument(index); });
 
     createActions();
     createMenus();
     createToolBar();
     createStatusBar();
+    connect(m_flags, &RunFlags::changed, this, &MainWindow::listsChanged);
     listsChanged();
 }
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::createPanes() {
+    m_documentPane = new DocumentListPane(m_documents, *m_flags, m_splitter);
+    m_watermarkPane = new WatermarkListPane(m_watermarks, m_settings, m_dataFolder, m_documents,
+                                            *m_flags, *m_previews, m_splitter);
+    connectPanes(*m_documentPane, *m_watermarkPane);
+    m_watermarkPane->loadWatermarks();
+
+    connect(m_documentPane, &DocumentListPane::statusTextsChanged, this,
+            [this](const QString& count, const QString& name) {
+                setStatusText(0, count);
+                setStatusText(1, name);
+            });
+    connect(m_watermarkPane, &WatermarkListPane::statusTextsChanged, this,
+            [this](const QString& checked, const QString& selected) {
+                setStatusText(3, checked);
+                setStatusText(4, selected);
+            });
+
+    // The document list above, 200 pixels high at first, the library below.
+    m_splitter->addWidget(m_documentPane);
+    m_splitter->addWidget(m_watermarkPane);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({200, 700});
+}
+
 bool MainWindow::hasDocuments() const {
-    return !m_documents.isEmpty();
+    return m_flags->hasDocuments();
 }
 
 bool MainWindow::hasCheckedWatermark() const {
-    for (const CWatermarkData& w : m_watermarks) {
-        if (w.WMOnCheck) return true;
-    }
-    return false;
+    return m_flags->hasCheckedWatermark();
+}
+
+bool MainWindow::canRun() const {
+    return m_flags->canRun();
 }
 
 int MainWindow::lastAction() const {
@@ -172,11 +206,30 @@ void MainWindow::createActions() {
 }
 
 void MainWindow::createMenus() {
+    const DocumentListPane::Actions& documents = m_documentPane->actions();
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addActions({documents.addDocuments, documents.addFromFolder});
+    file->addSeparator();
+    file->addActions({documents.remove, documents.clear});
+    file->addSeparator();
     file->addAction(m_importList);
     file->addAction(m_exportList);
     file->addSeparator();
     file->addAction(m_exit);
+
+    const WatermarkListPane::Actions& watermarks = m_watermarkPane->actions();
+    QMenu* watermark = menuBar()->addMenu(QStringLiteral("&Watermark"));
+    QMenu* create = watermark->addMenu(QStringLiteral("Create"));
+    create->addActions({watermarks.newText, watermarks.newDateTime, watermarks.newImage,
+                        watermarks.newPdf, watermarks.newShape});
+    create->addSeparator();
+    create->addAction(watermarks.copy);
+    watermark->addSeparator();
+    watermark->addActions({watermarks.edit, watermarks.remove});
+    watermark->addSeparator();
+    watermark->addActions({watermarks.moveDown, watermarks.moveUp});
+    watermark->addSeparator();
+    watermark->addActions({watermarks.importList, watermarks.exportList});
 
     QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
     action->addActions({m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint});
@@ -217,12 +270,12 @@ void MainWindow::createToolBar() {
 }
 
 void MainWindow::createStatusBar() {
-    // Indicator texts until the panes write their own.
-    const QList<std::pair<QString, int>> panes{{QStringLiteral("Items Selected"), 100},
-                                               {QStringLiteral("Item name"), 200},
+    // Pane 2 stays empty; the others show what the two lists report.
+    const QList<std::pair<QString, int>> panes{{m_documentPane->countText(), 100},
+                                               {m_documentPane->nameText(), 200},
                                                {QString(), 100},
-                                               {QStringLiteral("watermark check"), 150},
-                                               {QStringLiteral("watermark message"), 300}};
+                                               {m_watermarkPane->checkedText(), 150},
+                                               {m_watermarkPane->selectedText(), 300}};
     for (const auto& [text, width] : panes) {
         auto* pane = new QLabel(text, this);
         pane->setMinimumWidth(width);
@@ -251,10 +304,11 @@ void MainWindow::showSettings() {
 }
 
 void MainWindow::applySettings(const SSetting& settings) {
-    const bool documentSelected = m_currentDocument >= 0 && m_currentDocument < m_documents.size();
+    const int shown = m_documentPane->currentDocument();
+    const bool documentSelected = shown >= 0 && shown < m_documents.size();
     const bool redraw = previewChangesWithSettings(m_settings, settings, documentSelected);
     m_settings = settings;
-    if (redraw) emit previewRedrawRequested();
+    if (redraw) m_watermarkPane->refreshPreview();
     SetAutoRun(m_settings.SetSaAutoRun != 0, QCoreApplication::applicationFilePath());
 }
 
@@ -271,9 +325,7 @@ void MainWindow::showRunPicture(int code) {
 }
 
 void MainWindow::addFiles(const QStringList& paths) {
-    for (const QString& path : paths) AddPdfToList(m_documents, path);
-    emit documentsChanged();
-    listsChanged();
+    m_documentPane->addPaths(paths, false);
 }
 
 void MainWindow::importList() {
@@ -281,8 +333,8 @@ void MainWindow::importList() {
     if (path.isEmpty()) return;
     QString error;
     if (!ImportDocumentList(m_documents, path, &error)) warn(this, error);
+    m_documentPane->refreshList();
     emit documentsChanged();
-    listsChanged();
 }
 
 void MainWindow::exportList() {

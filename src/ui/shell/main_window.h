@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 #include "documents/pdf_documents_data.h"
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
@@ -12,10 +14,17 @@ class QLabel;
 class QSystemTrayIcon;
 class QToolButton;
 
+namespace vellora {
+class PreviewService;
+}  // namespace vellora
+
 namespace vellora::ui {
 
 class ActionRunner;
 class BandedSplitter;
+class DocumentListPane;
+class RunFlags;
+class WatermarkListPane;
 
 // The program's one window: the document list above the watermark library in a splitter, the
 // main tool bar at the bottom, five status panes and the menus. It owns the document list, the
@@ -32,10 +41,13 @@ class MainWindow : public QMainWindow {
     const SSetting& settings() const { return m_settings; }
     const DataFolder& dataFolder() const { return m_dataFolder; }
 
-    // The frame's flags, from the lists as they stand.
+    DocumentListPane* documentPane() const { return m_documentPane; }
+    WatermarkListPane* watermarkPane() const { return m_watermarkPane; }
+
+    // The frame's flags, as the panes keep them.
     bool hasDocuments() const;
     bool hasCheckedWatermark() const;
-    bool canRun() const { return hasDocuments() && hasCheckedWatermark(); }
+    bool canRun() const;
     int lastAction() const;
 
     // Adds PDF files named on the command line or opened from a file manager.
@@ -47,12 +59,8 @@ class MainWindow : public QMainWindow {
     // Writes a text into one of the five status panes (0 to 4).
     void setStatusText(int pane, const QString& text);
 
-    // The document the preview shows (-1 none), as the document list reports it.
-    void setCurrentDocument(int index) { m_currentDocument = index; }
-    int currentDocument() const { return m_currentDocument; }
-
   public slots:
-    // Re-reads the lists: enables the commands, refreshes what shows them.
+    // Enables the commands from the flags.
     void listsChanged();
     // Replaces the settings, redraws the preview when the page scaling shown in it changed, and
     // turns the start at login on or off.
@@ -60,13 +68,13 @@ class MainWindow : public QMainWindow {
 
   signals:
     void documentsChanged();
-    void previewRedrawRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
+    void createPanes();
     void createActions();
     void createMenus();
     void createToolBar();
@@ -87,7 +95,10 @@ class MainWindow : public QMainWindow {
     ActionRunner* m_actions = nullptr;
     BandedSplitter* m_splitter = nullptr;
     bool m_closing = false;
-    int m_currentDocument = -1;
+    RunFlags* m_flags = nullptr;
+    PreviewService* m_previews = nullptr;
+    DocumentListPane* m_documentPane = nullptr;
+    WatermarkListPane* m_watermarkPane = nullptr;
 
     QAction* m_addWatermark = nullptr;
     QAction* m_saveAs = nullptr;

@@ -9,7 +9,10 @@ namespace vellora::ui {
 int ThumbnailImageList::add(const QString& path) {
     if (path.isEmpty()) return -1;
     QImageReader reader(path);
-    const QImage source = reader.read();
+    return add(reader.read());
+}
+
+int ThumbnailImageList::add(const QImage& source) {
     if (source.isNull()) return -1;
     QImage picture(kSize, QImage::Format_RGB32);
     picture.fill(Qt::white);

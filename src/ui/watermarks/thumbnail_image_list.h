@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QSize>
@@ -16,6 +17,8 @@ class ThumbnailImageList {
 
     // Loads the file and returns its index, or -1 when it cannot be read as a picture.
     int add(const QString& path);
+    // Adds a picture; -1 for a null one.
+    int add(const QImage& source);
     // The picture under the index; a null pixmap for -1 or an index never given.
     QPixmap picture(int index) const;
     int size() const { return int(pictures_.size()); }

@@ -13,6 +13,16 @@ class TickBoxAwareView : public View {
   public:
     using View::View;
 
+    // Where the tick box of the row lies in the viewport (empty for an invalid row).
+    QRect tickBoxRectAt(const QModelIndex& index) const {
+        auto* delegate = qobject_cast<WatermarkItemDelegate*>(this->itemDelegateForIndex(index));
+        if (!index.isValid() || !delegate) return {};
+        QStyleOptionViewItem option;
+        this->initViewItemOption(&option);
+        option.rect = this->visualRect(index);
+        return delegate->tickBoxRect(option, index, this);
+    }
+
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && hitsTickBox(event->position().toPoint())) {
@@ -23,14 +33,8 @@ class TickBoxAwareView : public View {
     }
 
   private:
-    bool hitsTickBox(const QPoint& position) {
-        const QModelIndex index = this->indexAt(position);
-        auto* delegate = qobject_cast<WatermarkItemDelegate*>(this->itemDelegateForIndex(index));
-        if (!index.isValid() || !delegate) return false;
-        QStyleOptionViewItem option;
-        this->initViewItemOption(&option);
-        option.rect = this->visualRect(index);
-        return delegate->tickBoxRect(option, index, this).contains(position);
+    bool hitsTickBox(const QPoint& position) const {
+        return tickBoxRectAt(this->indexAt(position)).contains(position);
     }
 };
 

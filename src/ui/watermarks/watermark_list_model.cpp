@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
-#include "ui/watermarks/thumbnail_image_list.h"
-
 namespace vellora::ui {
 
 QString watermarkItemText(const CWatermarkData& entry) {
     return entry.WMstrType + QStringLiteral(" - ") + entry.WMName;
 }
 
-WatermarkListModel::WatermarkListModel(CWatermarkList& list, const ThumbnailImageList& thumbnails,
-                                       QObject* parent)
-    : QAbstractTableModel(parent), list_(list), thumbnails_(thumbnails) {}
+WatermarkListModel::WatermarkListModel(CWatermarkList& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list) {}
 
 QIcon WatermarkListModel::kindIcon(int kind) {
     static const char* const pictures[] = {"kind-text", "kind-datetime", "kind-image", "kind-pdf",

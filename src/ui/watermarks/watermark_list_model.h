@@ -4,10 +4,9 @@
 #include <QIcon>
 
 #include "model/watermark_data.h"
+#include "ui/watermarks/thumbnail_image_list.h"
 
 namespace vellora::ui {
-
-class ThumbnailImageList;
 
 // The rows of the watermark list: row n always shows entry n, as "Text - Text Watermark" with
 // its thumbnail and a tick box that mirrors WMOnCheck, and the kind word in the second column.
@@ -18,8 +17,7 @@ class WatermarkListModel : public QAbstractTableModel {
     // The entry's kind (WMType), for pictures that stand for the kind.
     static constexpr int KindRole = Qt::UserRole + 1;
 
-    WatermarkListModel(CWatermarkList& list, const ThumbnailImageList& thumbnails,
-                       QObject* parent = nullptr);
+    WatermarkListModel(CWatermarkList& list, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,6 +29,10 @@ class WatermarkListModel : public QAbstractTableModel {
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     CWatermarkList& list() { return list_; }
+    // The pictures the entries' ThumbIndex point into. The model keeps them, so that a view
+    // drawing while the pane goes away still finds them.
+    ThumbnailImageList& thumbnails() { return thumbnails_; }
+    const ThumbnailImageList& thumbnails() const { return thumbnails_; }
 
     void reset();
     void rowChanged(int row);
@@ -47,7 +49,7 @@ class WatermarkListModel : public QAbstractTableModel {
 
   private:
     CWatermarkList& list_;
-    const ThumbnailImageList& thumbnails_;
+    ThumbnailImageList thumbnails_;
 };
 
 // "Text - Text Watermark": the kind word, " - " and the name.

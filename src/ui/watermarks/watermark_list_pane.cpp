@@ -19,11 +19,14 @@
 
 #include "model/thumbnail_files.h"
 #include "model/watermark_list_store.h"
+#include "preview/preview_service.h"
 #include "shell/run_variables_file.h"
 #include "ui/common/command_action.h"
 #include "ui/common/message_boxes.h"
 #include "ui/common/run_flags.h"
+#include "ui/editors/watermark_editor_launcher.h"
 #include "ui/watermarks/document_preview_control.h"
+#include "ui/watermarks/thumbnail_image_list.h"
 #include "ui/watermarks/tick_box_aware_view.h"
 #include "ui/watermarks/watermark_copy_name.h"
 #include "ui/watermarks/watermark_list_model.h"
@@ -70,21 +73,31 @@ CWatermarkData takeOver(const CWatermarkData& edited) {
 
 WatermarkListPane::WatermarkListPane(CWatermarkList& list, const SSetting& settings,
                                      DataFolder folder, const CPDFDocmentsList& documents,
-                                     RunFlags& flags, QWidget* parent)
+                                     RunFlags& flags, PreviewService& previews, QWidget* parent)
     : QWidget(parent),
       list_(list),
       settings_(settings),
       folder_(std::move(folder)),
       documents_(documents),
-      flags_(flags) {
-    model_ = new WatermarkListModel(list_, thumbnails_, this);
+      flags_(flags),
+      previews_(previews) {
+    model_ = new WatermarkListModel(list_, this);
     connect(model_, &WatermarkListModel::tickToggled, this, &WatermarkListPane::setTick);
+    connect(&previews_, &PreviewService::pictureReady, this,
+            [this](int view, quint64, const QImage& picture) {
+                if (view == kPreviewView) preview_->setPicture(picture);
+            });
+    connect(&previews_, &PreviewService::thumbnailReady, this,
+            &WatermarkListPane::thumbnailArrived);
     createActions();
     buildLayout();
     updateState();
 }
 
-WatermarkListPane::~WatermarkListPane() = default;
+WatermarkListPane::~WatermarkListPane() {
+    // The views go first: while the window closes they would still ask this pane's members.
+    delete views_;
+}
 
 void WatermarkListPane::createActions() {
     Actions& a = actions_;
@@ -202,7 +215,8 @@ void WatermarkListPane::buildLayout() {
     nameToolBarButtons(toolBar_);
 
     thumbnailView_ = new TickBoxAwareView<QListView>(this);
-    thumbnailView_->setItemDelegate(new WatermarkItemDelegate(false, thumbnailView_));
+    thumbnailView_->setItemDelegate(
+        new WatermarkItemDelegate(WatermarkItemDelegate::Style::Thumbnails, thumbnailView_));
     thumbnailView_->setViewMode(QListView::IconMode);
     thumbnailView_->setIconSize(ThumbnailImageList::kSize);
     thumbnailView_->setGridSize(kThumbnailGrid);
@@ -218,7 +232,8 @@ void WatermarkListPane::buildLayout() {
     listView_->setItemsExpandable(false);
     listView_->setUniformRowHeights(true);
     listView_->setAllColumnsShowFocus(true);
-    listView_->setItemDelegate(new WatermarkItemDelegate(true, listView_));
+    listView_->setItemDelegate(
+        new WatermarkItemDelegate(WatermarkItemDelegate::Style::List, listView_));
     listView_->header()->setStretchLastSection(false);
 
     setUpView(listView_);
@@ -262,6 +277,18 @@ void WatermarkListPane::showEvent(QShowEvent* event) {
 }
 
 // --- state ---------------------------------------------------------------------------------
+
+const ThumbnailImageList& WatermarkListPane::thumbnails() const {
+    return model_->thumbnails();
+}
+
+QRect WatermarkListPane::tickBoxRect(int row) const {
+    const QModelIndex index = model_->index(row, 0);
+    if (thumbnailStyle_) {
+        return static_cast<TickBoxAwareView<QListView>*>(thumbnailView_)->tickBoxRectAt(index);
+    }
+    return static_cast<TickBoxAwareView<QTreeView>*>(listView_)->tickBoxRectAt(index);
+}
 
 QAbstractItemView* WatermarkListPane::currentView() const {
     if (thumbnailStyle_) return thumbnailView_;
@@ -341,32 +368,61 @@ void WatermarkListPane::loadWatermarks() {
     if (loaded_) return;
     loaded_ = true;
     CWatermarkList grown = list_;
+    QList<QString> toRender;
     WatermarkLoadOptions options;
-    options.ensureThumbnail = [this](CWatermarkData& entry) { ensureThumbnail(entry); };
+    options.ensureThumbnail = [&](CWatermarkData& entry) { showThumbnail(entry, toRender); };
     LoadWatermarks(grown, folder_.runVariablesFile(), options);
     model_->takeGrownList(std::move(grown));
+    requestThumbnails(toRender);
     updateState();
     // Once the window is shown: the preview of the ticked watermarks.
     QTimer::singleShot(0, this, &WatermarkListPane::refreshPreview);
 }
 
-void WatermarkListPane::settleThumbnail(CWatermarkData& entry, const QString& thumbPath) {
-    QString path = thumbPath;
-    if (path.isEmpty() && renderThumbnail_) path = renderThumbnail_(entry);
-    entry.WMThumPath = path;
-    entry.ThumbIndex = thumbnails_.add(path);
+void WatermarkListPane::showThumbnail(CWatermarkData& entry, QList<QString>& toRender) {
+    entry.ThumbIndex = model_->thumbnails().add(entry.WMThumPath);
+    // A missing or unreadable picture is made again on the worker.
+    if (entry.ThumbIndex < 0) toRender << entry.WMName;
 }
 
-void WatermarkListPane::ensureThumbnail(CWatermarkData& entry) {
-    if (!QFileInfo(entry.WMThumPath).isFile() && renderThumbnail_) {
-        entry.WMThumPath = renderThumbnail_(entry);
+void WatermarkListPane::requestThumbnails(const QList<QString>& names) {
+    CWatermarkList entries;
+    QStringList asked;
+    for (const QString& name : names) {
+        const int row = findByName(list_, name);
+        if (row < 0) continue;
+        entries << list_[row];
+        asked << list_[row].WMName;
     }
-    entry.ThumbIndex = thumbnails_.add(entry.WMThumPath);
-    if (entry.ThumbIndex < 0 && renderThumbnail_) {
-        // A file that is there but no picture: rendered once more.
-        entry.WMThumPath = renderThumbnail_(entry);
-        entry.ThumbIndex = thumbnails_.add(entry.WMThumPath);
+    if (entries.isEmpty()) return;
+    const quint64 generation = previews_.requestThumbnails(entries, folder_.imagesFolder());
+    thumbnailRequests_.insert(generation, asked);
+    for (const QString& name : asked) newestThumbnail_.insert(name.toCaseFolded(), generation);
+}
+
+void WatermarkListPane::thumbnailArrived(quint64 generation, int index, const QString& path,
+                                         const QImage& picture) {
+    const QStringList names = thumbnailRequests_.value(generation);
+    if (index == names.size() - 1) thumbnailRequests_.remove(generation);
+    if (index < 0 || index >= names.size()) return;
+    const QString key = names[index].toCaseFolded();
+    const int row = findByName(list_, names[index]);
+    // Made for an entry that is gone, or for one that has asked again since: not wanted.
+    if (row < 0 || newestThumbnail_.value(key) != generation) {
+        if (row < 0 || path != list_[row].WMThumPath) {
+            deleteThumbnailFile(path, folder_.imagesFolder());
+        }
+        return;
     }
+    newestThumbnail_.remove(key);
+    CWatermarkData& entry = list_[row];
+    const int pictureIndex = model_->thumbnails().add(picture);
+    if (pictureIndex >= 0) entry.ThumbIndex = pictureIndex;
+    if (entry.WMThumPath != path) {
+        entry.WMThumPath = path;
+        SaveWatermarkOrRebuild(list_, settings_, folder_.runVariablesFile(), row);
+    }
+    model_->rowChanged(row);
 }
 
 // --- ticks -------------------------------------------------------------------------------
@@ -423,10 +479,23 @@ void WatermarkListPane::uncheckAll() {
 
 // --- creating, copying, editing ------------------------------------------------------------
 
-void WatermarkListPane::takeNewEntry(EditResult result) {
-    CWatermarkData entry = takeOver(result.entry);
-    if (!isWatermarkKind(entry.WMType)) return;
-    settleThumbnail(entry, result.thumbPath);
+std::optional<CWatermarkData> WatermarkListPane::edit(const CWatermarkData& entry, int editIndex) {
+    const std::optional<EditedWatermark> result =
+        editWatermark(this, entry, list_, editIndex, previews_);
+    if (!result) return std::nullopt;
+    CWatermarkData edited = takeOver(result->entry);
+    if (!isWatermarkKind(edited.WMType)) return std::nullopt;
+    // The shape and PDF editors have made the thumbnail already; the others' is made on the
+    // worker once the entry is in the list.
+    edited.WMThumPath = result->thumbPath;
+    edited.ThumbIndex = model_->thumbnails().add(result->thumbPath);
+    return edited;
+}
+
+void WatermarkListPane::takeNewEntry(CWatermarkData entry) {
+    entry.WMOnCheck = 0;
+    const QString name = entry.WMName;
+    const bool needsThumbnail = entry.ThumbIndex < 0;
     CWatermarkList grown = list_;
     grown.append(std::move(entry));
     model_->takeGrownList(std::move(grown));
@@ -434,23 +503,24 @@ void WatermarkListPane::takeNewEntry(EditResult result) {
     selectOnly(row);
     AppendWatermarksOrRebuild(list_, settings_, folder_.runVariablesFile(), row);
     updateState();
+    if (needsThumbnail) requestThumbnails({name});
 }
 
 void WatermarkListPane::createWatermark(int kind) {
-    if (!editor_ || !isWatermarkKind(kind)) return;
+    if (!isWatermarkKind(kind)) return;
     CWatermarkData fresh;
     fresh.SetType(kind);
-    if (auto result = editor_(this, fresh, list_, -1)) takeNewEntry(std::move(*result));
+    if (auto entry = edit(fresh, -1)) takeNewEntry(std::move(*entry));
 }
 
 void WatermarkListPane::copySelected() {
     const int row = firstSelectedRow();
-    if (!editor_ || row < 0) return;
+    if (row < 0) return;
     CWatermarkData duplicate = list_[row];
     duplicate.setName(copyWatermarkName(list_, list_[row].WMName));
     duplicate.WMThumPath.clear();
     duplicate.ThumbIndex = -1;
-    if (auto result = editor_(this, duplicate, list_, -1)) takeNewEntry(std::move(*result));
+    if (auto entry = edit(duplicate, -1)) takeNewEntry(std::move(*entry));
 }
 
 void WatermarkListPane::editSelected() {
@@ -458,23 +528,24 @@ void WatermarkListPane::editSelected() {
 }
 
 void WatermarkListPane::editRow(int row) {
-    if (!editor_ || row < 0 || row >= list_.size()) return;
-    auto result = editor_(this, list_[row], list_, row);
-    if (!result) return;
-    CWatermarkData edited = takeOver(result->entry);
-    if (!isWatermarkKind(edited.WMType)) return;
-    edited.WMOnCheck = list_[row].WMOnCheck;
-    const QString oldThumbnail = list_[row].WMThumPath;
-    settleThumbnail(edited, result->thumbPath);
-    // The old picture goes, unless the new one took its name; and only from the images folder.
-    if (oldThumbnail != edited.WMThumPath) {
-        deleteThumbnailFile(oldThumbnail, folder_.imagesFolder());
+    if (row < 0 || row >= list_.size()) return;
+    std::optional<CWatermarkData> edited = edit(list_[row], row);
+    if (!edited) return;
+    CWatermarkData& entry = list_[row];
+    edited->WMOnCheck = entry.WMOnCheck;
+    const bool needsThumbnail = edited->ThumbIndex < 0;
+    // The old picture shows until the new one is made.
+    if (needsThumbnail) edited->ThumbIndex = entry.ThumbIndex;
+    // The old file goes, unless the new one took its name; and only from the images folder.
+    if (entry.WMThumPath != edited->WMThumPath) {
+        deleteThumbnailFile(entry.WMThumPath, folder_.imagesFolder());
     }
-    list_[row] = std::move(edited);
+    entry = std::move(*edited);
     model_->rowChanged(row);
     SaveWatermarkOrRebuild(list_, settings_, folder_.runVariablesFile(), row);
     updateState();
-    if (list_[row].WMOnCheck != 0) refreshPreview();
+    if (needsThumbnail) requestThumbnails({entry.WMName});
+    if (entry.WMOnCheck != 0) refreshPreview();
 }
 
 // --- deleting and moving -------------------------------------------------------------------
@@ -541,8 +612,9 @@ void WatermarkListPane::importList() {
 
     const int first = int(list_.size());
     CWatermarkList grown = list_;
+    QList<QString> toRender;
     WatermarkLoadOptions options;
-    options.ensureThumbnail = [this](CWatermarkData& entry) { ensureThumbnail(entry); };
+    options.ensureThumbnail = [&](CWatermarkData& entry) { showThumbnail(entry, toRender); };
     QString error;
     if (!LoadWatermarkListFile(grown, path, error, options)) {
         warn(this, QStringLiteral("The watermark list could not be imported: %1.").arg(error));
@@ -552,6 +624,7 @@ void WatermarkListPane::importList() {
     listView_->selectionModel()->clearSelection();
     if (!list_.isEmpty()) currentView()->scrollTo(model_->index(int(list_.size()) - 1, 0));
     AppendWatermarksOrRebuild(list_, settings_, folder_.runVariablesFile(), first);
+    requestThumbnails(toRender);
     updateState();
     refreshPreview();
 }
@@ -578,12 +651,23 @@ void WatermarkListPane::setPreviewDocument(int index) {
 }
 
 void WatermarkListPane::forgetDocuments() {
+    previews_.forgetDocuments();
     if (previewDocument_ == -1) return;
     previewDocument_ = -1;
     refreshPreview();
 }
 
 void WatermarkListPane::refreshPreview() {
+    DocumentPreviewRequest request;
+    request.documentIndex =
+        previewDocument_ >= 0 && previewDocument_ < documents_.size() ? previewDocument_ : -1;
+    if (request.documentIndex >= 0) request.document = documents_[request.documentIndex];
+    request.watermarks = list_;
+    request.settings = settings_;
+    // As many pixels as the control shows, never fewer than the page's canvas.
+    const QSize shown = preview_->pageArea().size() * preview_->devicePixelRatioF();
+    request.pixelSize = shown.expandedTo(DocumentPreviewControl::kCanvasSize);
+    previews_.requestDocumentPreview(kPreviewView, request);
     emit previewRefreshRequested();
 }
 

@@ -2,14 +2,14 @@
 
 #include <QWidget>
 
-#include <functional>
+#include <QHash>
+
 #include <optional>
 
 #include "documents/pdf_documents_data.h"
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
 #include "shell/settings.h"
-#include "ui/watermarks/thumbnail_image_list.h"
 
 class QAbstractItemView;
 class QAction;
@@ -20,10 +20,15 @@ class QStackedWidget;
 class QToolBar;
 class QTreeView;
 
+namespace vellora {
+class PreviewService;
+}
+
 namespace vellora::ui {
 
 class DocumentPreviewControl;
 class RunFlags;
+class ThumbnailImageList;
 class WatermarkListModel;
 
 // The lower pane of the main window: the library of watermarks as thumbnails or as a list, with
@@ -57,27 +62,14 @@ class WatermarkListPane : public QWidget {
         QAction* contextCheck;   // "Check Watermark": toggles the first selected entry's tick
     };
 
-    // What an editor gives back on OK: the entry holding the edited record, and the thumbnail
-    // its preview rendered already (empty: the pane has one rendered).
-    struct EditResult {
-        CWatermarkData entry;
-        QString thumbPath;
-    };
-    // Opens the editor of the entry's kind on a copy; editIndex is -1 for a new entry or a copy.
-    using Editor = std::function<std::optional<EditResult>(
-        QWidget* parent, const CWatermarkData& entry, const CWatermarkList& list, int editIndex)>;
-    // Renders the thumbnail file of an entry and returns its path (empty on failure).
-    using ThumbnailRenderer = std::function<QString(const CWatermarkData& entry)>;
-
+    // The preview service draws the document preview and the thumbnails, and serves the editors.
     WatermarkListPane(CWatermarkList& list, const SSetting& settings, DataFolder folder,
-                      const CPDFDocmentsList& documents, RunFlags& flags,
+                      const CPDFDocmentsList& documents, RunFlags& flags, PreviewService& previews,
                       QWidget* parent = nullptr);
     ~WatermarkListPane() override;
 
-    void setEditor(Editor editor) { editor_ = std::move(editor); }
-    void setThumbnailRenderer(ThumbnailRenderer renderer) {
-        renderThumbnail_ = std::move(renderer);
-    }
+    // The service's view number of the document preview.
+    static constexpr int kPreviewView = 100;
 
     // Loads the list from "RunVar.ini"; done once, when the pane is first shown, unless called
     // before.
@@ -88,10 +80,12 @@ class WatermarkListPane : public QWidget {
     QListView* thumbnailView() const { return thumbnailView_; }
     QTreeView* listView() const { return listView_; }
     QAbstractItemView* currentView() const;
+    // Where the row's tick box lies in the current view's viewport.
+    QRect tickBoxRect(int row) const;
     QMenu* contextMenu() const { return contextMenu_; }
     WatermarkListModel* model() const { return model_; }
     DocumentPreviewControl* previewControl() const { return preview_; }
-    const ThumbnailImageList& thumbnails() const { return thumbnails_; }
+    const ThumbnailImageList& thumbnails() const;
 
     bool isThumbnailStyle() const { return thumbnailStyle_; }
     int checkedCount() const { return checkedCount_; }
@@ -144,9 +138,14 @@ class WatermarkListPane : public QWidget {
     void selectOnly(int row);
     void setTick(int row, bool ticked);
     void checkEveryEntry(bool ticked);
-    void takeNewEntry(EditResult result);
-    void settleThumbnail(CWatermarkData& entry, const QString& thumbPath);
-    void ensureThumbnail(CWatermarkData& entry);
+    // The editor of the entry's kind; the entry as the list keeps it after OK, else nothing.
+    std::optional<CWatermarkData> edit(const CWatermarkData& entry, int editIndex);
+    void takeNewEntry(CWatermarkData entry);
+    // Loads the thumbnail file of an entry into the pictures, or asks the service to make it.
+    void showThumbnail(CWatermarkData& entry, QList<QString>& toRender);
+    void requestThumbnails(const QList<QString>& names);
+    void thumbnailArrived(quint64 generation, int index, const QString& path,
+                          const QImage& picture);
     void swapWithNeighbour(int offset);
     void saveCheck(int row);
     void updateState();
@@ -157,9 +156,11 @@ class WatermarkListPane : public QWidget {
     const DataFolder folder_;
     const CPDFDocmentsList& documents_;
     RunFlags& flags_;
-    Editor editor_;
-    ThumbnailRenderer renderThumbnail_;
-    ThumbnailImageList thumbnails_;
+    PreviewService& previews_;
+    // Thumbnails asked for, by generation: the names of their entries (names are unique).
+    QHash<quint64, QStringList> thumbnailRequests_;
+    // The newest request for each entry (by its name folded to lower case).
+    QHash<QString, quint64> newestThumbnail_;
     WatermarkListModel* model_;
     QToolBar* toolBar_;
     QStackedWidget* views_;

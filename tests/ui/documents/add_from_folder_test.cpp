@@ -17,6 +17,7 @@
 #include "ui/documents/search_documents_dialog.h"
 #include "ui/documents/select_folder_dialog.h"
 #include "ui/support/modal_answers.h"
+#include "ui/support/widget_driving.h"
 
 #include "ui/documents/document_files.h"
 
@@ -133,14 +134,7 @@ class AddFromFolderTest : public QObject {
         QVERIFY(dialog.isVisible());
 
         // Browse fills the field with the chosen folder, ending with "/".
-        test::onNextModal([&](QWidget* modal) {
-            auto* browser = qobject_cast<QFileDialog*>(modal);
-            QVERIFY(browser);
-            QCOMPARE(browser->windowTitle(), QStringLiteral("Select Folder"));
-            auto* name = browser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            name->setText(files_.path("tree"));
-            QTest::keyClick(name, Qt::Key_Return);
-        });
+        test::answerFileDialog(files_.path("tree"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton);  // "Browse..."
         QCOMPARE(dialog.folder(), files_.path("tree") + QLatin1Char('/'));
 

@@ -11,7 +11,10 @@
 #include <functional>
 #include <memory>
 
+#include "preview/preview_service.h"
+#include "support/test_paths.h"
 #include "ui/editors/date_time_watermark_editor.h"
+#include "ui/editors/editor_preview.h"
 #include "ui/editors/image_watermark_editor.h"
 #include "ui/editors/pdf_watermark_editor.h"
 #include "ui/editors/shape_watermark_editor.h"
@@ -23,14 +26,25 @@ using namespace vellora::ui;
 
 namespace {
 
-using EditorFactory = std::function<std::unique_ptr<WatermarkEditor>()>;
+using EditorFactory = std::function<std::unique_ptr<WatermarkEditor>(PreviewService*)>;
 
+// An editor of a watermark of the kind, with a picture or source document for the kinds that
+// draw one.
 template <class Editor>
 EditorFactory factory(int kind) {
-    return [kind] {
+    return [kind](PreviewService* previews) {
         CWatermarkData entry;
         entry.SetType(kind);
-        return std::make_unique<Editor>(entry, CWatermarkList{}, -1, nullptr);
+        entry.setName(entry.recordName());
+        if (entry.pImage) {
+            entry.pImage->ImgPath = test::sourceFile("examples/sample-logo.png");
+            entry.pImage->Fit = 1;
+        }
+        if (entry.pPDF) {
+            entry.pPDF->Path = test::sourceFile("examples/sample-stamp.pdf");
+            entry.pPDF->PageCount = 1;
+        }
+        return std::make_unique<Editor>(entry, CWatermarkList{}, -1, previews);
     };
 }
 
@@ -81,9 +95,15 @@ class EditorPagesTest : public QObject {
     void pagesAreNamedAndUnclipped() {
         QFETCH(QString, kind);
         QFETCH(EditorFactory, make);
-        std::unique_ptr<WatermarkEditor> editor = make();
-        QVERIFY(test::showActive(editor.get()));
         const QString folder = qEnvironmentVariable("VELLORA_SCREENSHOT_DIR");
+        // Pictures of the pages show the watermark as the preview draws it.
+        std::unique_ptr<PreviewService> previews;
+        if (!folder.isEmpty()) previews = std::make_unique<PreviewService>();
+        std::unique_ptr<WatermarkEditor> editor = make(previews.get());
+        QVERIFY(test::showActive(editor.get()));
+        if (previews) {
+            QVERIFY(test::waitUntil([&] { return !editor->preview()->picture().isNull(); }, 30000));
+        }
         for (int tab = 0; tab < editor->tabs()->count(); ++tab) {
             editor->tabs()->setCurrentIndex(tab);
             QTest::qWait(20);
@@ -99,8 +119,10 @@ class EditorPagesTest : public QObject {
             QVERIFY2(clipped.isEmpty(), qPrintable(page + ": " + clipped.join(" | ")));
             if (!folder.isEmpty()) {
                 QDir().mkpath(folder);
-                const QString name = QStringLiteral("%1-editor-%2.png")
-                                         .arg(kind, page.toLower().replace(u' ', u'-'));
+                const QString scale =
+                    editor->devicePixelRatioF() > 1 ? QStringLiteral("@2x") : QString();
+                const QString name = QStringLiteral("editor-%1-%2%3.png")
+                                         .arg(kind, page.toLower().replace(u' ', u'-'), scale);
                 QVERIFY(editor->grab().save(QDir(folder).filePath(name)));
             }
         }

@@ -20,9 +20,7 @@ class BandedSplitterTest : public QObject {
         splitter.show();
         QVERIFY(QTest::qWaitForWindowExposed(&splitter));
         QSplitterHandle* handle = splitter.handle(1);
-        const auto dragTo = [&](int y) {
-            QTest::mouseMove(handle, QPoint(100, y - handle->y()));
-        };
+        const auto dragTo = [&](int y) { QTest::mouseMove(handle, QPoint(100, y - handle->y())); };
         QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(100, handle->height() / 2));
         dragTo(240);
         const int inside = splitter.sizes().first();

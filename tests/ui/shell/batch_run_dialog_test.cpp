@@ -98,7 +98,8 @@ class BatchRunDialogTest : public QObject {
     void stopAsksAndNoGoesOnYesLeavesTheDocumentUnchanged() {
         const QString first = copyOf(m_long, "stopped.pdf");
         const QString second = copyOf(test::corpusFile("pysample-minimal-document.pdf"), "b.pdf");
-        const QByteArray firstBefore = test::fileDigest(first), secondBefore = test::fileDigest(second);
+        const QByteArray firstBefore = test::fileDigest(first),
+                         secondBefore = test::fileDigest(second);
         CPDFDocmentsList documents;
         QVERIFY(AddPdfToList(documents, first));
         QVERIFY(AddPdfToList(documents, second));

@@ -34,8 +34,11 @@
 #include "support/file_digest.h"
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
+#include "ui/documents/document_list_pane.h"
+#include "ui/documents/document_list_view.h"
 #include "ui/shell/main_window.h"
 #include "ui/support/modal_answers.h"
+#include "ui/watermarks/watermark_list_pane.h"
 
 using namespace vellora;
 
@@ -311,8 +314,15 @@ class MainWindowTest : public QObject {
     void settingsRedrawThePreviewOnlyWhenTheScalingShowsAndSetTheStartAtLogin() {
         auto window = makeWindow("settings");
         window->addFiles({copyOf("pysample-minimal-document.pdf", "settings/a.pdf")});
-        window->setCurrentDocument(0);
-        QSignalSpy redraws(window.get(), &ui::MainWindow::previewRedrawRequested);
+        // The user clicks the document: the preview shows it.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QAbstractItemView* rows = window->documentPane()->listView();
+        const QRect row = rows->visualRect(rows->model()->index(0, 0));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(window->documentPane()->currentDocument(), 0);
+        QSignalSpy redraws(window->watermarkPane(),
+                           &ui::WatermarkListPane::previewRefreshRequested);
         SSetting s = window->settings();
         s.SetGlblPageSc = 1;  // at 100 %: nothing to see
         window->applySettings(s);

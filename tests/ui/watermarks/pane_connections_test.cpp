@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "documents/pdf_documents_data.h"
+#include "preview/preview_service.h"
 #include "ui/common/run_flags.h"
 #include "ui/documents/document_list_model.h"
 #include "ui/documents/document_list_pane.h"
@@ -28,8 +29,9 @@ class PaneConnectionsTest : public QObject {
         CPDFDocmentsList documents;
         RunFlags flags;
         DocumentListPane documentPane(documents, flags);
+        PreviewService previews;
         WatermarkListPane watermarkPane(list, library.settings(), library.folder(), documents,
-                                        flags);
+                                        flags, previews);
         connectPanes(documentPane, watermarkPane);
         watermarkPane.loadWatermarks();
         QSignalSpy refreshed(&watermarkPane, &WatermarkListPane::previewRefreshRequested);

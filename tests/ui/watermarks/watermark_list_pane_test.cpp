@@ -1,10 +1,13 @@
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -15,8 +18,12 @@
 #include "documents/pdf_documents_data.h"
 #include "model/ini_file.h"
 #include "model/watermark_list_store.h"
+#include "preview/preview_service.h"
 #include "ui/common/run_flags.h"
+#include "ui/editors/watermark_editor.h"
 #include "ui/support/modal_answers.h"
+#include "ui/support/widget_driving.h"
+#include "ui/watermarks/document_preview_control.h"
 #include "ui/watermarks/watermark_list_model.h"
 #include "ui/watermarks/watermark_list_pane.h"
 
@@ -43,7 +50,9 @@ class WatermarkListPaneTest : public QObject {
         CWatermarkList list;
         CPDFDocmentsList documents;
         RunFlags flags;
-        WatermarkListPane pane{list, library.settings(), library.folder(), documents, flags};
+        PreviewService previews;
+        WatermarkListPane pane{list,    library.settings(), library.folder(), documents, flags,
+                               previews};
         Pane() {
             pane.resize(1000, 600);
             pane.show();
@@ -69,17 +78,10 @@ class WatermarkListPaneTest : public QObject {
             const QRect rect = view()->visualRect(index(row));
             QTest::mouseClick(view()->viewport(), Qt::LeftButton, modifiers, rect.center());
         }
-        // Clicks the row's tick box as the style draws it.
+        // Clicks the row's tick box where the view draws it.
         void clickTick(int row) const {
-            QStyleOptionViewItem option;
-            option.initFrom(view());
-            option.rect = view()->visualRect(index(row));
-            option.features = QStyleOptionViewItem::HasCheckIndicator |
-                              QStyleOptionViewItem::HasDisplay |
-                              QStyleOptionViewItem::HasDecoration;
-            const QRect box = view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
-                                                              &option, view());
-            QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, box.center());
+            QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                              pane.tickBoxRect(row).center());
         }
         void useListStyle() { pane.actions().viewList->trigger(); }
         // The names in "RunVar.ini" as a fresh start would load them.
@@ -92,13 +94,24 @@ class WatermarkListPaneTest : public QObject {
         }
     };
 
-    // An editor that is closed with OK without a change.
-    static WatermarkListPane::Editor acceptingEditor(QList<int>* editIndexes = nullptr) {
-        return [editIndexes](QWidget*, const CWatermarkData& entry, const CWatermarkList&,
-                             int editIndex) -> std::optional<WatermarkListPane::EditResult> {
-            if (editIndexes) editIndexes->append(editIndex);
-            return WatermarkListPane::EditResult{entry, {}};
-        };
+    // The next editor is closed with OK as it opened; returns its title once it has shown.
+    static std::shared_ptr<QString> okNextEditor() {
+        auto title = std::make_shared<QString>();
+        test::onNextModal([title](QWidget* modal) {
+            auto* editor = qobject_cast<WatermarkEditor*>(modal);
+            if (!editor) return;
+            *title = editor->windowTitle();
+            test::pressOk(editor);
+        });
+        return title;
+    }
+
+    // Waits until the entry's thumbnail has been made and shown.
+    static bool thumbnailShown(const Pane& p, int row) {
+        return test::waitUntil([&] {
+            return p.list[row].ThumbIndex >= 0 && QFile::exists(p.list[row].WMThumPath) &&
+                   p.pane.thumbnails().picture(p.list[row].ThumbIndex).size() == QSize(90, 127);
+        });
     }
 
   private slots:
@@ -129,6 +142,28 @@ class WatermarkListPaneTest : public QObject {
         QCOMPARE(p.pane.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Style"));
         QCOMPARE(p.pane.listView()->columnWidth(0), 300);
         QCOMPARE(p.pane.listView()->columnWidth(1), 100);
+    }
+
+    // A thumbnail file that went missing is made again when the list is loaded.
+    void missingThumbnailIsMadeAgainOnLoad() {
+        test::WatermarkLibrary library(kLibrary);
+        CWatermarkList stored;
+        LoadWatermarks(stored, library.runVariables());
+        QVERIFY(QFile::remove(stored[1].WMThumPath));
+        CWatermarkList list;
+        CPDFDocmentsList documents;
+        RunFlags flags;
+        PreviewService previews;
+        WatermarkListPane pane(list, library.settings(), library.folder(), documents, flags,
+                               previews);
+        pane.show();
+        QVERIFY(
+            test::waitUntil([&] { return list.size() == 6 && QFile::exists(list[1].WMThumPath); }));
+        QVERIFY(test::waitUntil([&] { return list[1].ThumbIndex >= 0; }));
+        QCOMPARE(list[0].WMThumPath, stored[0].WMThumPath);  // the others are kept as they were
+        QCOMPARE(IniFile(library.runVariables())
+                     .readString(QStringLiteral("WatermarkList1"), QStringLiteral("WMThumPath")),
+                 list[1].WMThumPath);
     }
 
     // A tick writes "WMOnCheck" of its section and nothing else; the row is selected and the
@@ -266,25 +301,42 @@ class WatermarkListPaneTest : public QObject {
     // original, and "RunVar.ini" gets them at once.
     void createdAndCopiedWatermarksComeAtTheEnd() {
         Pane p;
-        QList<int> editIndexes;
-        p.pane.setEditor(acceptingEditor(&editIndexes));
         p.click(0);
+        okNextEditor();
         p.pane.actions().copy->trigger();
         p.click(0);
+        okNextEditor();
         p.pane.actions().copy->trigger();
         QCOMPARE(p.names().mid(6), (QStringList{"Copy of Logo", "Copy(2) of Logo"}));
         QCOMPARE(p.list[7].WMOnCheck, 0);
         QCOMPARE(p.list[7].pText->Name, QStringLiteral("Copy(2) of Logo"));
         QCOMPARE(p.selected(), QList<int>{7});
+        // A text watermark's thumbnail is made on the worker and written to "RunVar.ini" too.
+        QVERIFY(thumbnailShown(p, 7));
+        QCOMPARE(QFileInfo(p.list[7].WMThumPath).absolutePath(),
+                 QFileInfo(p.library.folder().imagesFolder()).absoluteFilePath());
+        QVERIFY(test::waitUntil([&] {
+            return IniFile(p.library.runVariables())
+                       .readString(QStringLiteral("WatermarkList7"),
+                                   QStringLiteral("WMThumPath")) == p.list[7].WMThumPath;
+        }));
 
+        auto title = okNextEditor();
         p.pane.actions().newShape->trigger();
+        QVERIFY(!title->isEmpty());
         QCOMPARE(p.list.size(), 9);
         QCOMPARE(p.list.last().WMType, int(kShapeKind));
+        QCOMPARE(p.list.last().WMOnCheck, 0);
         QCOMPARE(p.selected(), QList<int>{8});
         QCOMPARE(p.pane.selectedText(), QStringLiteral("Shape - ") + p.list.last().WMName);
-        QCOMPARE(editIndexes, (QList<int>{-1, -1, -1}));
+        QVERIFY(thumbnailShown(p, 8));
         QCOMPARE(p.storedNames().mid(6),
                  (QStringList{"Copy of Logo", "Copy(2) of Logo", p.list.last().WMName}));
+
+        // Cancel changes nothing.
+        test::onNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        p.pane.actions().newText->trigger();
+        QCOMPARE(p.list.size(), 9);
     }
 
     // A double click edits its row, one on the tick box only ticks; an edited ticked entry
@@ -292,27 +344,45 @@ class WatermarkListPaneTest : public QObject {
     void doubleClickEditsExceptOnTheTickBox() {
         Pane p;
         p.useListStyle();
-        QList<int> editIndexes;
-        p.pane.setEditor(acceptingEditor(&editIndexes));
+        QVERIFY(thumbnailShown(p, 2));
+        const QString oldThumbnail = p.list[2].WMThumPath;
         QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
+        auto title = okNextEditor();
         const QRect row = p.view()->visualRect(p.index(2));
         QTest::mouseClick(p.view()->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(p.view()->viewport(), Qt::LeftButton, {}, row.center());
-        QCOMPARE(editIndexes, QList<int>{2});
+        QVERIFY(!title->isEmpty());
         QCOMPARE(preview.size(), 1);  // Date is ticked
+        // A new thumbnail for the edited entry; the old file is gone.
+        QVERIFY(test::waitUntil([&] { return p.list[2].WMThumPath != oldThumbnail; }));
+        QVERIFY(thumbnailShown(p, 2));
+        QVERIFY(!QFile::exists(oldThumbnail));
 
+        bool editorOpened = false;
+        test::onNextModal(
+            [&](QWidget* modal) {
+                editorOpened = true;
+                QTest::keyClick(modal, Qt::Key_Escape);
+            },
+            1000);
         p.clickTick(1);
-        QStyleOptionViewItem option;
-        option.initFrom(p.view());
-        option.rect = p.view()->visualRect(p.index(1));
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QPoint box =
-            p.view()
-                ->style()
-                ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, p.view())
-                .center();
-        QTest::mouseDClick(p.view()->viewport(), Qt::LeftButton, {}, box);
-        QCOMPARE(editIndexes, QList<int>{2});
+        QTest::mouseDClick(p.view()->viewport(), Qt::LeftButton, {},
+                           p.pane.tickBoxRect(1).center());
+        QTest::qWait(1200);
+        QVERIFY(!editorOpened);
+    }
+
+    // The preview shows the ticked watermarks: a picture comes from the service, and another
+    // one when a tick changes.
+    void previewShowsThePictureOfTheTickedWatermarks() {
+        Pane p;
+        QVERIFY(test::waitUntil([&] { return !p.pane.previewControl()->picture().isNull(); }));
+        const QImage withThree = p.pane.previewControl()->picture();
+        QVERIFY(withThree.width() >= 286 && withThree.height() >= 408);
+        p.pane.uncheckAll();
+        QVERIFY(test::waitUntil([&] { return p.pane.previewControl()->picture() != withThree; }));
+        const QImage blank = p.pane.previewControl()->picture();
+        QCOMPARE(blank.pixelColor(blank.rect().center()), QColor(Qt::white));
     }
 
     void contextMenuNeedsASelectedRow() {
@@ -338,10 +408,12 @@ class WatermarkListPaneTest : public QObject {
         const QString exported = p.library.path(QStringLiteral("mine"));
         QString proposed;
         test::onNextModal([&](QWidget* modal) {
-            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            proposed = name->text();
-            name->setText(exported);
-            QTest::keyClick(name, Qt::Key_Return);
+            proposed = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            dialog->selectFile(exported);
+            QTest::mouseClick(
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
+                Qt::LeftButton);
         });
         p.pane.actions().exportList->trigger();
         QCOMPARE(proposed, QStringLiteral("New Watermark List.wlis"));
@@ -350,11 +422,7 @@ class WatermarkListPaneTest : public QObject {
 
         p.click(0);
         QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
-        test::onNextModal([&](QWidget* modal) {
-            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            name->setText(exported + QStringLiteral(".wlis"));
-            QTest::keyClick(name, Qt::Key_Return);
-        });
+        test::answerFileDialog(exported + QStringLiteral(".wlis"));
         p.pane.actions().importList->trigger();
         QCOMPARE(p.names().mid(6), (QStringList{"Logo(1)", "Date(1)", "Line(1)"}));
         QCOMPARE(p.pane.checkedCount(), 6);
@@ -365,10 +433,12 @@ class WatermarkListPaneTest : public QObject {
         // A file that is no watermark list is refused with a message; nothing changes.
         std::shared_ptr<test::ShownMessage> refused;
         test::onNextModal([&](QWidget* modal) {
-            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            name->setText(p.list[0].WMThumPath);
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            dialog->selectFile(p.list[0].WMThumPath);
             refused = test::answerNextMessageBox(QMessageBox::Ok);
-            QTest::keyClick(name, Qt::Key_Return);
+            QTest::mouseClick(
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open),
+                Qt::LeftButton);
         });
         p.pane.importList();
         QVERIFY(refused && refused->shown);

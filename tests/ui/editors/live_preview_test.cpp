@@ -1,0 +1,220 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+#include "model/data_folder.h"
+#include "preview/preview_service.h"
+#include "preview/thumbnails.h"
+#include "support/test_paths.h"
+#include "ui/editors/colour_swatch.h"
+#include "ui/editors/date_time_general_page.h"
+#include "ui/editors/date_time_watermark_editor.h"
+#include "ui/editors/editor_preview.h"
+#include "ui/editors/image_effect_page.h"
+#include "ui/editors/image_watermark_editor.h"
+#include "ui/editors/opacity_slider.h"
+#include "ui/editors/pdf_watermark_editor.h"
+#include "ui/editors/shape_colours_page.h"
+#include "ui/editors/shape_watermark_editor.h"
+#include "ui/editors/text_general_page.h"
+#include "ui/editors/text_watermark_editor.h"
+#include "ui/editors/watermark_editor_launcher.h"
+#include "ui/support/widget_driving.h"
+
+using namespace vellora;
+using namespace vellora::ui;
+using namespace vellora::test;
+
+namespace {
+
+CWatermarkData entryOf(int kind) {
+    CWatermarkData entry;
+    entry.SetType(kind);
+    entry.setName(entry.recordName());
+    return entry;
+}
+
+// Pixels inside the page's frame that one colour channel dominates clearly: thin antialiased
+// strokes on the grey paper never reach the pure colour.
+int tintedPixels(const QImage& picture, Qt::GlobalColor tint) {
+    int count = 0;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 1; y < rgb.height() - 1; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 1; x < rgb.width() - 1; ++x) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            const bool tinted = tint == Qt::red     ? r - std::max(g, b) > 60
+                                : tint == Qt::green ? g - std::max(r, b) > 60
+                                : tint == Qt::blue  ? b - std::max(r, g) > 60
+                                                    : std::max({r, g, b}) < 150;
+            if (tinted) ++count;
+        }
+    }
+    return count;
+}
+
+// The picture the editor shows once the service has delivered one of the preview's full size
+// that differs from `before`.
+QImage nextPicture(WatermarkEditor& editor, const QImage& before) {
+    waitUntil(
+        [&] {
+            const QImage& shown = editor.preview()->picture();
+            const QSize wanted = editor.preview()->pictureSize();
+            const bool full = shown.width() == wanted.width() || shown.height() == wanted.height();
+            return !shown.isNull() && full && shown != before;
+        },
+        30000);
+    return editor.preview()->picture();
+}
+
+// Shows the editor at a size that leaves the preview its full room.
+void show(WatermarkEditor& editor) {
+    editor.resize(editor.sizeHint().expandedTo(QSize(900, 760)));
+    showActive(&editor);
+}
+
+void chooseColour(ColourChooser* chooser, const QColor& colour) {
+    answerColourDialog(colour);
+    QTest::mouseClick(chooser->pickButton(), Qt::LeftButton);
+}
+
+}  // namespace
+
+// Every editor shows its watermark as the batch run's code stamps it, and follows each change.
+class LivePreviewTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_data;
+    std::unique_ptr<PreviewService> m_previews;
+
+  private slots:
+    void initTestCase() {
+        qputenv(VELLORA_DATA_FOLDER_VARIABLE, m_data.path().toUtf8());
+        m_previews = std::make_unique<PreviewService>();
+    }
+    void cleanupTestCase() { m_previews.reset(); }
+
+    void textColourShowsInThePreview() {
+        TextWatermarkEditor editor(entryOf(kTextKind), {}, -1, m_previews.get());
+        show(editor);
+        const QImage blue = nextPicture(editor, {});
+        QVERIFY(tintedPixels(blue, Qt::blue) > 50);
+        QCOMPARE(tintedPixels(blue, Qt::red), 0);
+        chooseColour(editor.generalPage()->colour(), Qt::red);
+        const QImage red = nextPicture(editor, blue);
+        QVERIFY(tintedPixels(red, Qt::red) > 50);
+        QCOMPARE(tintedPixels(red, Qt::blue), 0);
+    }
+
+    void dateTimeColourShowsInThePreview() {
+        DateTimeWatermarkEditor editor(entryOf(kDateTimeKind), {}, -1, m_previews.get());
+        show(editor);
+        const QImage blue = nextPicture(editor, {});
+        QVERIFY(tintedPixels(blue, Qt::blue) > 20);
+        chooseColour(editor.generalPage()->colour(), QColor(0, 160, 0));
+        const QImage green = nextPicture(editor, blue);
+        QVERIFY(tintedPixels(green, Qt::green) > 20);
+        QCOMPARE(tintedPixels(green, Qt::blue), 0);
+    }
+
+    void imageAndItsOpacityShowInThePreview() {
+        QImage picture(120, 60, QImage::Format_RGB32);
+        picture.fill(QColor(0, 200, 0));
+        const QString path = QDir(m_data.path()).filePath("green.png");
+        QVERIFY(picture.save(path));
+        ImageWatermarkEditor editor(entryOf(kImageKind), {}, -1, m_previews.get());
+        show(editor);
+        const QImage blank = nextPicture(editor, {});
+        QCOMPARE(tintedPixels(blank, Qt::green), 0);
+        answerFileDialog(path);
+        QTest::mouseClick(editor.browseButton(), Qt::LeftButton);
+        const QImage green = nextPicture(editor, blank);
+        QVERIFY(tintedPixels(green, Qt::green) > 100);
+
+        editor.tabs()->setCurrentIndex(1);
+        QSlider* opacity = editor.effectPage()->opacity()->slider();
+        opacity->setFocus();
+        QTest::keyClick(opacity, Qt::Key_Home);  // 0 %: nothing of the picture shows
+        const QImage faded = nextPicture(editor, green);
+        QCOMPARE(tintedPixels(faded, Qt::green), 0);
+    }
+
+    void pdfSourceShowsInThePreview() {
+        PdfWatermarkEditor editor(entryOf(kPdfKind), {}, -1, m_previews.get());
+        show(editor);
+        const QImage blank = nextPicture(editor, {});
+        QCOMPARE(tintedPixels(blank, Qt::black), 0);
+        answerFileDialog(corpusFile("pysample-pdflatex-4-pages.pdf"));
+        QTest::mouseClick(editor.browseButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !editor.isOpeningSource(); }));
+        const QImage page = nextPicture(editor, blank);
+        QVERIFY(tintedPixels(page, Qt::black) > 100);  // the text of the source's first page
+    }
+
+    void shapeLineColourShowsInThePreview() {
+        ShapeWatermarkEditor editor(entryOf(kShapeKind), {}, -1, m_previews.get());
+        show(editor);
+        const QImage blue = nextPicture(editor, {});
+        QVERIFY(tintedPixels(blue, Qt::blue) > 50);
+        editor.tabs()->setCurrentIndex(1);
+        chooseColour(editor.coloursPage()->lineColour(), Qt::red);
+        const QImage red = nextPicture(editor, blue);
+        QVERIFY(tintedPixels(red, Qt::red) > 50);
+        QCOMPARE(tintedPixels(red, Qt::blue), 0);
+    }
+
+    // The launcher as the watermark list uses it: modal, Cancel gives nothing, OK the entry (and
+    // for shapes and PDF pages a thumbnail written in the images folder).
+    void launcherReturnsTheEditedEntry() {
+        CWatermarkList list{entryOf(kShapeKind)};
+        onNextModal([](QWidget* modal) {
+            if (auto* buttons = modal->findChild<QDialogButtonBox*>()) {
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            }
+        });
+        QVERIFY(!editWatermark(nullptr, list[0], list, 0, *m_previews).has_value());
+
+        onNextModal([](QWidget* modal) {
+            auto* editor = qobject_cast<ShapeWatermarkEditor*>(modal);
+            if (!editor) return;
+            typeInto(editor->nameEdit(), " Frame ");
+            QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        const auto edited = editWatermark(nullptr, entryOf(kShapeKind), list, -1, *m_previews);
+        QVERIFY(edited.has_value());
+        QCOMPARE(edited->entry.WMType, int(kShapeKind));
+        QCOMPARE(edited->entry.WMName, QStringLiteral("Frame"));
+        QCOMPARE(edited->entry.pShape->Name, QStringLiteral("Frame"));
+        const QString images = DataFolder::standard().imagesFolder();
+        QVERIFY2(edited->thumbPath.startsWith(images + u'/'), qPrintable(edited->thumbPath));
+        const QImage thumbnail(edited->thumbPath);
+        QCOMPARE(thumbnail.size(), kThumbnailSize);
+        QVERIFY(tintedPixels(thumbnail, Qt::blue) > 20);  // the circle's line
+
+        onNextModal([](QWidget* modal) {
+            if (!qobject_cast<TextWatermarkEditor*>(modal)) return;
+            QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        const auto text = editWatermark(nullptr, entryOf(kTextKind), list, -1, *m_previews);
+        QVERIFY(text.has_value());
+        QCOMPARE(text->entry.WMName, QStringLiteral("Text Watermark"));
+        QVERIFY(text->thumbPath.isEmpty());
+    }
+};
+
+QTEST_MAIN(LivePreviewTest)
+#include "live_preview_test.moc"
