@@ -16,6 +16,7 @@
 #include "documents/add_pdf_to_list.h"
 #include "engine/page_plan.h"
 #include "model/watermark_list_store.h"
+#include "screenshots/pane_screenshots.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/batch_run_dialog.h"
 #include "ui/shell/main_window.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         vellora::ui::AboutDialog about(&window);
         ok &= save(&about, "about.png");
     }
+
+    ok &= vellora::screenshots::savePaneScreenshots(source, work.path(), save);
 
     // A run caught in the middle, on a long document made from the samples.
     const QString longPdf = work.filePath("annual-report.pdf");

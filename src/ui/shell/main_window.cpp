@@ -114,7 +114,11 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     listsChanged();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The panes show the two lists this window holds; a window still shown hides them while it
+    // goes, after its members are gone, so they go first.
+    delete m_splitter;
+}
 
 void MainWindow::createPanes() {
     m_documentPane = new DocumentListPane(m_documents, *m_flags, m_splitter);

@@ -19,6 +19,7 @@
 #include "ui/documents/document_list_view.h"
 #include "ui/documents/empty_list_panel.h"
 #include "ui/documents/password_dialog.h"
+#include "ui/support/command_driving.h"
 #include "ui/support/modal_answers.h"
 
 #include "ui/documents/document_files.h"
@@ -188,7 +189,7 @@ class DocumentListPaneTest : public QObject {
         test::onNextModal([](QWidget* modal) {
             QTest::keyClick(modal->findChild<QLineEdit*>(), Qt::Key_Escape);
         });
-        p.pane.unlockSelected();
+        test::clickToolBarButton(p.pane.toolBar(), p.pane.actions().unlock);
         QCOMPARE(p.cell(0, 3), QStringLiteral("Locked"));
         QVERIFY(p.pane.actions().unlock->isEnabled());
     }
@@ -233,13 +234,16 @@ class DocumentListPaneTest : public QObject {
         QSignalSpy cleared(&p.pane, &DocumentListPane::documentsCleared);
 
         auto no = test::answerNextMessageBox(QMessageBox::No);
-        p.pane.actions().contextClear->trigger();
+        test::rightClick(p.view()->viewport(),
+                         p.view()->visualRect(p.pane.model()->index(1, 1)).center());
+        QVERIFY(test::clickMenuEntry(p.pane.contextMenu(), p.pane.actions().contextClear));
+        QVERIFY(test::waitUntil([&] { return no->shown; }));
         QCOMPARE(no->text, QStringLiteral("Are you sure you want to clear all items?"));
         QCOMPARE(no->icon, QMessageBox::Question);
         QCOMPARE(p.documents.size(), 2);
 
         auto yes = test::answerNextMessageBox(QMessageBox::Yes);
-        p.pane.actions().clear->trigger();
+        test::clickToolBarButton(p.pane.toolBar(), p.pane.actions().clear);
         QVERIFY(yes->shown);
         QVERIFY(p.documents.isEmpty());
         QCOMPARE(cleared.size(), 1);
@@ -344,7 +348,12 @@ class DocumentListPaneTest : public QObject {
             for (int i = 0; i < select.size(); ++i)
                 p.click(select[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
         }
-        emit p.view()->customContextMenuRequested(QPoint(20, 20));
+        // On the first selected row, else below the rows.
+        const QPoint at =
+            select.isEmpty() || select.first() < 0
+                ? QPoint(20, p.view()->viewport()->height() - 10)
+                : p.view()->visualRect(p.pane.model()->index(select.first(), 1)).center();
+        test::rightClick(p.view()->viewport(), at);
         QMenu* menu = p.pane.contextMenu();
         QVERIFY(test::waitUntil([&] { return menu->isVisible(); }));
         QStringList texts;

@@ -12,7 +12,9 @@
 #include "shell/settings.h"
 
 // A data folder of its own for a window test: "RunVar.ini" holding a library of watermarks (one
-// of each kind, then more text ones), each with a thumbnail file in the images folder.
+// of each kind, then more text ones), each with a thumbnail file in the images folder, made an
+// hour ago (so that a new one never takes its name). While it lives it is the standard data
+// folder too: what the editors write goes there, not into the user's documents.
 namespace vellora::test {
 
 struct LibraryEntry {
@@ -24,16 +26,19 @@ struct LibraryEntry {
 class WatermarkLibrary {
   public:
     explicit WatermarkLibrary(const QList<LibraryEntry>& entries)
-        : folder_(DataFolder::at(dir_.path())) {
+        : folder_(DataFolder::at(dir_.path())),
+          standardWasSet_(qEnvironmentVariableIsSet(VELLORA_DATA_FOLDER_VARIABLE)),
+          standardFolder_(qgetenv(VELLORA_DATA_FOLDER_VARIABLE)) {
+        qputenv(VELLORA_DATA_FOLDER_VARIABLE, QFile::encodeName(dir_.path()));
         folder_.ensureCreated();
+        const QDateTime made = QDateTime::currentDateTime().addSecs(-3600);
         CWatermarkList list;
         for (const LibraryEntry& e : entries) {
             CWatermarkData entry;
             entry.SetType(e.kind);
             entry.setName(QString::fromUtf8(e.name));
             entry.WMOnCheck = e.ticked ? 1 : 0;
-            entry.WMThumPath =
-                thumbnailPath(folder_.imagesFolder(), entry.WMName, QDateTime::currentDateTime());
+            entry.WMThumPath = thumbnailPath(folder_.imagesFolder(), entry.WMName, made);
             QImage picture(286, 408, QImage::Format_RGB32);
             picture.fill(QColor(0xDC, 0xE8, 0xF5));
             picture.save(entry.WMThumPath, "BMP");
@@ -41,6 +46,15 @@ class WatermarkLibrary {
         }
         SaveRunVariables(list, settings_, runVariables());
     }
+    ~WatermarkLibrary() {
+        if (!standardWasSet_) {
+            qunsetenv(VELLORA_DATA_FOLDER_VARIABLE);
+        } else {
+            qputenv(VELLORA_DATA_FOLDER_VARIABLE, standardFolder_);
+        }
+    }
+    WatermarkLibrary(const WatermarkLibrary&) = delete;
+    WatermarkLibrary& operator=(const WatermarkLibrary&) = delete;
 
     const DataFolder& folder() const { return folder_; }
     const SSetting& settings() const { return settings_; }
@@ -55,6 +69,8 @@ class WatermarkLibrary {
     QTemporaryDir dir_;
     SSetting settings_;
     DataFolder folder_;
+    bool standardWasSet_;
+    QByteArray standardFolder_;  // the variable as it was
 };
 
 }  // namespace vellora::test

@@ -21,6 +21,7 @@
 #include "preview/preview_service.h"
 #include "ui/common/run_flags.h"
 #include "ui/editors/watermark_editor.h"
+#include "ui/support/command_driving.h"
 #include "ui/support/modal_answers.h"
 #include "ui/support/widget_driving.h"
 #include "ui/watermarks/document_preview_control.h"
@@ -237,22 +238,29 @@ class WatermarkListPaneTest : public QObject {
         QVERIFY(p.pane.actions().moveDown->isEnabled());
 
         QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
-        p.pane.actions().moveDown->trigger();  // Logo (ticked) below Stamp (not ticked)
+        QToolBar* tools = p.pane.toolBar();
+        test::clickToolBarButton(tools, p.pane.actions().moveDown);  // Logo (ticked) below Stamp
         QCOMPARE(p.names(), (QStringList{"Stamp", "Logo", "Date", "Picture", "Page", "Line"}));
         QCOMPARE(p.selected(), QList<int>{1});
         QCOMPARE(p.storedNames(),
                  (QStringList{"Stamp", "Logo+", "Date+", "Picture", "Page", "Line+"}));
         QCOMPARE(preview.size(), 0);
-        p.pane.actions().moveDown->trigger();  // Logo below Date: both ticked
+        test::clickToolBarButton(tools, p.pane.actions().moveDown);  // below Date: both ticked
         QCOMPARE(p.names(), (QStringList{"Stamp", "Date", "Logo", "Picture", "Page", "Line"}));
         QCOMPARE(preview.size(), 1);
         QCOMPARE(p.index(2).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+        test::clickToolBarButton(tools, p.pane.actions().moveUp);
+        QCOMPARE(p.names(), (QStringList{"Stamp", "Logo", "Date", "Picture", "Page", "Line"}));
+        QCOMPARE(preview.size(), 2);
 
         p.click(5);
         QVERIFY(!p.pane.actions().moveDown->isEnabled());
         p.pane.moveDown();
         QCOMPARE(p.names().last(), QStringLiteral("Line"));
-        p.pane.actions().viewThumbnail->trigger();
+        test::clickToolBarMenuEntry(tools, p.pane.actions().viewStyleMenu,
+                                    p.pane.actions().viewThumbnail);
+        QVERIFY(p.pane.isThumbnailStyle());
         QVERIFY(!p.pane.actions().moveUp->isEnabled());
     }
 
@@ -313,8 +321,8 @@ class WatermarkListPaneTest : public QObject {
         QCOMPARE(p.selected(), QList<int>{7});
         // A text watermark's thumbnail is made on the worker and written to "RunVar.ini" too.
         QVERIFY(thumbnailShown(p, 7));
-        QCOMPARE(QFileInfo(p.list[7].WMThumPath).absolutePath(),
-                 QFileInfo(p.library.folder().imagesFolder()).absoluteFilePath());
+        const QString images = QFileInfo(p.library.folder().imagesFolder()).absoluteFilePath();
+        QCOMPARE(QFileInfo(p.list[7].WMThumPath).absolutePath(), images);
         QVERIFY(test::waitUntil([&] {
             return IniFile(p.library.runVariables())
                        .readString(QStringLiteral("WatermarkList7"),
@@ -322,7 +330,8 @@ class WatermarkListPaneTest : public QObject {
         }));
 
         auto title = okNextEditor();
-        p.pane.actions().newShape->trigger();
+        test::clickToolBarMenuEntry(p.pane.toolBar(), p.pane.actions().createMenu,
+                                    p.pane.actions().newShape);
         QVERIFY(!title->isEmpty());
         QCOMPARE(p.list.size(), 9);
         QCOMPARE(p.list.last().WMType, int(kShapeKind));
@@ -330,6 +339,7 @@ class WatermarkListPaneTest : public QObject {
         QCOMPARE(p.selected(), QList<int>{8});
         QCOMPARE(p.pane.selectedText(), QStringLiteral("Shape - ") + p.list.last().WMName);
         QVERIFY(thumbnailShown(p, 8));
+        QCOMPARE(QFileInfo(p.list[8].WMThumPath).absolutePath(), images);
         QCOMPARE(p.storedNames().mid(6),
                  (QStringList{"Copy of Logo", "Copy(2) of Logo", p.list.last().WMName}));
 
@@ -388,17 +398,25 @@ class WatermarkListPaneTest : public QObject {
     void contextMenuNeedsASelectedRow() {
         Pane p;
         QMenu* menu = p.pane.contextMenu();
+        // Below the rows: nothing is selected.
+        test::rightClick(p.view()->viewport(), QPoint(10, p.view()->viewport()->height() - 10));
+        QVERIFY(test::waitUntil([&] { return menu->isVisible(); }));
         QStringList texts;
         for (QAction* action : menu->actions()) {
             texts << action->text();
             QVERIFY(!action->isEnabled());
         }
+        menu->hide();
         QCOMPARE(texts,
                  (QStringList{"Check Watermark", "Edit", "Copy Selected Watermark", "Delete"}));
-        p.click(3);
+        // On a row: it is selected and every entry works on it.
+        test::rightClick(p.view()->viewport(), p.view()->visualRect(p.index(3)).center());
+        QVERIFY(test::waitUntil([&] { return menu->isVisible(); }));
+        QCOMPARE(p.selected(), QList<int>{3});
         for (QAction* action : menu->actions()) QVERIFY(action->isEnabled());
-        p.pane.actions().contextCheck->trigger();
+        QVERIFY(test::clickMenuEntry(menu, p.pane.actions().contextCheck));
         QCOMPARE(p.list[3].WMOnCheck, 1);
+        QCOMPARE(p.storedNames().at(3), QStringLiteral("Picture+"));
     }
 
     // Export writes the ticked ones; import appends them with names made unique, deselects
@@ -415,7 +433,7 @@ class WatermarkListPaneTest : public QObject {
                 dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
                 Qt::LeftButton);
         });
-        p.pane.actions().exportList->trigger();
+        test::clickToolBarButton(p.pane.toolBar(), p.pane.actions().exportList);
         QCOMPARE(proposed, QStringLiteral("New Watermark List.wlis"));
         IniFile file(exported + QStringLiteral(".wlis"));
         QCOMPARE(file.readInt(QStringLiteral("Main"), QStringLiteral("FileCount"), -1), 3);
@@ -423,7 +441,7 @@ class WatermarkListPaneTest : public QObject {
         p.click(0);
         QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
         test::answerFileDialog(exported + QStringLiteral(".wlis"));
-        p.pane.actions().importList->trigger();
+        test::clickToolBarButton(p.pane.toolBar(), p.pane.actions().importList);
         QCOMPARE(p.names().mid(6), (QStringList{"Logo(1)", "Date(1)", "Line(1)"}));
         QCOMPARE(p.pane.checkedCount(), 6);
         QVERIFY(p.selected().isEmpty());
@@ -432,9 +450,10 @@ class WatermarkListPaneTest : public QObject {
 
         // A file that is no watermark list is refused with a message; nothing changes.
         std::shared_ptr<test::ShownMessage> refused;
+        const QString picture = p.list[0].WMThumPath;
         test::onNextModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
-            dialog->selectFile(p.list[0].WMThumPath);
+            dialog->selectFile(picture);
             refused = test::answerNextMessageBox(QMessageBox::Ok);
             QTest::mouseClick(
                 dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open),
@@ -443,6 +462,10 @@ class WatermarkListPaneTest : public QObject {
         p.pane.importList();
         QVERIFY(refused && refused->shown);
         QCOMPARE(refused->icon, QMessageBox::Warning);
+        QCOMPARE(refused->text,
+                 QStringLiteral("The watermark list could not be imported: %1 is not "
+                                "a watermark list file (it has no [Main] section).")
+                     .arg(picture));
         QCOMPARE(p.list.size(), 9);
     }
 
