@@ -103,6 +103,8 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     m_actions = new ActionRunner(this, m_documents, m_watermarks, m_settings);
     connect(m_actions, &ActionRunner::lastActionChanged, this, &MainWindow::showRunPicture);
     connect(m_actions, &ActionRunner::runStarted, m_documentPane, &DocumentListPane::refreshList);
+    connect(m_actions, &ActionRunner::documentStarted, m_documentPane,
+            &DocumentListPane::showRunningDocument);
     connect(m_actions, &ActionRunner::documentFinished, m_documentPane,
             [this](int index) { m_documentPane->refreshDocument(index); });
 
