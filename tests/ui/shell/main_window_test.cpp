@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -37,6 +39,7 @@
 #include "support/test_paths.h"
 #include "ui/documents/document_list_pane.h"
 #include "ui/documents/document_list_view.h"
+#include "ui/shell/batch_run_dialog.h"
 #include "ui/shell/main_window.h"
 #include "ui/support/modal_answers.h"
 #include "ui/watermarks/watermark_list_pane.h"
@@ -270,6 +273,44 @@ class MainWindowTest : public QObject {
         QCOMPARE(seen->selections, expected);
         QVERIFY(seen->allInView);
         QCOMPARE(window->documents()[24].FileNote, runtext::kSucceeded);
+    }
+
+    void stoppingTheRunLeavesTheDocumentAndSaysSo() {
+        auto window = makeWindow("stop");
+        const QString pdf = m_dir.filePath("stop/long.pdf");
+        QStringList pages{"--empty", "--pages"};
+        for (int i = 0; i < 500; ++i) pages << test::corpusFile("pysample-pdflatex-4-pages.pdf");
+        pages << "--" << pdf;
+        QCOMPARE(QProcess::execute("qpdf", pages), 0);
+        window->addFiles({pdf});
+        const QByteArray before = test::fileDigest(pdf);
+
+        // Yes to stamping without a backup, Yes to the Stop question, then the news.
+        const auto answers =
+            answerMessageBoxes({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok});
+        // Stop is clicked once the run is under way.
+        auto stopClicked = std::make_shared<bool>(false);
+        QTimer watcher;
+        watcher.setInterval(20);
+        connect(&watcher, &QTimer::timeout, this, [stopClicked] {
+            auto* run = qobject_cast<ui::BatchRunDialog*>(QApplication::activeModalWidget());
+            if (!run || *stopClicked || run->findChild<QProgressBar*>()->value() <= 0) return;
+            *stopClicked = true;
+            for (QPushButton* b : run->findChildren<QPushButton*>()) {
+                if (b->text() == "Stop") QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        watcher.start();
+        action(*window, "Add Watermark")->trigger();
+        watcher.stop();
+
+        QVERIFY(*stopClicked);
+        QCOMPARE(answers[1]->text, QStringLiteral("Do you want to cancel the process?"));
+        QVERIFY(answers[2]->shown);
+        QCOMPARE(answers[2]->text, QStringLiteral("User cancel the process!"));
+        QCOMPARE(answers[2]->icon, QMessageBox::Information);
+        QCOMPARE(test::fileDigest(pdf), before);
+        QCOMPARE(window->documents()[0].FileNote, QString());
     }
 
     void whatADocumentWentWithoutIsToldAfterTheRun() {
