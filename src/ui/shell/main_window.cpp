@@ -116,7 +116,12 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     listsChanged();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The panes show the lists this window owns, and QWidget's destructor (which hides a window
+    // still shown, laying out its views once more) runs after those lists are gone: the panes go
+    // first.
+    delete takeCentralWidget();
+}
 
 void MainWindow::createPanes() {
     m_documentPane = new DocumentListPane(m_documents, *m_flags, m_splitter);

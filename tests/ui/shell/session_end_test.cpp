@@ -8,6 +8,7 @@
 
 #include "model/data_folder.h"
 #include "support/test_paths.h"
+#include "ui/documents/document_list_pane.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/session_end.h"
 #include "ui/support/modal_answers.h"
@@ -15,7 +16,9 @@
 using namespace vellora;
 
 // The end of the desktop session: the library and the settings are written without a question,
-// even while the quit question is showing. Its own program, since it ends the event loop.
+// even while the quit question is showing, and the window, still shown with its documents when
+// the program ends, goes without touching what it owned. Its own program, since it ends the
+// event loop.
 class SessionEndTest : public QObject {
     Q_OBJECT
   private slots:
@@ -26,6 +29,7 @@ class SessionEndTest : public QObject {
                             data.filePath("RunVar.ini")));
         ui::MainWindow window(DataFolder::at(data.path()));
         ui::saveWhenSessionEnds(window);
+        window.addFiles({test::corpusFile("pysample-minimal-document.pdf")});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -48,6 +52,9 @@ class SessionEndTest : public QObject {
         const QByteArray text = saved.readAll();
         QVERIFY2(text.contains("WMName=Renamed since the start"), text.constData());
         QVERIFY(text.contains("SetGlPageSc=42"));
+
+        // The list changed just before the end: the window goes with its rows not laid out yet.
+        window.documentPane()->refreshList();
     }
 };
 
