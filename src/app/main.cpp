@@ -2,48 +2,16 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QScreen>
-#include <QSessionManager>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
-
-#include <sys/socket.h>
-#include <unistd.h>
-#include <csignal>
 
 #include "model/data_folder.h"
 #include "shell/installed_data_file.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/program_icon.h"
+#include "ui/shell/session_end.h"
 
 namespace {
-
-// A termination signal (the session ending, a system shutdown) is turned into an event of the
-// window's thread through a socket pair, where the library and the settings are saved.
-int g_signalSocket[2] = {-1, -1};
-
-void onTerminationSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalSocket[0], &byte, 1);
-}
-
-void saveWhenTerminated(vellora::ui::MainWindow& window) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalSocket) != 0) return;
-    auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(g_signalSocket[1], &byte, 1);
-        notifier->setEnabled(false);
-        window.saveLibraryAndSettings();
-        QApplication::exit(0);
-    });
-    struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
-}
 
 struct Options {
     QString dataFolder;
@@ -100,9 +68,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(vellora::ui::programIcon());
 
     vellora::ui::MainWindow window(vellora::DataFolder::standard());
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.saveLibraryAndSettings(); });
-    saveWhenTerminated(window);
+    vellora::ui::saveWhenSessionEnds(window);
 
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen) screen = QGuiApplication::primaryScreen();

@@ -1,6 +1,7 @@
 // Takes the screenshots of docs/screenshots: real windows on real documents, grabbed as they are
 // shown. Run on a display (xvfb-run will do): vellora-screenshots SOURCE_DIR OUTPUT_DIR.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include "engine/page_plan.h"
 #include "model/watermark_list_store.h"
 #include "screenshots/pane_screenshots.h"
+#include "ui/documents/document_list_pane.h"
+#include "ui/documents/document_list_view.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/batch_run_dialog.h"
 #include "ui/shell/main_window.h"
@@ -45,6 +48,20 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
+// Runs "Add Watermark and Save As" over the window's documents into folder, through the run
+// dialog the action shows, and lets the list show the outcomes.
+void stampIntoFolder(vellora::ui::MainWindow& window, const QString& folder) {
+    QDir().mkpath(folder);
+    vellora::RunParameters parameters;
+    parameters.mode = vellora::RunMode::SaveAs;
+    parameters.saveAsPath = folder + QStringLiteral("/marked.pdf");
+    parameters.settings = window.settings();
+    vellora::buildPagePlans(window.documents(), parameters.settings, window.watermarks());
+    vellora::ui::BatchRunDialog run(window.documents(), window.watermarks(), parameters, &window);
+    run.exec();
+    window.documentPane()->refreshList();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +73,8 @@ int main(int argc, char** argv) {
     const QDir source(QString::fromLocal8Bit(argv[1]));
     g_output = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(g_output);
-    QTemporaryDir work;
+    // A short folder name, so that the list's Path column shows where the documents are.
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/Office-XXXXXX"));
 
     // A library and documents as a user would have them.
     const QString data = work.filePath("data");
@@ -76,6 +94,14 @@ int main(int argc, char** argv) {
         vellora::ui::MainWindow window(vellora::DataFolder::at(data));
         window.resize(900, 740);
         window.addFiles(documents);
+        window.show();
+        ok &= QTest::qWaitForWindowExposed(&window);
+        // After a run, as a user sees the window: the outcomes in the list, one document
+        // clicked and shown in the preview.
+        stampIntoFolder(window, work.filePath("stamped"));
+        QAbstractItemView* rows = window.documentPane()->listView();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          rows->visualRect(rows->model()->index(0, 0)).center());
         ok &= save(&window, "main-window.png");
 
         vellora::ui::SettingsSheet settings(window.settings(), &window);

@@ -300,6 +300,12 @@ void DocumentListPane::refreshDocument(int index) {
     updateState();
 }
 
+void DocumentListPane::showRunningDocument(int index) {
+    if (index < 0 || index >= documents_.size()) return;
+    selectRows({index}, index);
+    view_->scrollTo(model_->index(index, 0));
+}
+
 // --- adding ----------------------------------------------------------------------------------
 
 bool DocumentListPane::runAddition(const DocumentAddRequest& request, int showDelayMs) {

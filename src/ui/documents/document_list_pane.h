@@ -58,6 +58,9 @@ class DocumentListPane : public QWidget {
     void refreshList();
     // One row again, after a run wrote its result fields.
     void refreshDocument(int index);
+    // The run works on this document: its row alone is selected, current and scrolled into
+    // view. The preview keeps what it shows.
+    void showRunningDocument(int index);
 
     // The document the preview shows (-1: none).
     int currentDocument() const { return current_; }

@@ -10,6 +10,7 @@
 #include "ui/common/message_boxes.h"
 #include "ui/shell/batch_run_dialog.h"
 #include "ui/shell/file_manager.h"
+#include "ui/shell/run_warnings.h"
 #include "ui/shell/web_addresses.h"
 
 namespace vellora::ui {
@@ -67,6 +68,9 @@ void ActionRunner::start(int code) {
     connect(&dialog, &BatchRunDialog::documentFinished, this, &ActionRunner::documentFinished);
     dialog.exec();
 
+    // Outcomes stand, but what a document went without is said before the end prompt.
+    const QString warnings = runWarningsText(m_documents, dialog.documentResults());
+    if (!warnings.isEmpty()) warn(m_window, warnings);
     const RunResults results = dialog.results();
     if (results.cancelled) {
         inform(m_window, kUserCancelled);

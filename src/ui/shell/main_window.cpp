@@ -103,6 +103,8 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     m_actions = new ActionRunner(this, m_documents, m_watermarks, m_settings);
     connect(m_actions, &ActionRunner::lastActionChanged, this, &MainWindow::showRunPicture);
     connect(m_actions, &ActionRunner::runStarted, m_documentPane, &DocumentListPane::refreshList);
+    connect(m_actions, &ActionRunner::documentStarted, m_documentPane,
+            &DocumentListPane::showRunningDocument);
     connect(m_actions, &ActionRunner::documentFinished, m_documentPane,
             [this](int index) { m_documentPane->refreshDocument(index); });
 
@@ -115,9 +117,10 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    // The panes show the two lists this window holds; a window still shown hides them while it
-    // goes, after its members are gone, so they go first.
-    delete m_splitter;
+    // The panes show the lists this window owns, and QWidget's destructor (which hides a window
+    // still shown, laying out its views once more) runs after those lists are gone: the panes go
+    // first.
+    delete takeCentralWidget();
 }
 
 void MainWindow::createPanes() {

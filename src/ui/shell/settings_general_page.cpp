@@ -205,11 +205,28 @@ bool SettingsGeneralPage::pageListMissing() const {
     return m_pageNumbers->isChecked() && m_pageList->text().trimmed().isEmpty();
 }
 
-bool SettingsGeneralPage::checkPageList() {
-    if (!pageListMissing()) return true;
-    warn(this, QStringLiteral("Please enter Page No."));
-    m_pageList->setFocus();
-    return false;
+bool SettingsGeneralPage::scaleUnusable() const {
+    // A scale of 0 or less would be taken as no scaling at all: the user is told instead.
+    return m_scale->isChecked() && !isUsablePageScale(m_scalePercent->decimalValue());
+}
+
+bool SettingsGeneralPage::hasRefusedEntry() const {
+    return pageListMissing() || scaleUnusable();
+}
+
+bool SettingsGeneralPage::checkEntries() {
+    if (pageListMissing()) {
+        warn(this, QStringLiteral("Please enter Page No."));
+        m_pageList->setFocus();
+        return false;
+    }
+    if (scaleUnusable()) {
+        warn(this, QStringLiteral("Please enter a page scale above 0 %."));
+        m_scalePercent->setFocus();
+        m_scalePercent->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void SettingsGeneralPage::writeInto(SSetting& settings) const {

@@ -27,11 +27,12 @@ class SettingsGeneralPage : public QWidget {
     // Writes the controls into the record. A radio group without a checked button leaves its
     // field as it is.
     void writeInto(SSetting& settings) const;
-    // "Page No." is chosen and the page list is blank.
-    bool pageListMissing() const;
-    // False, after saying "Please enter Page No." and putting the focus into the page list,
-    // while "Page No." is chosen with a blank list.
-    bool checkPageList();
+    // "Page No." is chosen with a blank page list, or the pages are to be scaled to a size
+    // that is not above 0 %.
+    bool hasRefusedEntry() const;
+    // False, after saying what is wrong and putting the focus into the control to mend, while
+    // hasRefusedEntry() holds.
+    bool checkEntries();
 
   signals:
     void changed();
@@ -39,6 +40,8 @@ class SettingsGeneralPage : public QWidget {
   private:
     void applyEnableRules();
     void browseBackupFolder();
+    bool pageListMissing() const;
+    bool scaleUnusable() const;
 
     QButtonGroup* m_range = nullptr;      // all, odd, even
     QButtonGroup* m_rangeList = nullptr;  // all pages, page list

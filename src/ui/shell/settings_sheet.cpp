@@ -43,9 +43,9 @@ SettingsSheet::SettingsSheet(const SSetting& current, QWidget* parent)
 }
 
 void SettingsSheet::leavePage(int index) {
-    // The General page is not left while its page list is missing.
+    // The General page is not left while it holds an entry it refuses.
     if (m_shownPage == m_tabs->indexOf(m_general) && index != m_shownPage &&
-        (!confirmEdits(m_general) || !m_general->checkPageList())) {
+        (!confirmEdits(m_general) || !m_general->checkEntries())) {
         const QSignalBlocker blocker(m_tabs);
         m_tabs->setCurrentIndex(m_shownPage);
         return;
@@ -55,13 +55,13 @@ void SettingsSheet::leavePage(int index) {
 
 bool SettingsSheet::collect() {
     if (!confirmEdits(this)) return false;
-    if (m_general->pageListMissing()) {
+    if (m_general->hasRefusedEntry()) {
         if (m_tabs->currentWidget() != m_general) {
             const QSignalBlocker blocker(m_tabs);
             m_tabs->setCurrentWidget(m_general);
             m_shownPage = m_tabs->currentIndex();
         }
-        m_general->checkPageList();
+        m_general->checkEntries();
         return false;
     }
     m_general->writeInto(m_working);

@@ -26,8 +26,8 @@ class SettingsSheet : public QDialog {
     void applied(const vellora::SSetting& settings);
 
   private:
-    // Checks the edits and the page list and collects both pages into the working copy; false
-    // (with the General page shown and the reason said) when something is missing.
+    // Checks the edits and the General page's entries and collects both pages into the working
+    // copy; false (with the General page shown and the reason said) when something is missing.
     bool collect();
     void ok();
     void apply();

@@ -13,10 +13,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +39,7 @@
 #include "support/test_paths.h"
 #include "ui/documents/document_list_pane.h"
 #include "ui/documents/document_list_view.h"
+#include "ui/shell/batch_run_dialog.h"
 #include "ui/shell/main_window.h"
 #include "ui/support/modal_answers.h"
 #include "ui/watermarks/watermark_list_pane.h"
@@ -216,6 +220,133 @@ class MainWindowTest : public QObject {
         QVERIFY(QFile::exists(typed + ".pdf"));
         QVERIFY(test::waitUntil([&] { return !m_fileManager.shown.isEmpty(); }));
         QCOMPARE(m_fileManager.shown, QStringList{QUrl::fromLocalFile(typed + ".pdf").toString()});
+    }
+
+    void theRunSelectsAndShowsTheDocumentItWorksOn() {
+        auto window = makeWindow("running");
+        QStringList files;
+        for (int i = 0; i < 25; ++i) {
+            files << copyOf("pysample-minimal-document.pdf",
+                            QStringLiteral("running/doc%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
+        }
+        window->addFiles(files);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QAbstractItemView* rows = window->documentPane()->listView();
+        QItemSelectionModel* selection = rows->selectionModel();
+
+        // Each selection as it is made, and whether the selected row can be seen once the
+        // window has handled what came with it.
+        struct Seen {
+            QList<QList<int>> selections;
+            bool allInView = true;
+        };
+        auto seen = std::make_shared<Seen>();
+        const auto selectedRows = [selection] {
+            QList<int> selected;
+            for (const QModelIndex& index : selection->selectedRows()) selected << index.row();
+            return selected;
+        };
+        const QMetaObject::Connection watch =
+            connect(selection, &QItemSelectionModel::selectionChanged, rows, [=] {
+                if (selectedRows().isEmpty()) return;
+                seen->selections << selectedRows();
+                QTimer::singleShot(0, rows, [=] {
+                    const QList<int> now = selectedRows();
+                    if (now.size() != 1) return;
+                    const QRect row = rows->visualRect(rows->model()->index(now.first(), 0));
+                    seen->allInView &= row.top() >= 0 && row.bottom() < rows->viewport()->height();
+                });
+            });
+        QVERIFY(rows->visualRect(rows->model()->index(24, 0)).top() >= rows->viewport()->height());
+
+        QVERIFY(QDir().mkpath(m_dir.filePath("running/out")));
+        auto dialog = answerFileDialog(m_dir.filePath("running/out/marked.pdf"));
+        auto end = answerMessageBox(QMessageBox::No);
+        action(*window, "Add Watermark and Save As")->trigger();
+        QVERIFY(end->shown);
+        QTest::qWait(20);
+        disconnect(watch);
+
+        QList<QList<int>> expected;
+        for (int i = 0; i < 25; ++i) expected << QList<int>{i};
+        QCOMPARE(seen->selections, expected);
+        QVERIFY(seen->allInView);
+        QCOMPARE(window->documents()[24].FileNote, runtext::kSucceeded);
+    }
+
+    void stoppingTheRunLeavesTheDocumentAndSaysSo() {
+        auto window = makeWindow("stop");
+        const QString pdf = m_dir.filePath("stop/long.pdf");
+        QStringList pages{"--empty", "--pages"};
+        for (int i = 0; i < 500; ++i) pages << test::corpusFile("pysample-pdflatex-4-pages.pdf");
+        pages << "--" << pdf;
+        QCOMPARE(QProcess::execute("qpdf", pages), 0);
+        window->addFiles({pdf});
+        const QByteArray before = test::fileDigest(pdf);
+
+        // Yes to stamping without a backup, Yes to the Stop question, then the news.
+        const auto answers =
+            answerMessageBoxes({QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok});
+        // Stop is clicked once the run is under way.
+        auto stopClicked = std::make_shared<bool>(false);
+        QTimer watcher;
+        watcher.setInterval(20);
+        connect(&watcher, &QTimer::timeout, this, [stopClicked] {
+            auto* run = qobject_cast<ui::BatchRunDialog*>(QApplication::activeModalWidget());
+            if (!run || *stopClicked || run->findChild<QProgressBar*>()->value() <= 0) return;
+            *stopClicked = true;
+            for (QPushButton* b : run->findChildren<QPushButton*>()) {
+                if (b->text() == "Stop") QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        watcher.start();
+        action(*window, "Add Watermark")->trigger();
+        watcher.stop();
+
+        QVERIFY(*stopClicked);
+        QCOMPARE(answers[1]->text, QStringLiteral("Do you want to cancel the process?"));
+        QVERIFY(answers[2]->shown);
+        QCOMPARE(answers[2]->text, QStringLiteral("User cancel the process!"));
+        QCOMPARE(answers[2]->icon, QMessageBox::Information);
+        QCOMPARE(test::fileDigest(pdf), before);
+        QCOMPARE(window->documents()[0].FileNote, QString());
+    }
+
+    void whatADocumentWentWithoutIsToldAfterTheRun() {
+        auto window = makeWindow("leftout");
+        window->addFiles({copyOf("pysample-minimal-document.pdf", "leftout/a.pdf"),
+                          copyOf("pysample-pdflatex-4-pages.pdf", "leftout/b.pdf")});
+        // The logo's picture is gone and the stamp's source PDF wants a password it lacks.
+        const QString lockedStamp =
+            copyOf("pysample-libreoffice-writer-password.pdf", "leftout/stamp-source.pdf");
+        for (CWatermarkData& w : window->watermarks()) {
+            if (w.pImage) w.pImage->ImgPath = m_dir.filePath("leftout/gone.png");
+            if (w.pPDF) w.pPDF->Path = lockedStamp;
+            if (w.pImage || w.pPDF) w.WMOnCheck = 1;
+        }
+
+        QVERIFY(QDir().mkpath(m_dir.filePath("leftout/out")));
+        auto dialog = answerFileDialog(m_dir.filePath("leftout/out/marked.pdf"));
+        const auto answers = answerMessageBoxes({QMessageBox::Ok, QMessageBox::No});
+        action(*window, "Add Watermark and Save As")->trigger();
+        QVERIFY(answers[1]->shown);
+
+        QCOMPARE(answers[0]->icon, QMessageBox::Warning);
+        const QStringList lines = answers[0]->text.split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0],
+                 QStringLiteral("Some documents were not stamped with everything asked for:"));
+        QVERIFY2(lines[2].startsWith("Watermark \"Logo\" left out of a.pdf, b.pdf: ") &&
+                     lines[2].size() > 45,
+                 qPrintable(lines[2]));
+        QVERIFY2(lines[3].startsWith("Watermark \"Stamp\" left out of a.pdf, b.pdf: ") &&
+                     lines[3].size() > 46,
+                 qPrintable(lines[3]));
+        QVERIFY(answers[1]->text.startsWith("Add Wartermark to PDF documents finished."));
+        // The documents themselves were stamped with the rest.
+        QCOMPARE(window->documents()[0].FileNote, runtext::kSucceeded);
+        QVERIFY(QFile::exists(m_dir.filePath("leftout/out/marked(b).pdf")));
     }
 
     void withoutBackupTheQuestionSaysSoAndNoStartsNothing() {
@@ -417,6 +548,20 @@ class MainWindowTest : public QObject {
             QVERIFY(test::pdfText(spooled, 1, 1).contains(firstLineOfPage2));
         }
         QCOMPARE(test::fileDigest(pdf), before);  // printing only leaves the file alone
+    }
+
+    void withoutATrayMinimisingLeavesTheWindowReachable() {
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());  // the offscreen desktop has none
+        auto window = makeWindow("tray");
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->showMinimized();
+        QVERIFY(test::waitUntil([&] { return window->isMinimized(); }));
+        QTest::qWait(20);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->findChildren<QSystemTrayIcon*>().isEmpty());
+        window->showNormal();
+        QVERIFY(!window->isMinimized());
     }
 
     void placementFollowsTheScreen() {

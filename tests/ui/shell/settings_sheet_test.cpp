@@ -134,6 +134,52 @@ class SettingsSheetTest : public QObject {
         QVERIFY(sheet.isVisible());
     }
 
+    void aPageScaleNotAbove0IsRefusedWhileScalingIsOn() {
+        for (const char* typed : {"0", "0.00"}) {
+            SSetting current;
+            current.SetGlblPageSc = 1;
+            ui::SettingsSheet sheet(current);
+            QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);
+            sheet.show();
+            QVERIFY(QTest::qWaitForWindowActive(&sheet));
+            auto* scale = sheet.findChild<ui::NumberEdit*>();
+            scale->setFocus();
+            scale->selectAll();
+            QTest::keyClicks(scale, typed);
+
+            auto refused = test::answerNextMessageBox(QMessageBox::Ok);
+            QTest::mouseClick(sheetButton(&sheet, QDialogButtonBox::Ok), Qt::LeftButton);
+            QVERIFY2(refused->shown, typed);
+            QCOMPARE(refused->text, QStringLiteral("Please enter a page scale above 0 %."));
+            QCOMPARE(refused->icon, QMessageBox::Warning);
+            QVERIFY(sheet.isVisible());
+            QVERIFY(applied.isEmpty());
+            // The sheet gives the scale the focus when it is active again.
+            QCOMPARE(sheet.focusWidget(), scale);
+
+            // Nor is the page left for the other one; a usable scale is taken.
+            auto refusedTab = test::answerNextMessageBox(QMessageBox::Ok);
+            sheet.findChild<QTabWidget*>()->setCurrentIndex(1);
+            QVERIFY(refusedTab->shown);
+            QCOMPARE(sheet.findChild<QTabWidget*>()->currentIndex(), 0);
+            scale->selectAll();
+            QTest::keyClicks(scale, "0.5");
+            QTest::mouseClick(sheetButton(&sheet, QDialogButtonBox::Ok), Qt::LeftButton);
+            QCOMPARE(applied.size(), 1);
+            QCOMPARE(applied.first().first().value<SSetting>().SetGlPageSc, 0.5);
+        }
+
+        // With scaling off the number does nothing and cannot be mended: it is not refused.
+        SSetting off;
+        off.SetGlblPageSc = 0;
+        off.SetGlPageSc = 0;
+        ui::SettingsSheet sheet(off);
+        QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);
+        sheet.show();
+        QTest::mouseClick(sheetButton(&sheet, QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(applied.size(), 1);
+    }
+
     void controlsFollowTheirSwitches() {
         SSetting current;
         current.SetGlblPageSc = 0;
