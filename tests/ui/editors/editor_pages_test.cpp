@@ -36,13 +36,18 @@ EditorFactory factory(int kind) {
         CWatermarkData entry;
         entry.SetType(kind);
         entry.setName(entry.recordName());
+        // Sizes in inches as Browse... leaves them: the 64-pixel logo and the 200 x 80 point
+        // stamp drawn at 75 dots per inch.
         if (entry.pImage) {
             entry.pImage->ImgPath = test::sourceFile("examples/sample-logo.png");
             entry.pImage->Fit = 1;
+            entry.pImage->Width = entry.pImage->Height = 0.89;
         }
         if (entry.pPDF) {
             entry.pPDF->Path = test::sourceFile("examples/sample-stamp.pdf");
             entry.pPDF->PageCount = 1;
+            entry.pPDF->Width = 2.89;
+            entry.pPDF->Height = 1.15;
         }
         return std::make_unique<Editor>(entry, CWatermarkList{}, -1, previews);
     };
@@ -105,7 +110,7 @@ class EditorPagesTest : public QObject {
             QVERIFY(test::waitUntil([&] { return !editor->preview()->picture().isNull(); }, 30000));
         }
         for (int tab = 0; tab < editor->tabs()->count(); ++tab) {
-            editor->tabs()->setCurrentIndex(tab);
+            test::clickTab(editor->tabs(), tab);
             QTest::qWait(20);
             const QString page = editor->tabs()->tabText(tab);
             QStringList unnamed;

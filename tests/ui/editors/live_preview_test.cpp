@@ -26,6 +26,7 @@
 #include "ui/editors/image_effect_page.h"
 #include "ui/editors/image_watermark_editor.h"
 #include "ui/editors/opacity_slider.h"
+#include "ui/editors/pdf_general_page.h"
 #include "ui/editors/pdf_watermark_editor.h"
 #include "ui/editors/shape_colours_page.h"
 #include "ui/editors/shape_watermark_editor.h"
@@ -143,7 +144,7 @@ class LivePreviewTest : public QObject {
         const QImage green = nextPicture(editor, blank);
         QVERIFY(tintedPixels(green, Qt::green) > 100);
 
-        editor.tabs()->setCurrentIndex(1);
+        clickTab(editor.tabs(), 1);
         QSlider* opacity = editor.effectPage()->opacity()->slider();
         opacity->setFocus();
         QTest::keyClick(opacity, Qt::Key_Home);  // 0 %: nothing of the picture shows
@@ -161,6 +162,12 @@ class LivePreviewTest : public QObject {
         QVERIFY(waitUntil([&] { return !editor.isOpeningSource(); }));
         const QImage page = nextPicture(editor, blank);
         QVERIFY(tintedPixels(page, Qt::black) > 100);  // the text of the source's first page
+
+        QSlider* opacity = editor.generalPage()->opacity()->slider();
+        opacity->setFocus();
+        QTest::keyClick(opacity, Qt::Key_Home);
+        const QImage faded = nextPicture(editor, page);
+        QCOMPARE(tintedPixels(faded, Qt::black), 0);
     }
 
     void shapeLineColourShowsInThePreview() {
@@ -168,7 +175,7 @@ class LivePreviewTest : public QObject {
         show(editor);
         const QImage blue = nextPicture(editor, {});
         QVERIFY(tintedPixels(blue, Qt::blue) > 50);
-        editor.tabs()->setCurrentIndex(1);
+        clickTab(editor.tabs(), 1);
         chooseColour(editor.coloursPage()->lineColour(), Qt::red);
         const QImage red = nextPicture(editor, blue);
         QVERIFY(tintedPixels(red, Qt::red) > 50);

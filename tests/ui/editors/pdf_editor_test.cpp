@@ -163,15 +163,15 @@ class PdfEditorTest : public QObject {
     void pageListsAreCheckedAfterTheSource() {
         Editor editor;
         editor.open(corpusFile("pysample-minimal-document.pdf"));
-        editor.dialog.tabs()->setCurrentIndex(1);
+        clickTab(editor.dialog.tabs(), 1);
         click(editor.dialog.rangePage()->pageListButton());
         QCOMPARE(pressOk(&editor.dialog)->text, QStringLiteral("Please enter Page No."));
         QCOMPARE(editor.dialog.tabs()->currentIndex(), 1);
         typeInto(editor.dialog.rangePage()->listEdit(), "1");
 
-        editor.dialog.tabs()->setCurrentIndex(0);
+        clickTab(editor.dialog.tabs(), 0);
         click(editor.general()->chosenPagesButton());
-        editor.dialog.tabs()->setCurrentIndex(1);
+        clickTab(editor.dialog.tabs(), 1);
         QCOMPARE(pressOk(&editor.dialog)->text, QStringLiteral("Please enter Page No."));
         QCOMPARE(editor.dialog.tabs()->currentIndex(), 0);
         QTRY_VERIFY(editor.general()->sourcePages()->hasFocus());
