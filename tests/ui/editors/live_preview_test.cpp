@@ -87,6 +87,16 @@ void show(WatermarkEditor& editor) {
     showActive(&editor);
 }
 
+// The next editor of the kind that opens is accepted at once.
+template <class Editor>
+void okOnNext() {
+    onNextModal([](QWidget* modal) {
+        if (!qobject_cast<Editor*>(modal)) return;
+        QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+}
+
 void chooseColour(ColourChooser* chooser, const QColor& colour) {
     answerColourDialog(colour);
     QTest::mouseClick(chooser->pickButton(), Qt::LeftButton);
@@ -211,11 +221,18 @@ class LivePreviewTest : public QObject {
         QCOMPARE(thumbnail.size(), kThumbnailSize);
         QVERIFY(tintedPixels(thumbnail, Qt::blue) > 20);  // the circle's line
 
-        onNextModal([](QWidget* modal) {
-            if (!qobject_cast<TextWatermarkEditor*>(modal)) return;
-            QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                              Qt::LeftButton);
-        });
+        CWatermarkData stamp = entryOf(kPdfKind);
+        stamp.pPDF->Path = sourceFile("examples/sample-stamp.pdf");
+        stamp.pPDF->PageCount = 1;
+        okOnNext<PdfWatermarkEditor>();
+        const auto pdf = editWatermark(nullptr, stamp, list, -1, *m_previews);
+        QVERIFY(pdf.has_value());
+        QVERIFY(pdf->thumbPath.startsWith(images + u'/'));
+        QVERIFY(pdf->thumbPath != edited->thumbPath);
+        QVERIFY(tintedPixels(QImage(pdf->thumbPath), Qt::red) > 20);  // the stamp's frame
+        QCOMPARE(pdf->entry.pPDF->arrRange, QList<int>{1});
+
+        okOnNext<TextWatermarkEditor>();
         const auto text = editWatermark(nullptr, entryOf(kTextKind), list, -1, *m_previews);
         QVERIFY(text.has_value());
         QCOMPARE(text->entry.WMName, QStringLiteral("Text Watermark"));
