@@ -156,7 +156,10 @@ class PdfEditorTest : public QObject {
     void aDamagedFileIsRefusedWithItsReason() {
         Editor editor;
         const QString refused = editor.open(corpusFile("qpdf-issue-99.pdf"));
-        QVERIFY2(refused.startsWith("The PDF document cannot be opened.\n"), qPrintable(refused));
+        // The library's reason follows the program's own line.
+        const QString opening = QStringLiteral("The PDF document cannot be opened.\n");
+        QVERIFY2(refused.startsWith(opening), qPrintable(refused));
+        QVERIFY(!refused.mid(opening.size()).trimmed().isEmpty());
         QCOMPARE(editor.dialog.pdfEdit()->text(), QString());
     }
 
