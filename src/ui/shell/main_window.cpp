@@ -114,7 +114,12 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     listsChanged();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The panes show the lists held here, and a shown window still lays them out while its
+    // children close; they go before the lists do.
+    delete m_documentPane;
+    delete m_watermarkPane;
+}
 
 void MainWindow::createPanes() {
     m_documentPane = new DocumentListPane(m_documents, *m_flags, m_splitter);
