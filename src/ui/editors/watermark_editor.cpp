@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 #include "model/data_folder.h"
 #include "preview/preview_service.h"
 #include "ui/common/message_boxes.h"
@@ -103,6 +106,38 @@ void WatermarkEditor::setTopArea(QWidget* top) {
 
 int WatermarkEditor::addPage(QWidget* page, const QString& label) {
     return m_tabs->addTab(page, label);
+}
+
+void WatermarkEditor::showEvent(QShowEvent* event) {
+    if (!m_focusChainOrdered) {
+        orderFocusChain();
+        m_focusChainOrdered = true;
+    }
+    QDialog::showEvent(event);
+}
+
+void WatermarkEditor::orderFocusChain() {
+    // A widget joins the window's focus chain when it is placed in the window, so the kinds'
+    // top areas and pages, placed after the frame was built, would come after OK and Cancel.
+    const QList<QWidget*> sections = {m_topSlot, m_tabs, m_preview, m_buttons};
+    const auto placeOf = [&](QWidget* w) -> std::pair<int, int> {
+        for (int section = 0; section < sections.size(); ++section) {
+            if (sections[section] != w && !sections[section]->isAncestorOf(w)) continue;
+            int page = -1;  // the tab bar comes before the pages
+            for (int i = 0; section == 1 && i < m_tabs->count(); ++i) {
+                if (m_tabs->widget(i)->isAncestorOf(w)) page = i;
+            }
+            return {section, page};
+        }
+        return {int(sections.size()), 0};
+    };
+    QList<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (!w->focusProxy() && (w->focusPolicy() & Qt::TabFocus)) chain << w;
+    }
+    std::stable_sort(chain.begin(), chain.end(),
+                     [&](QWidget* a, QWidget* b) { return placeOf(a) < placeOf(b); });
+    for (int i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void WatermarkEditor::recordChanged() {

@@ -95,7 +95,12 @@ class WatermarkEditor : public QDialog {
 
     void setThumbPath(const QString& path) { m_thumbPath = path; }
 
+    void showEvent(QShowEvent* event) override;
+
   private:
+    // Tab follows the layout: the top area, the tabs and their pages in order, the preview,
+    // then OK and Cancel.
+    void orderFocusChain();
     void requestPreview();
     void pictureReady(int view, quint64 generation, const QImage& picture);
     // Asks the preview service for the thumbnail and closes with OK once it is written.
@@ -115,6 +120,7 @@ class WatermarkEditor : public QDialog {
     int m_view;
     bool m_writesThumbnail = false;
     quint64 m_thumbnailRequest = 0;  // the thumbnail awaited before closing, if any
+    bool m_focusChainOrdered = false;
 };
 
 // The texts of the refusals every kind shares.

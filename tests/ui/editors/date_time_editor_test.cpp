@@ -79,24 +79,26 @@ class DateTimeEditorTest : public QObject {
 
     void checksBringTheirPageForward() {
         Editor editor({dateTimeEntry()});
-        editor.dialog.tabs()->setCurrentIndex(2);
+        clickTab(editor.dialog.tabs(), 2);
         typeInto(editor.general()->formatList()->lineEdit(), "");
         auto noFormat = pressOk(&editor.dialog);
         QCOMPARE(noFormat->text, QStringLiteral("Please enter Format."));
         QCOMPARE(editor.dialog.tabs()->currentIndex(), 0);
         QTRY_VERIFY(editor.general()->formatList()->hasFocus());
 
-        editor.dialog.tabs()->setCurrentIndex(1);
+        clickTab(editor.dialog.tabs(), 1);
         typeInto(editor.general()->nameEdit(), "dynamic DATETIME watermark");
         auto taken = pressOk(&editor.dialog);
-        QVERIFY(taken->text.startsWith("A watermark with the name you specified already exists."));
+        QCOMPARE(taken->text,
+                 QStringLiteral("A watermark with the name you specified already "
+                                "exists.\r\nPlease enter a different watermark name."));
         QCOMPARE(editor.dialog.tabs()->currentIndex(), 0);
         QTRY_VERIFY(editor.general()->nameEdit()->hasFocus());
 
         typeInto(editor.general()->nameEdit(), "Stamped");
         typeInto(editor.general()->formatList()->lineEdit(), "{t}");
         click(editor.dialog.rangePage()->pageListButton());
-        editor.dialog.tabs()->setCurrentIndex(0);
+        clickTab(editor.dialog.tabs(), 0);
         QCOMPARE(pressOk(&editor.dialog)->text, QStringLiteral("Please enter Page No."));
         QCOMPARE(editor.dialog.tabs()->currentIndex(), 1);
         typeInto(editor.dialog.rangePage()->listEdit(), "-1");
@@ -131,7 +133,7 @@ class DateTimeEditorTest : public QObject {
         CWatermarkData entry = dateTimeEntry();
         entry.pDateTime->PageFill = 1;
         Editor editor({}, entry);
-        editor.dialog.tabs()->setCurrentIndex(2);
+        clickTab(editor.dialog.tabs(), 2);
         DateTimeBorderPage* page = editor.dialog.borderPage();
         QVERIFY(page->fillCheck()->isChecked());
         QVERIFY(!page->fillColour()->pickButton()->isEnabled());

@@ -1,13 +1,21 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -36,13 +44,18 @@ EditorFactory factory(int kind) {
         CWatermarkData entry;
         entry.SetType(kind);
         entry.setName(entry.recordName());
+        // Sizes in inches as Browse... leaves them: the 64-pixel logo and the 200 x 80 point
+        // stamp drawn at 75 dots per inch.
         if (entry.pImage) {
             entry.pImage->ImgPath = test::sourceFile("examples/sample-logo.png");
             entry.pImage->Fit = 1;
+            entry.pImage->Width = entry.pImage->Height = 0.89;
         }
         if (entry.pPDF) {
             entry.pPDF->Path = test::sourceFile("examples/sample-stamp.pdf");
             entry.pPDF->PageCount = 1;
+            entry.pPDF->Width = 2.89;
+            entry.pPDF->Height = 1.15;
         }
         return std::make_unique<Editor>(entry, CWatermarkList{}, -1, previews);
     };
@@ -76,6 +89,24 @@ QStringList clippedTexts(QWidget* page) {
     return clipped;
 }
 
+QString describe(QWidget* w) {
+    return QString::fromLatin1(w->metaObject()->className()) + u' ' + accessibleName(w);
+}
+
+// The controls Tab reaches from the page's tab, in order, until the focus leaves the page.
+QList<QWidget*> tabChain(QTabWidget* tabs) {
+    QList<QWidget*> chain;
+    QWidget* page = tabs->currentWidget();
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    for (int guard = 0; guard < 200; ++guard) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !page->isAncestorOf(now) || chain.contains(now)) break;
+        chain << now;
+    }
+    return chain;
+}
+
 }  // namespace
 
 // Every page of every editor: each control has a name for screen readers and automation, no
@@ -92,6 +123,69 @@ class EditorPagesTest : public QObject {
         QTest::newRow("pdf") << "pdf" << factory<PdfWatermarkEditor>(kPdfKind);
         QTest::newRow("shape") << "shape" << factory<ShapeWatermarkEditor>(kShapeKind);
     }
+    // Tab goes from the tabs through every control of the page that takes the focus, down each
+    // group in reading order, then to OK.
+    void tabFollowsTheLayout_data() { pagesAreNamedAndUnclipped_data(); }
+    void tabFollowsTheLayout() {
+        QFETCH(EditorFactory, make);
+        std::unique_ptr<WatermarkEditor> editor = make(nullptr);
+        QVERIFY(test::showActive(editor.get()));
+        auto* buttons = editor->findChild<QDialogButtonBox*>();
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        // The top area comes first: going back from the tabs leads into it, or round to Cancel
+        // for the kind without one.
+        editor->tabs()->tabBar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(editor->tabs()->tabBar(), Qt::Key_Backtab);
+        QWidget* before = QApplication::focusWidget();
+        const int tabsTop = editor->tabs()->mapTo(editor.get(), QPoint()).y();
+        QVERIFY2(before == buttons->button(QDialogButtonBox::Cancel) ||
+                     before->mapTo(editor.get(), QPoint()).y() < tabsTop,
+                 qPrintable(describe(before)));
+        for (int tab = 0; tab < editor->tabs()->count(); ++tab) {
+            test::clickTab(editor->tabs(), tab);
+            const QString name = editor->tabs()->tabText(tab);
+            QWidget* page = editor->tabs()->currentWidget();
+            // Groups switched on, so that their controls count too.
+            for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+                if (group->isCheckable() && !group->isChecked()) test::toggleGroup(group);
+            }
+            const QList<QWidget*> chain = tabChain(editor->tabs());
+            QVERIFY2(QApplication::focusWidget() == ok, qPrintable(name + ": OK does not follow"));
+
+            for (QWidget* w : page->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !w->isEnabled() || w->focusProxy() ||
+                    !(w->focusPolicy() & Qt::TabFocus) || chain.contains(w)) {
+                    continue;
+                }
+                // Of a group of radio buttons Tab visits one; the arrow keys move within it.
+                if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+                    const bool groupVisited =
+                        std::any_of(chain.begin(), chain.end(), [&](QWidget* c) {
+                            auto* other = qobject_cast<QRadioButton*>(c);
+                            return other && (radio->group()
+                                                 ? other->group() == radio->group()
+                                                 : other->parentWidget() == radio->parentWidget());
+                        });
+                    if (groupVisited) continue;
+                }
+                QFAIL(qPrintable(name + ": Tab never reaches " + describe(w)));
+            }
+
+            for (int i = 1; i < chain.size(); ++i) {
+                QWidget* a = chain[i - 1];
+                QWidget* b = chain[i];
+                if (a->parentWidget() != b->parentWidget()) continue;
+                const QRect ra = a->geometry();
+                const QRect rb = b->geometry();
+                const bool sameRow = std::abs(ra.center().y() - rb.center().y()) < ra.height() / 2;
+                const bool readingOrder =
+                    sameRow ? rb.x() > ra.x() : rb.center().y() > ra.center().y();
+                QVERIFY2(readingOrder,
+                         qPrintable(name + ": " + describe(a) + " before " + describe(b)));
+            }
+        }
+    }
+
     void pagesAreNamedAndUnclipped() {
         QFETCH(QString, kind);
         QFETCH(EditorFactory, make);
@@ -105,7 +199,7 @@ class EditorPagesTest : public QObject {
             QVERIFY(test::waitUntil([&] { return !editor->preview()->picture().isNull(); }, 30000));
         }
         for (int tab = 0; tab < editor->tabs()->count(); ++tab) {
-            editor->tabs()->setCurrentIndex(tab);
+            test::clickTab(editor->tabs(), tab);
             QTest::qWait(20);
             const QString page = editor->tabs()->tabText(tab);
             QStringList unnamed;

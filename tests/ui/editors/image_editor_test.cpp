@@ -160,7 +160,7 @@ class ImageEditorTest : public QObject {
 
     void effectPageHoldsRotationAndTheTransparentColour() {
         Editor editor;
-        editor.dialog.tabs()->setCurrentIndex(1);
+        clickTab(editor.dialog.tabs(), 1);
         ImageEffectPage* page = editor.dialog.effectPage();
         QVERIFY(!page->takeButton()->isEnabled());
         QVERIFY(!page->transparentColour()->pickButton()->isEnabled());
@@ -178,7 +178,7 @@ class ImageEditorTest : public QObject {
 
     void takingAColourReadsItFromTheWindow() {
         Editor editor;
-        editor.dialog.tabs()->setCurrentIndex(1);
+        clickTab(editor.dialog.tabs(), 1);
         ImageEffectPage* page = editor.dialog.effectPage();
         click(page->transparentCheck());
         QImage shown(40, 40, QImage::Format_RGB32);

@@ -26,6 +26,7 @@
 #include "ui/editors/image_effect_page.h"
 #include "ui/editors/image_watermark_editor.h"
 #include "ui/editors/opacity_slider.h"
+#include "ui/editors/pdf_general_page.h"
 #include "ui/editors/pdf_watermark_editor.h"
 #include "ui/editors/shape_colours_page.h"
 #include "ui/editors/shape_watermark_editor.h"
@@ -86,6 +87,16 @@ void show(WatermarkEditor& editor) {
     showActive(&editor);
 }
 
+// The next editor of the kind that opens is accepted at once.
+template <class Editor>
+void okOnNext() {
+    onNextModal([](QWidget* modal) {
+        if (!qobject_cast<Editor*>(modal)) return;
+        QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+}
+
 void chooseColour(ColourChooser* chooser, const QColor& colour) {
     answerColourDialog(colour);
     QTest::mouseClick(chooser->pickButton(), Qt::LeftButton);
@@ -143,7 +154,7 @@ class LivePreviewTest : public QObject {
         const QImage green = nextPicture(editor, blank);
         QVERIFY(tintedPixels(green, Qt::green) > 100);
 
-        editor.tabs()->setCurrentIndex(1);
+        clickTab(editor.tabs(), 1);
         QSlider* opacity = editor.effectPage()->opacity()->slider();
         opacity->setFocus();
         QTest::keyClick(opacity, Qt::Key_Home);  // 0 %: nothing of the picture shows
@@ -161,6 +172,12 @@ class LivePreviewTest : public QObject {
         QVERIFY(waitUntil([&] { return !editor.isOpeningSource(); }));
         const QImage page = nextPicture(editor, blank);
         QVERIFY(tintedPixels(page, Qt::black) > 100);  // the text of the source's first page
+
+        QSlider* opacity = editor.generalPage()->opacity()->slider();
+        opacity->setFocus();
+        QTest::keyClick(opacity, Qt::Key_Home);
+        const QImage faded = nextPicture(editor, page);
+        QCOMPARE(tintedPixels(faded, Qt::black), 0);
     }
 
     void shapeLineColourShowsInThePreview() {
@@ -168,7 +185,7 @@ class LivePreviewTest : public QObject {
         show(editor);
         const QImage blue = nextPicture(editor, {});
         QVERIFY(tintedPixels(blue, Qt::blue) > 50);
-        editor.tabs()->setCurrentIndex(1);
+        clickTab(editor.tabs(), 1);
         chooseColour(editor.coloursPage()->lineColour(), Qt::red);
         const QImage red = nextPicture(editor, blue);
         QVERIFY(tintedPixels(red, Qt::red) > 50);
@@ -204,11 +221,18 @@ class LivePreviewTest : public QObject {
         QCOMPARE(thumbnail.size(), kThumbnailSize);
         QVERIFY(tintedPixels(thumbnail, Qt::blue) > 20);  // the circle's line
 
-        onNextModal([](QWidget* modal) {
-            if (!qobject_cast<TextWatermarkEditor*>(modal)) return;
-            QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                              Qt::LeftButton);
-        });
+        CWatermarkData stamp = entryOf(kPdfKind);
+        stamp.pPDF->Path = sourceFile("examples/sample-stamp.pdf");
+        stamp.pPDF->PageCount = 1;
+        okOnNext<PdfWatermarkEditor>();
+        const auto pdf = editWatermark(nullptr, stamp, list, -1, *m_previews);
+        QVERIFY(pdf.has_value());
+        QVERIFY(pdf->thumbPath.startsWith(images + u'/'));
+        QVERIFY(pdf->thumbPath != edited->thumbPath);
+        QVERIFY(tintedPixels(QImage(pdf->thumbPath), Qt::red) > 20);  // the stamp's frame
+        QCOMPARE(pdf->entry.pPDF->arrRange, QList<int>{1});
+
+        okOnNext<TextWatermarkEditor>();
         const auto text = editWatermark(nullptr, entryOf(kTextKind), list, -1, *m_previews);
         QVERIFY(text.has_value());
         QCOMPARE(text->entry.WMName, QStringLiteral("Text Watermark"));

@@ -156,22 +156,25 @@ class PdfEditorTest : public QObject {
     void aDamagedFileIsRefusedWithItsReason() {
         Editor editor;
         const QString refused = editor.open(corpusFile("qpdf-issue-99.pdf"));
-        QVERIFY2(refused.startsWith("The PDF document cannot be opened.\n"), qPrintable(refused));
+        // The library's reason follows the program's own line.
+        const QString opening = QStringLiteral("The PDF document cannot be opened.\n");
+        QVERIFY2(refused.startsWith(opening), qPrintable(refused));
+        QVERIFY(!refused.mid(opening.size()).trimmed().isEmpty());
         QCOMPARE(editor.dialog.pdfEdit()->text(), QString());
     }
 
     void pageListsAreCheckedAfterTheSource() {
         Editor editor;
         editor.open(corpusFile("pysample-minimal-document.pdf"));
-        editor.dialog.tabs()->setCurrentIndex(1);
+        clickTab(editor.dialog.tabs(), 1);
         click(editor.dialog.rangePage()->pageListButton());
         QCOMPARE(pressOk(&editor.dialog)->text, QStringLiteral("Please enter Page No."));
         QCOMPARE(editor.dialog.tabs()->currentIndex(), 1);
         typeInto(editor.dialog.rangePage()->listEdit(), "1");
 
-        editor.dialog.tabs()->setCurrentIndex(0);
+        clickTab(editor.dialog.tabs(), 0);
         click(editor.general()->chosenPagesButton());
-        editor.dialog.tabs()->setCurrentIndex(1);
+        clickTab(editor.dialog.tabs(), 1);
         QCOMPARE(pressOk(&editor.dialog)->text, QStringLiteral("Please enter Page No."));
         QCOMPARE(editor.dialog.tabs()->currentIndex(), 0);
         QTRY_VERIFY(editor.general()->sourcePages()->hasFocus());

@@ -67,7 +67,7 @@ class ShapeEditorTest : public QObject {
 
     void styleAndWeightFollowEachOther() {
         Editor editor;
-        editor.dialog.tabs()->setCurrentIndex(1);
+        clickTab(editor.dialog.tabs(), 1);
         ShapeColoursPage* colours = editor.colours();
         QCOMPARE(colours->lineStyle()->currentIndex(), 1);  // weight 2
         QVERIFY(colours->weight()->edit()->isReadOnly());
@@ -119,7 +119,7 @@ class ShapeEditorTest : public QObject {
         QCOMPARE(position->size()->widthSpin()->edit()->text(), QStringLiteral("171"));  // 2.38 in
         typeInto(position->size()->widthSpin()->edit(), "200");
         typeInto(position->size()->heightSpin()->edit(), "100");
-        editor.dialog.tabs()->setCurrentIndex(1);
+        clickTab(editor.dialog.tabs(), 1);
         ShapeColoursPage* colours = editor.colours();
         chooseEntry(colours->dashes(), 2);
         typeInto(colours->radius(), "0.5");

@@ -60,7 +60,7 @@ struct Editor {
     STextWM record() const { return *dialog.editedEntry().pText; }
     TextGeneralPage* general() { return dialog.generalPage(); }
     PlacementSection* placement() { return general()->placement(); }
-    void showTab(int index) { dialog.tabs()->setCurrentIndex(index); }
+    void showTab(int index) { clickTab(dialog.tabs(), index); }
 };
 
 QString shown(NumberSpin* spin) {
@@ -365,12 +365,23 @@ class TextEditorTest : public QObject {
         QCOMPARE(*explanation, "First page number watermark starts from page " + start);
     }
 
-    void rangeAndLinksAreCheckedAfterTheText() {
+    void anEmptyAddressCountsOnlyWithApplyLink() {
         Editor editor;
         LinksPage* links = editor.dialog.linksPage();
-        // With "Apply Link" off an empty address is no fault.
+        editor.showTab(3);
+        toggleGroup(links->applyLink());
+        QVERIFY(links->urlEdit()->isEnabled());
+        QCOMPARE(pressOk(&editor.dialog)->text, QStringLiteral("Please enter URL."));
+        toggleGroup(links->applyLink());
+        QVERIFY(!links->urlEdit()->isEnabled());
         QVERIFY(!pressOk(&editor.dialog)->shown);
+        QCOMPARE(editor.dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(editor.record().AppLink, 0);
+        QCOMPARE(editor.record().LinkSel, 0);
+        QCOMPARE(editor.record().LinkWeb, QString());
+    }
 
+    void rangeAndLinksAreCheckedAfterTheText() {
         Editor second;
         LinksPage* l = second.dialog.linksPage();
         second.showTab(3);
@@ -413,7 +424,6 @@ class TextEditorTest : public QObject {
         QCOMPARE(r.PageNum, QStringLiteral("1,3-5"));
         QCOMPARE(r.AppLink, 1);
         QCOMPARE(r.LinkSel, 1);
-        Q_UNUSED(links);
     }
 
     void linkPageIsAnEntryOrATypedNumber() {

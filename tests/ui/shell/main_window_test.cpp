@@ -571,6 +571,18 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->pos(), QPoint(1920 + 50, 25));
     }
 
+    // The panes show the lists the window holds; a shown window that goes with a layout of its
+    // document list still pending must not read the list after it is gone.
+    void aShownWindowGoesBeforeItsLists() {
+        auto window = makeWindow("gone");
+        window->addFiles({copyOf("pysample-minimal-document.pdf", "gone/a.pdf"),
+                          copyOf("pysample-pdflatex-4-pages.pdf", "gone/b.pdf")});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->documentPane()->refreshList();
+        window.reset();
+    }
+
   private:
     std::unique_ptr<ui::MainWindow> makeWindow(const QString& name, bool ticked = true) {
         const QString data = m_dir.filePath(name + "-data");

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace vellora::test {
@@ -67,6 +69,11 @@ void click(QAbstractButton* button) {
 void toggleGroup(QGroupBox* group) {
     group->setFocus(Qt::TabFocusReason);
     QTest::keyClick(group, Qt::Key_Space);
+}
+
+void clickTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
 void chooseEntry(QComboBox* list, int index) {

@@ -12,6 +12,7 @@ class QComboBox;
 class QDialog;
 class QGroupBox;
 class QLineEdit;
+class QTabWidget;
 class QWidget;
 
 // Driving real widgets as a user does: keys into edits, clicks on buttons and tick boxes,
@@ -33,6 +34,9 @@ void click(QAbstractButton* button);
 
 // Toggles the tick box in the title of a checkable group box from the keyboard.
 void toggleGroup(QGroupBox* group);
+
+// Brings a page of a tab control forward by clicking its tab.
+void clickTab(QTabWidget* tabs, int index);
 
 // Moves a drop-down list to an entry with the arrow keys.
 void chooseEntry(QComboBox* list, int index);
