@@ -573,6 +573,9 @@ class MainWindowTest : public QObject {
 
     // The panes show the lists the window holds; a shown window that goes with a layout of its
     // document list still pending must not read the list after it is gone.
+    // A window still shown when it is destroyed (the program ends on a termination signal) with a
+    // layout of the document list pending: under the address sanitizer a read of the freed lists
+    // ends the test.
     void aShownWindowGoesBeforeItsLists() {
         auto window = makeWindow("gone");
         window->addFiles({copyOf("pysample-minimal-document.pdf", "gone/a.pdf"),
