@@ -27,6 +27,11 @@ def ratio(a, b):
     return f"{a / b:.2f}" if a and b else "-"
 
 
+def spread(row):
+    # hyperfine gives no standard deviation for a single run.
+    return "-" if row["stddev"] is None else f"{row['stddev']:.3f}"
+
+
 def growth_value(row):
     if not row["in_bytes"] or not row["out_bytes"]:
         return None
@@ -56,7 +61,7 @@ def document_table(rows):
               ["Output vs input", "Peak RSS MiB", "RSS × qpdf rewrite", "RSS × PyMuPDF insert_text", "Output check"])
     out = []
     for r in rows:
-        out.append([r["name"], f"{r['median']:.3f}", f"{r['stddev']:.3f}", f"{r['cpu']:.3f}",
+        out.append([r["name"], f"{r['median']:.3f}", spread(r), f"{r['cpu']:.3f}",
                     ratio(r["median"], floor["median"])] +
                    [ratio(r["median"], names[p]["median"]) if p in names else "-" for p in PEERS] +
                    [growth(r), mem(r), ratio(r["mem_kb"], floor["mem_kb"]),
@@ -72,7 +77,7 @@ def folder_table(folder):
               "Output check"]
     rows = []
     for r in folder:
-        rows.append([r["name"], f"{r['median']:.3f}", f"{r['stddev']:.3f}", f"{r['cpu']:.3f}",
+        rows.append([r["name"], f"{r['median']:.3f}", spread(r), f"{r['cpu']:.3f}",
                      ratio(r["median"], floor["median"]), ratio(one["median"], r["median"]) if one else "-", growth(r),
                      mem(r), r["check"]])
     return table(header, rows)
