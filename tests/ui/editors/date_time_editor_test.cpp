@@ -16,6 +16,7 @@
 #include "ui/editors/page_range_edit.h"
 #include "ui/editors/placement_section.h"
 #include "ui/editors/range_page.h"
+#include "ui/support/new_entry.h"
 #include "ui/support/widget_driving.h"
 
 using namespace vellora;
@@ -25,10 +26,7 @@ using namespace vellora::test;
 namespace {
 
 CWatermarkData dateTimeEntry() {
-    CWatermarkData entry;
-    entry.SetType(kDateTimeKind);
-    entry.setName(entry.recordName());
-    return entry;
+    return test::newEntryOfKind(kDateTimeKind);
 }
 
 struct Editor {

@@ -27,6 +27,7 @@
 #include "ui/editors/pdf_watermark_editor.h"
 #include "ui/editors/shape_watermark_editor.h"
 #include "ui/editors/text_watermark_editor.h"
+#include "ui/support/new_entry.h"
 #include "ui/support/widget_driving.h"
 
 using namespace vellora;
@@ -41,9 +42,7 @@ using EditorFactory = std::function<std::unique_ptr<WatermarkEditor>(PreviewServ
 template <class Editor>
 EditorFactory factory(int kind) {
     return [kind](PreviewService* previews) {
-        CWatermarkData entry;
-        entry.SetType(kind);
-        entry.setName(entry.recordName());
+        CWatermarkData entry = test::newEntryOfKind(kind);
         // Sizes in inches as Browse... leaves them: the 64-pixel logo and the 200 x 80 point
         // stamp drawn at 75 dots per inch.
         if (entry.pImage) {

@@ -20,6 +20,7 @@
 #include "ui/editors/size_fit_section.h"
 #include "ui/editors/sized_placement.h"
 #include "ui/editors/take_colour_button.h"
+#include "ui/support/new_entry.h"
 #include "ui/support/widget_driving.h"
 
 using namespace vellora;
@@ -29,10 +30,7 @@ using namespace vellora::test;
 namespace {
 
 CWatermarkData imageEntry() {
-    CWatermarkData entry;
-    entry.SetType(kImageKind);
-    entry.setName(entry.recordName());
-    return entry;
+    return test::newEntryOfKind(kImageKind);
 }
 
 struct Editor {

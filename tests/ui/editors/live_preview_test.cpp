@@ -33,6 +33,7 @@
 #include "ui/editors/text_general_page.h"
 #include "ui/editors/text_watermark_editor.h"
 #include "ui/editors/watermark_editor_launcher.h"
+#include "ui/support/new_entry.h"
 #include "ui/support/widget_driving.h"
 
 using namespace vellora;
@@ -42,10 +43,7 @@ using namespace vellora::test;
 namespace {
 
 CWatermarkData entryOf(int kind) {
-    CWatermarkData entry;
-    entry.SetType(kind);
-    entry.setName(entry.recordName());
-    return entry;
+    return test::newEntryOfKind(kind);
 }
 
 // Pixels inside the page's frame that one colour channel dominates clearly: thin antialiased

@@ -20,6 +20,7 @@
 #include "ui/editors/pdf_watermark_editor.h"
 #include "ui/editors/range_page.h"
 #include "ui/editors/sized_placement.h"
+#include "ui/support/new_entry.h"
 #include "ui/support/widget_driving.h"
 
 using namespace vellora;
@@ -35,12 +36,7 @@ QString corpusPath(const QString& name) {
 struct Editor {
     PdfWatermarkEditor dialog;
     Editor() : dialog(newEntry(), {}, -1, nullptr) { showActive(&dialog); }
-    static CWatermarkData newEntry() {
-        CWatermarkData entry;
-        entry.SetType(kPdfKind);
-        entry.setName(entry.recordName());
-        return entry;
-    }
+    static CWatermarkData newEntry() { return test::newEntryOfKind(kPdfKind); }
     SPDFWM record() const { return *dialog.editedEntry().pPDF; }
     PdfGeneralPage* general() const { return dialog.generalPage(); }
     QString width() const {

@@ -14,6 +14,7 @@
 #include "ui/editors/shape_position_page.h"
 #include "ui/editors/shape_watermark_editor.h"
 #include "ui/editors/size_fit_section.h"
+#include "ui/support/new_entry.h"
 #include "ui/support/widget_driving.h"
 
 using namespace vellora;
@@ -28,12 +29,7 @@ struct Editor {
         showActive(&dialog);
     }
     Editor() : Editor(newShape()) {}
-    static CWatermarkData newShape() {
-        CWatermarkData entry;
-        entry.SetType(kShapeKind);
-        entry.setName(entry.recordName());
-        return entry;
-    }
+    static CWatermarkData newShape() { return test::newEntryOfKind(kShapeKind); }
     SShapeWM record() const { return *dialog.editedEntry().pShape; }
     ShapeColoursPage* colours() const { return dialog.coloursPage(); }
 };
