@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (in build-fuzz, apart from the tests' build)
-# and runs each on its committed seeds, with AddressSanitizer and UndefinedBehaviorSanitizer.
-# A crash, a leak, a hang or a sanitizer report fails the script and keeps the input that caused
-# it under build-fuzz/findings/.
+# and runs them with AddressSanitizer and UndefinedBehaviorSanitizer.
 #
-#   FUZZ_SECONDS   how long each target runs (default 30)
+#   bash scripts/fuzz.sh             the deterministic check that scripts/test.sh runs: every
+#                                    committed seed and every input kept under
+#                                    fuzz/regressions/<target>/ is replayed, then each target runs
+#                                    a fixed number of executions from a fixed seed, so the same
+#                                    commit always gives the same result
+#   bash scripts/fuzz.sh explore     a time-limited random search for developers at work
+#                                    (FUZZ_SECONDS each, default 600; FUZZ_CORPUS keeps what it
+#                                    finds between runs)
+#
 #   FUZZ_TARGETS   which targets (default: all, e.g. "page_list_fuzz pdf_stamp_fuzz")
-#   FUZZ_CORPUS    a folder kept between runs for what the fuzzer finds (default: a new one)
+#
+# A crash, a leak, a hang or a sanitizer report fails the script and keeps the input that caused
+# it under build-fuzz/findings/. Fix the fault, then copy the input into fuzz/regressions/<name>/
+# (the target's name without "_fuzz") so every later check replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+mode=${1:-check}
+case "$mode" in
+check | explore) ;;
+*)
+    echo "usage: scripts/fuzz.sh [check|explore]" >&2
+    exit 2
+    ;;
+esac
+
 build=${VELLORA_FUZZ_BUILD_DIR:-build-fuzz}
-seconds=${FUZZ_SECONDS:-30}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DVELLORA_FUZZ=ON -DVELLORA_BUILD_TESTS=OFF >/dev/null
 targets=${FUZZ_TARGETS:-$(cd fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//')}
@@ -22,25 +39,70 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
+# Qt's hashes are seeded at random per process, which would change the order code runs in.
+[ "$mode" = check ] && export QT_HASH_SEED=0
 findings="$build/findings"
 mkdir -p "$findings"
 
+# Executions of the fixed run, sized to about 20 seconds each on a 2-core machine; the seed is
+# fixed so the same inputs are tried every time.
+fixed_runs() {
+    case "$1" in
+    pdf_stamp) echo 2500 ;;
+    library_file) echo 40000 ;;
+    *) echo 150000 ;;
+    esac
+}
+fixed_seed=20261213
+
+# The inputs a target starts from: its seeds, the inputs that once broke it, and for PDF input
+# the sample documents and, where they are, the shared corpus and regressions (read from where
+# they are, never copied into the project).
+starting_inputs() {
+    local name=$1
+    local inputs=(fuzz/seeds/"$name")
+    [ -d fuzz/regressions/"$name" ] && inputs+=(fuzz/regressions/"$name")
+    if [ "$name" = pdf_stamp ]; then
+        inputs+=(examples/documents)
+        [ -d ../shared/corpus ] && inputs+=(../shared/corpus)
+        [ -d ../shared/regressions ] && inputs+=(../shared/regressions)
+    fi
+    printf '%s\n' "${inputs[@]}"
+}
+
+common_flags=(-timeout=20 -rss_limit_mb=2560 -max_len=65536 -print_final_stats=1)
+
 for target in $targets; do
     name=${target%_fuzz}
-    seeds=(fuzz/seeds/"$name")
-    # PDF input also starts from the sample documents and, where it is, the shared corpus of
-    # real files (read from where they are, never copied into the project).
-    if [ "$name" = pdf_stamp ]; then
-        seeds+=(examples/documents)
-        [ -d ../shared/corpus ] && seeds+=(../shared/corpus)
-    fi
+    mapfile -t inputs < <(starting_inputs "$name")
     corpus=${FUZZ_CORPUS:+$FUZZ_CORPUS/$name}
     corpus=${corpus:-$(mktemp -d)}
     mkdir -p "$corpus"
-    echo "== $target: ${seconds}s"
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
-        -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
-        "$corpus" "${seeds[@]}"
+    if [ "$mode" = explore ]; then
+        seconds=${FUZZ_SECONDS:-600}
+        echo "== $target: exploring for ${seconds}s"
+        "$build/fuzz/$target" -max_total_time="$seconds" "${common_flags[@]}" \
+            -artifact_prefix="$findings/$name-" "$corpus" "${inputs[@]}"
+    else
+        # Every kept input alone first, so a regression names its file.
+        files=()
+        while IFS= read -r -d '' file; do files+=("$file"); done < <(
+            find "${inputs[@]}" -maxdepth 1 -type f ! -name README.md -print0 | sort -z)
+        echo "== $target: replaying ${#files[@]} kept inputs"
+        "$build/fuzz/$target" -runs=1 "${common_flags[@]}" -artifact_prefix="$findings/$name-" \
+            "${files[@]}" >"$findings/$name-replay.log" 2>&1 || {
+            cat "$findings/$name-replay.log"
+            exit 1
+        }
+        runs=$(fixed_runs "$name")
+        echo "== $target: $runs executions from seed $fixed_seed"
+        "$build/fuzz/$target" -runs="$runs" -seed="$fixed_seed" "${common_flags[@]}" \
+            -artifact_prefix="$findings/$name-" "$corpus" "${inputs[@]}"
+    fi
     [ -n "${FUZZ_CORPUS:-}" ] || rm -rf "$corpus"
 done
-echo "fuzzing: every target ran ${seconds}s without a finding"
+if [ "$mode" = explore ]; then
+    echo "fuzzing: every target explored ${FUZZ_SECONDS:-600}s without a finding"
+else
+    echo "fuzzing: every kept input replayed and every fixed run ended without a finding"
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs
-# every test, then runs each fuzz target for a short while on its seeds (scripts/fuzz.sh).
+# every test, then replays every fuzz target's kept inputs and runs each a fixed number of
+# executions from a fixed seed (scripts/fuzz.sh), so the same commit always gives the same result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,5 +16,5 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
-# A short fuzzing run of every target: a crash or a sanitizer report fails.
-FUZZ_SECONDS=${FUZZ_SECONDS:-30} bash scripts/fuzz.sh
+# The deterministic fuzz check: a crash or a sanitizer report fails.
+bash scripts/fuzz.sh check
