@@ -44,15 +44,18 @@ export QT_QPA_PLATFORM=offscreen
 findings="$build/findings"
 mkdir -p "$findings"
 
-# Executions of the fixed run, sized to about 20 seconds each on a 2-core machine; the seed is
-# fixed so the same inputs are tried every time.
+# Executions of the fixed run, sized from CPU time to about 20 seconds each on a quiet 2-core
+# machine; the seed is fixed so the same inputs are tried every time. The time cap only keeps a
+# slow or busy machine within CI's time: it can cut a run short, never make it try other inputs.
 fixed_runs() {
     case "$1" in
-    pdf_stamp) echo 2500 ;;
-    library_file) echo 40000 ;;
-    *) echo 150000 ;;
+    pdf_stamp) echo 1500 ;;
+    watermark_list | library_file) echo 3000 ;;
+    document_list) echo 6000 ;;
+    *) echo 40000 ;;
     esac
 }
+fixed_cap_seconds=120
 fixed_seed=20261213
 
 # The inputs a target starts from: its seeds, the inputs that once broke it, and for PDF input
@@ -96,8 +99,14 @@ for target in $targets; do
         }
         runs=$(fixed_runs "$name")
         echo "== $target: $runs executions from seed $fixed_seed"
-        "$build/fuzz/$target" -runs="$runs" -seed="$fixed_seed" "${common_flags[@]}" \
-            -artifact_prefix="$findings/$name-" "$corpus" "${inputs[@]}"
+        log="$findings/$name-fixed.log"
+        "$build/fuzz/$target" -runs="$runs" -seed="$fixed_seed" -max_total_time="$fixed_cap_seconds" \
+            "${common_flags[@]}" -artifact_prefix="$findings/$name-" "$corpus" "${inputs[@]}" \
+            >"$log" 2>&1 || {
+            cat "$log"
+            exit 1
+        }
+        grep -E '^(Done|stat::(number_of_executed_units|new_units_added))' "$log"
     fi
     [ -n "${FUZZ_CORPUS:-}" ] || rm -rf "$corpus"
 done
