@@ -12,20 +12,13 @@
 # default 10000), WINDOW_BENCH_RUN_COUNT (documents the run stamps, default all of them).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$PWD
 
 bash scripts/install-deps.sh
 
-corpus=${VELLORA_CORPUS:-$root/../shared/corpus}
-if [ ! -f "$corpus/pysample-minimal-document.pdf" ]; then
-    echo "run-window-bench: the sample corpus is not at $corpus (set VELLORA_CORPUS)" >&2
-    exit 2
-fi
-
+source bench/bench-setup.sh
+bench_find_corpus run-window-bench
 build=${VELLORA_WINDOW_BENCH_BUILD_DIR:-build-window-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORA_BUILD_TESTS=OFF \
-    -DVELLORA_BUILD_WINDOW_BENCH=ON
-cmake --build "$build" --parallel "$(nproc)" --target window_bench vellora-cli
+bench_release_build "$build" VELLORA_BUILD_WINDOW_BENCH window_bench vellora-cli
 
 count=${WINDOW_BENCH_COUNT:-10000}
 work=bench/work/window
