@@ -10,21 +10,14 @@
 # VELLORA_PREVIEW_BENCH_BUILD_DIR (default build-preview-bench).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$PWD
 
 bash scripts/install-deps.sh
 bash bench/install-bench-deps.sh  # python3-fitz makes the large documents
 
-corpus=${VELLORA_CORPUS:-$root/../shared/corpus}
-if [ ! -f "$corpus/pysample-pdflatex-4-pages.pdf" ]; then
-    echo "run-preview-bench: the sample corpus is not at $corpus (set VELLORA_CORPUS)" >&2
-    exit 2
-fi
-
+source bench/bench-setup.sh
+bench_find_corpus run-preview-bench
 build=${VELLORA_PREVIEW_BENCH_BUILD_DIR:-build-preview-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORA_BUILD_TESTS=OFF \
-    -DVELLORA_BUILD_PREVIEW_BENCH=ON
-cmake --build "$build" --parallel "$(nproc)" --target preview_bench
+bench_release_build "$build" VELLORA_BUILD_PREVIEW_BENCH preview_bench
 
 work=bench/work/preview
 mkdir -p "$work"

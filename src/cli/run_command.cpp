@@ -19,7 +19,6 @@
 #include "documents/pdf_folder_search.h"
 #include "documents/unlock_document.h"
 #include "engine/batch_run.h"
-#include "engine/output_names.h"
 #include "engine/page_plan.h"
 #include "model/data_folder.h"
 #include "model/watermark_list_store.h"
@@ -322,12 +321,8 @@ bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream
         const QFileInfo info(path);
         if (info.isDir()) {
             PdfFolderSearch search(path, o.filter, o.recursive);
-            for (const QString& found : search.run()) {
-                // A second run over the same folder must not stamp the first run's backups.
-                if (o.includeBackups || !isBackupBesideName(QFileInfo(found).fileName())) {
-                    files += found;
-                }
-            }
+            search.includeBackups = o.includeBackups;
+            files += search.run();
             if (!search.errorText().isEmpty()) {
                 err << "vellora-cli run: " << path << ": " << search.errorText() << "\n";
                 return false;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "documents/backup_file_name.h"
+
 namespace vellora {
 
 namespace {
@@ -105,6 +107,7 @@ void PdfFolderSearch::searchFolder(const QString& folder, QStringList& found,
     const QDir dir(folder);
     for (const QString& name : sortedEntries(dir, QDir::Files)) {
         if (!matchesWildcard(name, filter_)) continue;
+        if (!includeBackups && isBackupBesideName(name)) continue;
         if (stopRequested(stop)) {
             stopped_ = true;
             return;

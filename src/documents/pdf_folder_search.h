@@ -21,10 +21,13 @@ bool matchesWildcard(const QString& name, const QString& pattern);
 // Finds the files of a folder whose names match a filter (completed as above), optionally in
 // its subfolders too: depth first, each folder's own files before its subfolders, files and
 // subfolders in name order, so that the same tree always gives the same list. Only regular files
-// are found; a folder reached twice through links is searched once.
+// are found; a folder reached twice through links is searched once. The backups earlier runs
+// left beside their sources are not found unless includeBackups is set.
 class PdfFolderSearch {
   public:
     PdfFolderSearch(QString folder, QString filter, bool includeSubfolders);
+
+    bool includeBackups = false;
 
     // Called with each folder as its search starts and with each file found, in order.
     std::function<void(const QString& path)> onProgress;

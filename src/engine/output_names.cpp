@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace vellora {
 
@@ -18,11 +17,6 @@ QString backupBesidePath(const QString& filePath) {
 
 QString backupInFolderPath(const QString& folder, const QString& fileName) {
     return QDir(folder).filePath(fileName);
-}
-
-bool isBackupBesideName(const QString& fileName) {
-    static const QRegularExpression backup(QStringLiteral("\\.BAK(\\([0-9]+\\))?\\.[pP][dD][fF]$"));
-    return backup.match(fileName).hasMatch();
 }
 
 QString numberedPath(const QString& path, int n) {

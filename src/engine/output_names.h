@@ -11,9 +11,6 @@ namespace vellora {
 QString backupBesidePath(const QString& filePath);
 // Backup copy in a backup folder: the folder and the file's name.
 QString backupInFolderPath(const QString& folder, const QString& fileName);
-// Whether a file name is that of a backup made beside its source: "NAME.BAK.pdf", or
-// "NAME.BAK(n).pdf" when a run had to number it (the extension in any letter case).
-bool isBackupBesideName(const QString& fileName);
 
 // The path with "(n)" put before the extension of its file name ("bk/r.pdf" gives "bk/r(1).pdf",
 // "r.BAK.pdf" gives "r.BAK(1).pdf"), or at its end when the name has none.

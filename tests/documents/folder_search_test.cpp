@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "documents/add_pdf_to_list.h"
+#include "documents/backup_file_name.h"
 #include "documents/pdf_folder_search.h"
 #include "support/test_paths.h"
 
@@ -99,6 +100,30 @@ TEST_F(PdfFolderSearchTest, FindsOnlyMatchingFilesOfTheFolderUnlessSubfoldersAre
                                                      "sub2/w.pdf", "sub2/deeper/y.pdf"}));
     // "*.txt" is completed to "*.txt.pdf": text files are never taken.
     EXPECT_TRUE(PdfFolderSearch(dir_.path(), QStringLiteral("*.txt"), true).run().isEmpty());
+}
+
+TEST(BackupNames, TheBackupsARunLeavesBesideItsSourcesAreRecognised) {
+    for (const char* name : {"r.BAK.pdf", "r.BAK.PDF", "r.BAK(3).pdf", "a.b.BAK.pdf"}) {
+        EXPECT_TRUE(isBackupBesideName(name)) << name;
+    }
+    for (const char* name : {"r.pdf", "BAK.pdf", "r.bak.pdf", "r.BAK().pdf", "r.BAK.pdf.txt"}) {
+        EXPECT_FALSE(isBackupBesideName(name)) << name;
+    }
+}
+
+TEST_F(PdfFolderSearchTest, BackupsOfEarlierRunsAreLeftOutUnlessAskedFor) {
+    for (const char* file : {"b.BAK.pdf", "A.BAK.PDF", "sub1/x.BAK(2).pdf"}) {
+        QFile f(dir_.filePath(QString::fromUtf8(file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    PdfFolderSearch skipping(dir_.path(), QStringLiteral("*.pdf"), true);
+    EXPECT_EQ(relative(skipping.run()),
+              (QStringList{".hidden.pdf", "A.PDF", "b.pdf", "folder.pdf/inner.pdf", "Sub0/z.pdf",
+                           "sub1/x.pdf", "sub2/w.pdf", "sub2/deeper/y.pdf"}));
+    PdfFolderSearch all(dir_.path(), QStringLiteral("*.pdf"), false);
+    all.includeBackups = true;
+    EXPECT_EQ(relative(all.run()),
+              (QStringList{".hidden.pdf", "A.BAK.PDF", "A.PDF", "b.BAK.pdf", "b.pdf"}));
 }
 
 TEST_F(PdfFolderSearchTest, FolderReachedAgainThroughALinkIsSearchedOnce) {

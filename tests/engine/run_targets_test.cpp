@@ -149,17 +149,11 @@ TEST(RunTargets, BackupsOnlyWhenAskedAndWithAPlace) {
     EXPECT_TRUE(nowhere[0].backupPath.isEmpty());
 }
 
-TEST(BackupNames, NumberedAndRecognised) {
+TEST(BackupNames, Numbered) {
     EXPECT_EQ(numberedPath("/bk/r.pdf", 1), "/bk/r(1).pdf");
     EXPECT_EQ(numberedPath("/x/r.BAK.pdf", 12), "/x/r.BAK(12).pdf");
     EXPECT_EQ(numberedPath("/x.d/notes", 2), "/x.d/notes(2)");
     EXPECT_EQ(numberedPath("/x/.pdf", 1), "/x/.pdf(1)");
-    for (const char* name : {"r.BAK.pdf", "r.BAK.PDF", "r.BAK(3).pdf", "a.b.BAK.pdf"}) {
-        EXPECT_TRUE(isBackupBesideName(name)) << name;
-    }
-    for (const char* name : {"r.pdf", "BAK.pdf", "r.bak.pdf", "r.BAK().pdf", "r.BAK.pdf.txt"}) {
-        EXPECT_FALSE(isBackupBesideName(name)) << name;
-    }
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ int documentRowIcon(const CPDFDocmentsData& document) {
 }
 
 QString passwordColumnText(const CPDFDocmentsData& document) {
-    if (document.FileIsLock == 0) return document.FilePassword;
+    // Never the password itself: a list file may hold a wrong one beside FileIsLock=0.
+    if (document.FileIsLock == 0) return kLockedPasswordMarker;
     return document.FilePassword.isEmpty() ? QString() : kUnlockedText;
 }
 

@@ -171,12 +171,13 @@ void DocumentListPane::buildLayout() {
     });
     connect(view_, &QWidget::customContextMenuRequested, this, &DocumentListPane::showContextMenu);
     connect(view_->header(), &QHeaderView::sectionClicked, this, &DocumentListPane::sortByColumn);
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { updateState(); });
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!settingSelection_) statusShowsTotal_ = false;
+        followSelectedCurrentRow();
+        updateState();
+    });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!settingSelection_ && current.isValid()) setCurrentDocument(current.row());
-            });
+            [this] { followSelectedCurrentRow(); });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(model_, signal, this, [this] { updateState(); });
     }
@@ -232,9 +233,11 @@ void DocumentListPane::updateState() {
     if (count == 0) emptyPanel_->placeInParent();
     flags_.setHasDocuments(count > 0);
 
-    const QString countText = selected ? QStringLiteral("%1 items selected").arg(rows.size())
-                                       : QStringLiteral("Total %1 Items").arg(count);
-    const QString nameText = rows.size() == 1 ? documents_[rows.first()].FileName : QString();
+    const bool bySelection = selected && !statusShowsTotal_;
+    const QString countText = bySelection ? QStringLiteral("%1 items selected").arg(rows.size())
+                                          : QStringLiteral("Total %1 Items").arg(count);
+    const QString nameText =
+        bySelection && rows.size() == 1 ? documents_[rows.first()].FileName : QString();
     if (countText != countText_ || nameText != nameText_) {
         countText_ = countText;
         nameText_ = nameText;
@@ -246,6 +249,18 @@ void DocumentListPane::setCurrentDocument(int row) {
     current_ = row >= 0 && row < documents_.size() ? row : -1;
     currentKey_ = current_ >= 0 ? documentKey(documents_[current_]) : QString();
     tellPreview();
+}
+
+void DocumentListPane::followSelectedCurrentRow() {
+    // A click or a key that selects a row makes it current (a click moves the view's current
+    // row before it selects). The view also makes its first row current, unselected, when it
+    // gets the keyboard focus: that shows nothing.
+    if (settingSelection_) return;
+    const QModelIndex current = view_->selectionModel()->currentIndex();
+    if (current.isValid() && current.row() != current_ &&
+        view_->selectionModel()->isRowSelected(current.row())) {
+        setCurrentDocument(current.row());
+    }
 }
 
 void DocumentListPane::followCurrentDocument() {
@@ -269,6 +284,7 @@ void DocumentListPane::tellPreview() {
 }
 
 void DocumentListPane::selectRows(const QList<int>& rows, int current) {
+    statusShowsTotal_ = false;
     settingSelection_ = true;
     // One range per run of adjacent rows: an inverted selection of thousands stays quick.
     QItemSelection selection;
@@ -371,6 +387,8 @@ void DocumentListPane::removeSelected() {
     const int next = qMin(highest - int(rows.size()) + 1, int(documents_.size()) - 1);
     selectRows({next}, next);
     setCurrentDocument(next);
+    statusShowsTotal_ = true;
+    updateState();
 }
 
 void DocumentListPane::clearAll() {

@@ -109,6 +109,7 @@ class DocumentListPane : public QWidget {
     void setCurrentDocument(int row);
     // After the list changed under the pane: the current document at its new place, or none.
     void followCurrentDocument();
+    void followSelectedCurrentRow();
     void tellPreview();
     void updateState();
     void showContextMenu(const QPoint& position);
@@ -130,6 +131,9 @@ class DocumentListPane : public QWidget {
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     bool settingSelection_ = false;
+    // After a removal the status shows the total, not the row selected in place of the removed
+    // ones, until the user changes the selection.
+    bool statusShowsTotal_ = false;
 };
 
 }  // namespace vellora::ui

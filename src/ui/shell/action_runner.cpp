@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "engine/page_plan.h"
 #include "ui/common/message_boxes.h"
@@ -25,6 +26,8 @@ const QString kFinishedOpenFolder = QStringLiteral(
     "Add Wartermark to PDF documents finished.\n\nDo you want to open the directory?");
 const QString kPrintFinished = QStringLiteral("Print PDFs finished.");
 const QString kUserCancelled = QStringLiteral("User cancel the process!");
+const QString kNoPrinter =
+    QStringLiteral("No printer is available. Please add a printer, then print again.");
 
 }  // namespace
 
@@ -94,6 +97,11 @@ std::optional<QString> ActionRunner::askSaveAsPath() {
 }
 
 bool ActionRunner::askPrintOptions(RunParameters& parameters) {
+    // Without a printer every document would fail to print: the run is not started at all.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        warn(m_window, kNoPrinter);
+        return false;
+    }
     QPrinter printer;
     QPrintDialog dialog(&printer, m_window);
     dialog.setMinMax(1, 5000);
@@ -103,6 +111,10 @@ bool ActionRunner::askPrintOptions(RunParameters& parameters) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     if (dialog.exec() != QDialog::Accepted) return false;
+    if (printer.printerName().isEmpty()) {
+        warn(m_window, kNoPrinter);
+        return false;
+    }
     parameters.printer = printer.printerName();
     parameters.copies = printer.copyCount();
     parameters.collate = printer.collateCopies();

@@ -159,7 +159,9 @@ void BatchRunDialog::togglePause() {
 void BatchRunDialog::askToStop() {
     if (m_stopping || m_askingToStop || m_workerEnded) return;
     RunControl& control = m_run.control();
-    // The worker waits at its next checkpoint while the question shows.
+    // The worker waits at its next checkpoint while the question shows; a run the user had
+    // paused stays paused when the answer is No.
+    const bool wasPaused = control.isPaused();
     control.pause();
     m_askingToStop = true;
     const bool stop = askYesNo(this, runtext::kCancelQuestion);
@@ -172,7 +174,7 @@ void BatchRunDialog::askToStop() {
         setWindowTitle(runtext::kCaptionStopping);
         m_status->setText(runtext::kStatusStopping);
     }
-    control.resume();
+    if (stop || !wasPaused) control.resume();
     if (m_workerEnded) finish();
 }
 

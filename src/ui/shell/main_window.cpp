@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -29,6 +28,7 @@
 #include "ui/shell/banded_splitter.h"
 #include "ui/shell/program_icon.h"
 #include "ui/shell/settings_sheet.h"
+#include "ui/shell/status_pane.h"
 #include "ui/shell/web_addresses.h"
 #include "ui/watermarks/pane_connections.h"
 #include "ui/watermarks/watermark_list_pane.h"
@@ -277,23 +277,29 @@ void MainWindow::createToolBar() {
 }
 
 void MainWindow::createStatusBar() {
-    // Pane 2 stays empty; the others show what the two lists report.
-    const QList<std::pair<QString, int>> panes{{m_documentPane->countText(), 100},
-                                               {m_documentPane->nameText(), 200},
-                                               {QString(), 100},
-                                               {m_watermarkPane->checkedText(), 150},
-                                               {m_watermarkPane->selectedText(), 300}};
-    for (const auto& [text, width] : panes) {
-        auto* pane = new QLabel(text, this);
-        pane->setMinimumWidth(width);
-        pane->setTextFormat(Qt::PlainText);
-        statusBar()->addWidget(pane);
+    // Pane 2 stays empty; the others show what the two lists report. The two panes of names
+    // share the room the others leave, in proportion to their widths.
+    using Fit = StatusPane::Fit;
+    struct Look {
+        QString text;
+        int width;
+        Fit fit;
+    };
+    const Look panes[] = {{m_documentPane->countText(), 100, Fit::ToText},
+                          {m_documentPane->nameText(), 200, Fit::ToRoomLeft},
+                          {QString(), 100, Fit::ToText},
+                          {m_watermarkPane->checkedText(), 150, Fit::ToText},
+                          {m_watermarkPane->selectedText(), 300, Fit::ToRoomLeft}};
+    for (const Look& look : panes) {
+        auto* pane = new StatusPane(look.width, look.fit, this);
+        statusBar()->addWidget(pane, look.fit == Fit::ToRoomLeft ? look.width : 0);
         m_statusPanes << pane;
+        pane->showText(look.text);
     }
 }
 
 void MainWindow::setStatusText(int pane, const QString& text) {
-    if (pane >= 0 && pane < m_statusPanes.size()) m_statusPanes[pane]->setText(text);
+    if (pane >= 0 && pane < m_statusPanes.size()) m_statusPanes[pane]->showText(text);
 }
 
 void MainWindow::listsChanged() {

@@ -10,7 +10,6 @@
 #include "shell/settings.h"
 
 class QAction;
-class QLabel;
 class QSystemTrayIcon;
 class QToolButton;
 
@@ -24,6 +23,7 @@ class ActionRunner;
 class BandedSplitter;
 class DocumentListPane;
 class RunFlags;
+class StatusPane;
 class WatermarkListPane;
 
 // The program's one window: the document list above the watermark library in a splitter, the
@@ -115,7 +115,7 @@ class MainWindow : public QMainWindow {
     QAction* m_supportEmail = nullptr;
     QAction* m_about = nullptr;
     QToolButton* m_runButton = nullptr;
-    QList<QLabel*> m_statusPanes;
+    QList<StatusPane*> m_statusPanes;
     QSystemTrayIcon* m_tray = nullptr;
 };
 

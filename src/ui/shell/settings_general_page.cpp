@@ -210,8 +210,14 @@ bool SettingsGeneralPage::scaleUnusable() const {
     return m_scale->isChecked() && !isUsablePageScale(m_scalePercent->decimalValue());
 }
 
+bool SettingsGeneralPage::backupFolderMissing() const {
+    // Every in-place run would fail each document for want of a place for its backup.
+    return m_backup->isChecked() && m_backupToFolder->isChecked() &&
+           m_backupFolder->text().trimmed().isEmpty();
+}
+
 bool SettingsGeneralPage::hasRefusedEntry() const {
-    return pageListMissing() || scaleUnusable();
+    return pageListMissing() || scaleUnusable() || backupFolderMissing();
 }
 
 bool SettingsGeneralPage::checkEntries() {
@@ -224,6 +230,11 @@ bool SettingsGeneralPage::checkEntries() {
         warn(this, QStringLiteral("Please enter a page scale above 0 %."));
         m_scalePercent->setFocus();
         m_scalePercent->selectAll();
+        return false;
+    }
+    if (backupFolderMissing()) {
+        warn(this, QStringLiteral("Please choose the folder to back up the original files to."));
+        m_browse->setFocus();
         return false;
     }
     return true;

@@ -27,8 +27,8 @@ class SettingsGeneralPage : public QWidget {
     // Writes the controls into the record. A radio group without a checked button leaves its
     // field as it is.
     void writeInto(SSetting& settings) const;
-    // "Page No." is chosen with a blank page list, or the pages are to be scaled to a size
-    // that is not above 0 %.
+    // "Page No." is chosen with a blank page list, the pages are to be scaled to a size that is
+    // not above 0 %, or backups are to go to a folder that has not been chosen.
     bool hasRefusedEntry() const;
     // False, after saying what is wrong and putting the focus into the control to mend, while
     // hasRefusedEntry() holds.
@@ -42,6 +42,7 @@ class SettingsGeneralPage : public QWidget {
     void browseBackupFolder();
     bool pageListMissing() const;
     bool scaleUnusable() const;
+    bool backupFolderMissing() const;
 
     QButtonGroup* m_range = nullptr;      // all, odd, even
     QButtonGroup* m_rangeList = nullptr;  // all pages, page list

@@ -79,8 +79,11 @@ class AddFromFolderTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(files_.isValid());
-        for (const char* name : {"tree/b.pdf", "tree/a.pdf", "tree/sub2/d.pdf", "tree/sub1/c.pdf",
-                                 "tree/sub1/deep/e.pdf", "texts/one.txt", "texts/two.txt"}) {
+        // The backups among them are left by earlier runs: the search never takes them.
+        for (const char* name :
+             {"tree/b.pdf", "tree/a.pdf", "tree/sub2/d.pdf", "tree/sub1/c.pdf",
+              "tree/sub1/deep/e.pdf", "texts/one.txt", "texts/two.txt", "tree/a.BAK.pdf",
+              "tree/sub1/B.BAK.PDF", "tree/sub2/x.BAK(2).pdf"}) {
             files_.copy(test::kPlainPdf, QString::fromUtf8(name));
         }
         for (int i = 0; i < 600; ++i) {

@@ -194,7 +194,8 @@ class DocumentListPaneTest : public QObject {
         QVERIFY(p.pane.actions().unlock->isEnabled());
     }
 
-    // Delete removes without a question and selects the row after the removed ones.
+    // Delete removes without a question and selects the row after the removed ones; the status
+    // shows the total and no name until the user selects again.
     void removingSelectsTheNextRow() {
         Pane p;
         QStringList paths;
@@ -209,12 +210,20 @@ class DocumentListPaneTest : public QObject {
         QCOMPARE(p.selected(), QList<int>{1});
         QCOMPARE(p.pane.currentDocument(), 1);
         QCOMPARE(preview.last().first().toInt(), 1);
+        QCOMPARE(p.pane.countText(), QStringLiteral("Total 3 Items"));
+        QCOMPARE(p.pane.nameText(), QString());
+        p.click(0);
+        QCOMPARE(p.pane.countText(), QStringLiteral("1 items selected"));
+        QCOMPARE(p.pane.nameText(), QStringLiteral("doc1.pdf"));
+        p.click(1);
 
         // The last rows removed: the new last row is selected.
         p.click(2);
         QTest::keyClick(p.view(), Qt::Key_Delete);
         QCOMPARE(p.selected(), QList<int>{1});
         QCOMPARE(p.names(), (QStringList{"doc1.pdf", "doc4.pdf"}));
+        QCOMPARE(p.pane.countText(), QStringLiteral("Total 2 Items"));
+        QCOMPARE(p.pane.nameText(), QString());
 
         // Everything removed: the empty list's panel, no document shown, no flag.
         QTest::keyClick(p.view(), Qt::Key_A, Qt::ControlModifier);
@@ -225,6 +234,28 @@ class DocumentListPaneTest : public QObject {
         QVERIFY(p.pane.emptyListPanel()->isVisible());
         QVERIFY(!p.flags.hasDocuments());
         QCOMPARE(p.pane.countText(), QStringLiteral("Total 0 Items"));
+    }
+
+    // The keyboard focus alone (Tab into the list) makes no document current and shows none;
+    // a key that selects a row does.
+    void focusAloneMakesNoDocumentCurrent() {
+        Pane p;
+        auto* before = new QLineEdit(&p.pane);
+        QWidget::setTabOrder(before, p.view());
+        before->show();
+        before->setFocus();
+        addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf")});
+        QSignalSpy preview(&p.pane, &DocumentListPane::previewDocumentChanged);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(p.view()->hasFocus());
+        QCOMPARE(p.pane.currentDocument(), -1);
+        QVERIFY(preview.isEmpty());
+        QCOMPARE(p.pane.countText(), QStringLiteral("Total 2 Items"));
+
+        QTest::keyClick(p.view(), Qt::Key_Down);
+        QCOMPARE(p.selected(), QList<int>{1});
+        QCOMPARE(p.pane.currentDocument(), 1);
+        QCOMPARE(preview.last().first().toInt(), 1);
     }
 
     void clearAsksFirst() {
@@ -370,7 +401,8 @@ class DocumentListPaneTest : public QObject {
     }
 
     // Two files and a folder dropped from a file manager: the folder's PDF files with its
-    // subfolders', other files only when they end in ".pdf".
+    // subfolders', other files only when they end in ".pdf"; the backups earlier runs left in the
+    // folder are not taken.
     void dropAddsFilesAndFolders() {
         Pane p;
         const QString first = files_.copy(test::kPlainPdf, QStringLiteral("drop/one.pdf"));
@@ -379,6 +411,8 @@ class DocumentListPaneTest : public QObject {
         files_.copy(test::kPlainPdf, QStringLiteral("drop/folder/a.PDF"));
         files_.copy(test::kPlainPdf, QStringLiteral("drop/folder/deeper/c.pdf"));
         files_.copy(test::kPlainPdf, QStringLiteral("drop/folder/skip.txt"));
+        for (const char* backup : {"a.BAK.pdf", "B.BAK.PDF", "deeper/x.BAK(2).pdf"})
+            files_.copy(test::kPlainPdf, QStringLiteral("drop/folder/") + QLatin1String(backup));
 
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(text),
@@ -391,7 +425,7 @@ class DocumentListPaneTest : public QObject {
         QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
         QApplication::sendEvent(target, &drop);
         QVERIFY(drop.isAccepted());
-        QVERIFY(test::waitUntil([&] { return p.documents.size() == 4; }));
+        QVERIFY(test::waitUntil([&] { return p.documents.size() >= 4; }));
         QCOMPARE(p.names(), (QStringList{"one.pdf", "a.PDF", "b.pdf", "c.pdf"}));
         QCOMPARE(p.pane.countText(), QStringLiteral("Total 4 Items"));
         delete data;

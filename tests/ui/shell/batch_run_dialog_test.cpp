@@ -84,6 +84,16 @@ class BatchRunDialogTest : public QObject {
         QVERIFY(finished.isEmpty());
         QCOMPARE(test::fileDigest(path), before);
 
+        // Closing the window asks to stop; No leaves the run paused as it was.
+        auto no = test::answerNextMessageBox(QMessageBox::No);
+        dialog.close();
+        QVERIFY(no->shown);
+        QCOMPARE(pause->text(), QStringLiteral("Resume"));
+        QVERIFY(!stop->isEnabled());
+        QTest::qWait(400);
+        QCOMPARE(progress->value(), held);
+        QVERIFY(finished.isEmpty());
+
         QTest::mouseClick(pause, Qt::LeftButton);
         QCOMPARE(pause->text(), QStringLiteral("Pause"));
         QVERIFY(stop->isEnabled());

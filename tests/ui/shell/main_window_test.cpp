@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -413,6 +415,31 @@ class MainWindowTest : public QObject {
         QVERIFY(action(*fresh, "Export List")->isEnabled());
     }
 
+    // A list file may pair FileIsLock=0 with a password: the row says "Locked", never the
+    // password, in its cell or its tooltip.
+    void anImportedListNeverShowsAPassword() {
+        CPDFDocmentsData record;
+        record.FileName = "b.pdf";
+        record.FilePath = copyOf("pysample-libreoffice-writer-password.pdf", "secret/b.pdf");
+        record.FilePassword = "s3cret-pass";
+        record.FileIsLock = 0;
+        const QString list = m_dir.filePath("secret/with-password.lis");
+        QVERIFY(ExportDocumentList({record}, list));
+
+        auto window = makeWindow("secret");
+        auto chosen = answerFileDialog(list);
+        action(*window, "Import List")->trigger();
+        QVERIFY(*chosen);
+        QCOMPARE(window->documents().size(), 1);
+        const QAbstractItemModel* rows = window->findChild<ui::DocumentListView*>()->model();
+        for (int column = 0; column < rows->columnCount(); ++column) {
+            for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                QVERIFY(!rows->index(0, column).data(role).toString().contains("s3cret"));
+            }
+        }
+        QCOMPARE(rows->index(0, 3).data().toString(), QStringLiteral("Locked"));
+    }
+
     void aSecondCloseRequestDuringTheQuestionIsIgnored() {
         auto window = makeWindow("close");
         window->show();
@@ -550,6 +577,41 @@ class MainWindowTest : public QObject {
         QCOMPARE(test::fileDigest(pdf), before);  // printing only leaves the file alone
     }
 
+    // With no printer at all the two print actions say so and start nothing: no print dialog
+    // whose Print leads to a run in which every document fails.
+    void printingWithoutAPrinterSaysSoAndStartsNoRun() {
+        test::CupsTestScheduler cups;  // a scheduler without any queue
+        QVERIFY2(cups.isRunning(), qPrintable(cups.errorText()));
+        auto window = makeWindow("noprinter");
+        const QString pdf = copyOf("pysample-minimal-document.pdf", "noprinter/a.pdf");
+        window->addFiles({pdf});
+        const QByteArray before = test::fileDigest(pdf);
+        for (const QString command : {"Add Watermark (Print Only)", "Add Watermark and Print"}) {
+            test::ShownMessage shown;
+            QString otherDialog;
+            test::onNextModal([&](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    shown = {true, box->windowTitle(), box->text(), box->icon(), {}};
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                } else {
+                    otherDialog = modal->metaObject()->className();
+                    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                }
+            });
+            action(*window, command)->trigger();
+            QCOMPARE(otherDialog, QString());
+            QVERIFY2(shown.shown, qPrintable(command));
+            QCOMPARE(
+                shown.text,
+                QStringLiteral("No printer is available. Please add a printer, then print again."));
+            QCOMPARE(shown.icon, QMessageBox::Warning);
+            QCOMPARE(shown.title, QStringLiteral("Vellora"));
+            QCOMPARE(window->documents()[0].FileNote, QString());
+        }
+        QCOMPARE(test::fileDigest(pdf), before);
+        QVERIFY(cups.jobs().isEmpty());
+    }
+
     void withoutATrayMinimisingLeavesTheWindowReachable() {
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());  // the offscreen desktop has none
         auto window = makeWindow("tray");
@@ -562,6 +624,41 @@ class MainWindowTest : public QObject {
         QVERIFY(window->findChildren<QSystemTrayIcon*>().isEmpty());
         window->showNormal();
         QVERIFY(!window->isMinimized());
+    }
+
+    // At the default size and at the smallest, the count panes show their whole texts; a long
+    // name shows its start and does not widen the window.
+    void statusPanesFitTheirTexts() {
+        auto window = makeWindow("status", /*ticked=*/false);
+        const QString longName =
+            QStringLiteral("quarterly-report-of-the-northern-region-with-every-appendix-%1.pdf")
+                .arg(QString(40, QLatin1Char('x')));
+        window->addFiles({copyOf("pysample-minimal-document.pdf", "status/" + longName)});
+        window->show();
+        for (const QSize screen : {QSize(1920, 1080), QSize(800, 600)}) {
+            window->placeOnScreen(QRect(QPoint(0, 0), screen));
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            const int width = window->width();
+            const QList<QLabel*> panes = window->statusBar()->findChildren<QLabel*>();
+            QCOMPARE(panes.size(), 5);
+            QCOMPARE(panes[0]->text(), QStringLiteral("Total 1 Items"));
+            QCOMPARE(panes[3]->text(), QStringLiteral("No Watermark(s) Checked"));
+            for (int i : {0, 3}) {
+                QVERIFY2(panes[i]->width() >= panes[i]->sizeHint().width(),
+                         qPrintable(panes[i]->text()));
+            }
+
+            auto* view = window->findChild<ui::DocumentListView*>();
+            const QRect row = view->visualRect(view->model()->index(0, 1));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+            QCOMPARE(panes[0]->text(), QStringLiteral("1 items selected"));
+            QCOMPARE(panes[1]->text(), longName);
+            QCOMPARE(panes[1]->toolTip(), longName);
+            QTest::qWait(50);
+            QCOMPARE(window->width(), width);
+            QVERIFY(panes[0]->width() >= panes[0]->sizeHint().width());
+            view->clearSelection();
+        }
     }
 
     void placementFollowsTheScreen() {

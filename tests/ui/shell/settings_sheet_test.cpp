@@ -204,23 +204,42 @@ class SettingsSheetTest : public QObject {
         QVERIFY(browse->isEnabled());
     }
 
-    void cancellingBrowseEmptiesTheBackupFolder() {
+    // Backups to a folder need the folder: with none chosen OK is refused, as a run would fail
+    // every document; backups beside the files take no folder.
+    void cancellingBrowseEmptiesTheBackupFolderWhichOkThenRefuses() {
         SSetting current;
+        current.SetGlblBkFile = 1;
         current.SetGlBkRadio = 1;
         current.SetGlPagePath = QStringLiteral("/tmp/old backups/");
         ui::SettingsSheet sheet(current);
         QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);
         sheet.show();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
         bool browserShown = false;
         test::onNextModal([&](QWidget* modal) {
             auto* browser = qobject_cast<QFileDialog*>(modal);
             browserShown = browser && browser->windowTitle() == "Select a Directory to Backup";
             modal->close();
         });
-        QTest::mouseClick(named<QPushButton>(&sheet, "Browse..."), Qt::LeftButton);
+        auto* browse = named<QPushButton>(&sheet, "Browse...");
+        QTest::mouseClick(browse, Qt::LeftButton);
         QVERIFY(browserShown);
+
+        auto refused = test::answerNextMessageBox(QMessageBox::Ok);
+        QTest::mouseClick(sheetButton(&sheet, QDialogButtonBox::Ok), Qt::LeftButton);
+        QVERIFY(refused->shown);
+        QCOMPARE(refused->text,
+                 QStringLiteral("Please choose the folder to back up the original files to."));
+        QCOMPARE(refused->icon, QMessageBox::Warning);
+        QCOMPARE(refused->title, QStringLiteral("Vellora"));
+        QVERIFY(sheet.isVisible());
+        QVERIFY(applied.isEmpty());
+        QCOMPARE(sheet.focusWidget(), browse);
+
+        clickBox(named<QRadioButton>(&sheet, "Append \".BAK\" extension to the backup files"));
         QTest::mouseClick(sheetButton(&sheet, QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(applied.size(), 1);
+        QCOMPARE(applied.first().first().value<SSetting>().SetGlBkRadio, 0);
         QCOMPARE(applied.first().first().value<SSetting>().SetGlPagePath, QString());
     }
 
