@@ -250,20 +250,11 @@ TEST_F(BatchStamping, ScaledPageShowsOnlyItsShrunkCopy) {
 TEST_F(BatchStamping, DateTimeAtItsOwnPointWithBorderAndFill) {
     const QString pdf = blank(QStringLiteral("date.pdf"), 1);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
-    CWatermarkData w;
-    w.SetType(1);
-    w.WMOnCheck = 1;
-    w.pDateTime->Font = QStringLiteral("Courier");
-    w.pDateTime->Text = QStringLiteral("at {yyyy-MM-dd}");
-    w.pDateTime->Position = 9;  // outside the grid: drawn at (PX, PY)
-    w.pDateTime->PX = 100;
+    CWatermarkData w = test::dateTimeWatermark(QStringLiteral("at {yyyy-MM-dd}"), 9);
+    w.pDateTime->PX = 100;  // outside the grid: drawn at (PX, PY)
     w.pDateTime->PY = 500;
     w.pDateTime->CharClr = 0x000000;
-    w.pDateTime->PageBorder = 1;
-    w.pDateTime->PageBorderClr = 0x0000FF;
     w.pDateTime->PageLineTK = 2;
-    w.pDateTime->PageFill = 1;
-    w.pDateTime->PageFillColor = 0xFF0000;
     RunParameters p = test::noBackup();
     p.now = QDateTime(QDate(2011, 3, 5), QTime(14, 7, 9));
     ASSERT_EQ(test::runBatch(docs, {w}, p).succeeded, 1);
@@ -273,6 +264,21 @@ TEST_F(BatchStamping, DateTimeAtItsOwnPointWithBorderAndFill) {
     EXPECT_GT(page.coverage({100, 500, 150, 20}, kBlue, 60), 0.3);
     EXPECT_GT(page.coverage({97, 500, 5, 15}, kRed, 60), 0.3);
     EXPECT_EQ(page.coverage({100, 470, 150, 25}, kBlue, 60), 0.0);
+}
+
+// X and Y of a date/time watermark move its placed box: right and down, in points.
+TEST_F(BatchStamping, DateTimeIsMovedByItsOffsetAfterPlacing) {
+    const QString pdf = blank(QStringLiteral("moved.pdf"), 1);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    // Top left, 30 points in.
+    CWatermarkData w = test::dateTimeWatermark(QStringLiteral("{yyyy-MM-dd}"), 2, 30);
+    w.pDateTime->PX = 200;
+    w.pDateTime->PY = 300;
+    ASSERT_EQ(test::runBatch(docs, {w}).succeeded, 1);
+    const test::RenderedPage page = renderPage(pdf, 1, 72);
+    // The box would sit at 30, 800 - 30 - th; it sits 200 to the right and 300 further down.
+    EXPECT_EQ(page.coverage({0, 700, 600, 100}, kBlue, 60), 0.0);
+    EXPECT_GT(page.coverage({240, 452, 100, 10}, kBlue, 60), 0.5);
 }
 
 TEST_F(BatchStamping, GlobalAndOwnPageSelectionsCombine) {

@@ -172,6 +172,21 @@ TEST_F(DocumentPreviewTest, PageIsScaledExactlyWhenTheRunScalesPages) {
     EXPECT_GT(shareOf(half, QRect(0, 0, 283, 97), kWhite), 0.99);
 }
 
+// A date/time box is placed in its cell, then moved by its offset: right and down, in points.
+TEST_F(DocumentPreviewTest, DateTimeBoxMovesByItsOffset) {
+    CWatermarkData w = test::dateTimeWatermark(QStringLiteral("{yyyy-MM-dd}"), 3, 30);
+    const QRect placed = test::inkBox(preview(-1, {w}), kWhite);
+    ASSERT_FALSE(placed.isEmpty());
+    w.pDateTime->PX = 100;
+    w.pDateTime->PY = 200;
+    const QRect moved = test::inkBox(preview(-1, {w}), kWhite);
+    // 400 pixels for 842 points.
+    EXPECT_NEAR(moved.left() - placed.left(), 100 * 400 / 842.0, 1.5);
+    EXPECT_NEAR(moved.top() - placed.top(), 200 * 400 / 842.0, 1.5);
+    EXPECT_NEAR(moved.width(), placed.width(), 1);
+    EXPECT_NEAR(moved.height(), placed.height(), 1);
+}
+
 TEST_F(DocumentPreviewTest, BackgroundWatermarkShowsOnlyWhereThePageIsWhite) {
     const QString document = file(QStringLiteral("pattern.pdf"));
     test::writePatternPdf(document, 595, 842);  // left half coloured
