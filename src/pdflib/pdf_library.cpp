@@ -1,5 +1,6 @@
 #include "pdf_library.h"
 
+#include "annotation_mapping.h"
 #include "content_writer.h"
 #include "cups_printer.h"
 #include "file_analysis.h"
@@ -588,6 +589,28 @@ int PdfLibrary::DrawCapturedPage(int captureId, double left, double top, double 
             .op(name)
             .op("Do")
             .op("Q\n");
+        return 1;
+    });
+}
+
+int PdfLibrary::FitAnnotationsToBox(double left, double top, double width, double height) {
+    return d->guarded([&]() -> int {
+        QPDFObjectHandle p = d->page();
+        if (d->document() == nullptr || !p.isDictionary()) return 0;
+        const double values[] = {left, top, width, height};
+        if (!std::all_of(std::begin(values), std::end(values),
+                         [](double v) { return std::isfinite(v); }) ||
+            !(width > 0) || !(height > 0)) {
+            return 0;
+        }
+        // Default user space -> shown page -> the box on the shown page -> default user space.
+        const ShownPage shown = shownPage(p);
+        const Affine map =
+            shown.toPageSpace.inverted()
+                .followedBy(Affine::scaling(width / shown.width, height / shown.height))
+                .followedBy(Affine::translation(left, top - height))
+                .followedBy(shown.toPageSpace);
+        mapAnnotations(p, map);
         return 1;
     });
 }
