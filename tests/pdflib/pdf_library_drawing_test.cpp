@@ -352,8 +352,11 @@ void addRedSquareAnnotation(const QString& pdf, double x, double y, double w, do
                                    std::to_string(x) + " " + std::to_string(y) + " " +
                                    std::to_string(x + w) + " " + std::to_string(y) + "]"));
     annotation.replaceKey("/AP", appearances);
+    // Entries a damaged file may hold: they are left as they are.
+    H broken = H::parse("<< /Type /Annot /Rect [1 2] /QuadPoints [1 2 3] /InkList [[1 (x)]] >>");
     H page = document.getAllPages().at(0);
-    page.replaceKey("/Annots", H::newArray({document.makeIndirectObject(annotation)}));
+    page.replaceKey("/Annots",
+                    H::newArray({document.makeIndirectObject(annotation), H::newNull(), broken}));
     const QByteArray out = QFile::encodeName(pdf + ".tmp");
     QPDFWriter writer(document, out.constData());
     writer.write();
@@ -411,6 +414,13 @@ TEST_F(DrawingTest, AnnotationsShrinkAndMoveWithTheirPage) {
                 EXPECT_NEAR(annotation.value("/QuadPoints").toArray().at(i).toDouble(), quads[i],
                             1e-3);
             }
+            const QJsonObject broken =
+                objects
+                    .resolve(
+                        objects.resolve(objects.pageDictionary(1).value("/Annots")).toArray().at(2))
+                    .toObject();
+            EXPECT_EQ(broken.value("/Rect").toArray(), QJsonArray({1, 2}));
+            EXPECT_EQ(broken.value("/QuadPoints").toArray(), QJsonArray({1, 2, 3}));
         }
     }
 }
