@@ -3,12 +3,9 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include <qpdf/QPDFObjGen.hh>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace vellora {
@@ -85,10 +82,9 @@ void scaleFontSizes(Handle annotation, double factor) {
 
 }  // namespace
 
-void mapAnnotations(Handle page, const Affine& map) {
+void mapAnnotations(Handle page, const Affine& map, std::set<QPDFObjGen>& moved) {
     Handle annotations = page.getKey("/Annots");
     if (!annotations.isArray()) return;
-    std::set<QPDFObjGen> moved;
     for (Handle annotation : annotations.aitems()) {
         if (!annotation.isDictionary()) continue;
         if (annotation.isIndirect() && !moved.insert(annotation.getObjGen()).second) continue;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <type_traits>
 
 namespace vellora {
@@ -61,6 +62,8 @@ class PdfLibraryState {
     QString printTitle = QStringLiteral("PDF-Printing");
     std::map<int, int> analyses;  // id -> page count
     std::map<int, std::unique_ptr<PageRenderer>> renderers;
+    // By document: annotations already fitted to a scaled page, which another page may share.
+    std::map<int, std::set<QPDFObjGen>> fittedAnnotations;
     // Pictures already encoded, by path, reused while the file is unchanged: a batch adds the
     // same picture to every document.
     struct CachedPicture {
@@ -216,6 +219,7 @@ int PdfLibrary::RemoveDocument(int documentId) {
     return d->guarded([&]() -> int {
         if (d->documents.erase(documentId) == 0) return 0;
         d->selectedPages.erase(documentId);
+        d->fittedAnnotations.erase(documentId);
         if (d->selected == documentId) {
             d->selected = d->documents.empty() ? 0 : d->documents.begin()->first;
         }
@@ -610,7 +614,7 @@ int PdfLibrary::FitAnnotationsToBox(double left, double top, double width, doubl
                 .followedBy(Affine::scaling(width / shown.width, height / shown.height))
                 .followedBy(Affine::translation(left, top - height))
                 .followedBy(shown.toPageSpace);
-        mapAnnotations(p, map);
+        mapAnnotations(p, map, d->fittedAnnotations[d->selected]);
         return 1;
     });
 }

@@ -326,8 +326,8 @@ TEST_F(DrawingTest, ClearedPageShowsOnlyWhatIsDrawnAfterwards) {
     EXPECT_EQ(lib_.PageCount(), 1);
 }
 
-// Adds to page 1 of `pdf` a square annotation over the default-user-space box (x, y, w, h) that
-// draws itself red, with quad points around the same box.
+// Adds to every page of `pdf` one square annotation, shared, over the default-user-space box
+// (x, y, w, h) that draws itself red, with quad points around the same box.
 void addRedSquareAnnotation(const QString& pdf, double x, double y, double w, double h) {
     using H = QPDFObjectHandle;
     QPDF document;
@@ -354,14 +354,29 @@ void addRedSquareAnnotation(const QString& pdf, double x, double y, double w, do
     annotation.replaceKey("/AP", appearances);
     // Entries a damaged file may hold: they are left as they are.
     H broken = H::parse("<< /Type /Annot /Rect [1 2] /QuadPoints [1 2 3] /InkList [[1 (x)]] >>");
-    H page = document.getAllPages().at(0);
-    page.replaceKey("/Annots",
-                    H::newArray({document.makeIndirectObject(annotation), H::newNull(), broken}));
+    annotation = document.makeIndirectObject(annotation);
+    for (H page : document.getAllPages()) {
+        page.replaceKey("/Annots", H::newArray({annotation, H::newNull(), broken}));
+    }
     const QByteArray out = QFile::encodeName(pdf + ".tmp");
     QPDFWriter writer(document, out.constData());
     writer.write();
     QFile::remove(pdf);
     QFile::rename(pdf + ".tmp", pdf);
+}
+
+// Page scaling as the run does it: page n shows only its copy at half size from (20, 30), and its
+// annotations are fitted to the copy.
+void scaleToHalf(PdfLibrary& lib, int n) {
+    const int count = lib.PageCount();
+    ASSERT_EQ(lib.ClonePages(n, n, 1), 1);
+    const int copy = lib.CapturePage(count + 1);
+    ASSERT_GT(copy, 0);
+    ASSERT_EQ(lib.SelectPage(n), 1);
+    const double width = lib.PageWidth() / 2, height = lib.PageHeight() / 2;
+    ASSERT_EQ(lib.ClearPageContent(), 1);
+    ASSERT_EQ(lib.DrawCapturedPage(copy, 20, 30 + height, width, height), 1);
+    ASSERT_EQ(lib.FitAnnotationsToBox(20, 30 + height, width, height), 1);
 }
 
 // Page scaling: the page's annotations shrink and move with its content, on plain and turned
@@ -384,14 +399,7 @@ TEST_F(DrawingTest, AnnotationsShrinkAndMoveWithTheirPage) {
         ASSERT_EQ(original.coverage({0, 0, 400, 400}, kBlue), 0.0);
 
         ASSERT_EQ(lib_.LoadFromFile(path("in.pdf")), 1);
-        ASSERT_EQ(lib_.ClonePages(1, 1, 1), 1);
-        const int copy = lib_.CapturePage(2);
-        ASSERT_GT(copy, 0);
-        ASSERT_EQ(lib_.SelectPage(1), 1);
-        const double width = lib_.PageWidth() / 2, height = lib_.PageHeight() / 2;
-        ASSERT_EQ(lib_.ClearPageContent(), 1);
-        ASSERT_EQ(lib_.DrawCapturedPage(copy, 20, 30 + height, width, height), 1);
-        ASSERT_EQ(lib_.FitAnnotationsToBox(20, 30 + height, width, height), 1);
+        scaleToHalf(lib_, 1);
         const RenderedPage scaled = saveAndRender(1);
         lib_.RemoveDocument(lib_.SelectedDocument());
         const QRectF whole(0, 0, scaled.widthPoints(), scaled.heightPoints());
@@ -422,6 +430,25 @@ TEST_F(DrawingTest, AnnotationsShrinkAndMoveWithTheirPage) {
             EXPECT_EQ(broken.value("/Rect").toArray(), QJsonArray({1, 2}));
             EXPECT_EQ(broken.value("/QuadPoints").toArray(), QJsonArray({1, 2, 3}));
         }
+    }
+}
+
+// One annotation object listed on two pages (as some producers do for headers) is fitted once
+// when both pages are scaled alike: it still covers its block on each of them.
+TEST_F(DrawingTest, AnnotationSharedByScaledPagesIsFittedOnce) {
+    test::FixturePage page(400, 300);
+    page.content = "0 0 1 rg 100 100 100 50 re f";
+    ASSERT_TRUE(test::writeFixturePdf(path("in.pdf"), {page, page}));
+    addRedSquareAnnotation(path("in.pdf"), 100, 100, 100, 50);
+    ASSERT_EQ(lib_.LoadFromFile(path("in.pdf")), 1);
+    scaleToHalf(lib_, 1);
+    scaleToHalf(lib_, 2);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        const RenderedPage scaled =
+            n == 1 ? saveAndRender(1) : test::renderPage(path("out.pdf"), 2);
+        EXPECT_GT(scaled.coverage({70, 80, 50, 25}, kRed), 0.9);
+        EXPECT_LT(scaled.coverage({0, 0, 400, 300}, kBlue, 60), 0.0005);
     }
 }
 
