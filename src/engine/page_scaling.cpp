@@ -23,6 +23,7 @@ bool scalePage(PdfLibrary& lib, int page, double percent, int position) {
     lib.SetTransparency(0);
     const PlacementBox box = scaledPageBox(size, percent, position);
     lib.DrawCapturedPage(capture, box.left, box.top, box.width, box.height);
+    lib.FitAnnotationsToBox(box.left, box.top, box.width, box.height);
     lib.SelectPage(page);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "pdf_library.h"
 
+#include "annotation_mapping.h"
 #include "content_writer.h"
 #include "cups_printer.h"
 #include "file_analysis.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <type_traits>
 
 namespace vellora {
@@ -60,6 +62,8 @@ class PdfLibraryState {
     QString printTitle = QStringLiteral("PDF-Printing");
     std::map<int, int> analyses;  // id -> page count
     std::map<int, std::unique_ptr<PageRenderer>> renderers;
+    // By document: annotations already fitted to a scaled page, which another page may share.
+    std::map<int, std::set<QPDFObjGen>> fittedAnnotations;
     // Pictures already encoded, by path, reused while the file is unchanged: a batch adds the
     // same picture to every document.
     struct CachedPicture {
@@ -215,6 +219,7 @@ int PdfLibrary::RemoveDocument(int documentId) {
     return d->guarded([&]() -> int {
         if (d->documents.erase(documentId) == 0) return 0;
         d->selectedPages.erase(documentId);
+        d->fittedAnnotations.erase(documentId);
         if (d->selected == documentId) {
             d->selected = d->documents.empty() ? 0 : d->documents.begin()->first;
         }
@@ -588,6 +593,28 @@ int PdfLibrary::DrawCapturedPage(int captureId, double left, double top, double 
             .op(name)
             .op("Do")
             .op("Q\n");
+        return 1;
+    });
+}
+
+int PdfLibrary::FitAnnotationsToBox(double left, double top, double width, double height) {
+    return d->guarded([&]() -> int {
+        QPDFObjectHandle p = d->page();
+        if (d->document() == nullptr || !p.isDictionary()) return 0;
+        const double values[] = {left, top, width, height};
+        if (!std::all_of(std::begin(values), std::end(values),
+                         [](double v) { return std::isfinite(v); }) ||
+            !(width > 0) || !(height > 0)) {
+            return 0;
+        }
+        // Default user space -> shown page -> the box on the shown page -> default user space.
+        const ShownPage shown = shownPage(p);
+        const Affine map =
+            shown.toPageSpace.inverted()
+                .followedBy(Affine::scaling(width / shown.width, height / shown.height))
+                .followedBy(Affine::translation(left, top - height))
+                .followedBy(shown.toPageSpace);
+        mapAnnotations(p, map, d->fittedAnnotations[d->selected]);
         return 1;
     });
 }

@@ -99,6 +99,10 @@ class PdfLibrary {
     int CapturePage(int page);
     // Draws the capture so that its shown page fills the box (left, top, width, height).
     int DrawCapturedPage(int captureId, double left, double top, double width, double height);
+    // Moves and scales the selected page's annotations (form fields, links, notes...) as
+    // DrawCapturedPage draws a capture of that page into the box (left, top, width, height), so
+    // that they stay over the content they belong to.
+    int FitAnnotationsToBox(double left, double top, double width, double height);
 
     // ---- Layers (of the selected page) ----
     // A page starts with one layer, its existing content. Drawing goes to the selected layer, by

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/page_plan.h"
 #include "engine/page_scaling.h"
 #include "pdflib/pdf_library.h"
 #include "preview/first_page_cache.h"
@@ -32,14 +31,8 @@ QImage renderDocumentPage(PdfLibrary& library, const DocumentPreviewRequest& req
     int pageCount = 0;
     if (!cache.load(library, document.FilePath, password, pageCount)) return {};
 
-    QList<STWatermarkListOnPage> plan;
-    for (const STWatermarkListOnPage& entry :
-         buildPagePlan(pageCount, request.settings, request.watermarks)) {
-        if (entry.PageNumber == 1) plan.append(entry);
-    }
     const SSetting& s = request.settings;
-    // The run scales every page of the global selection, with or without watermarks on it.
-    if (s.SetGlblPageSc && !plan.isEmpty()) scalePage(library, 1, s.SetGlPageSc, s.SetGlPos);
+    if (scalesPages(s)) scalePage(library, 1, s.SetGlPageSc, s.SetGlPos);
     const TextMacroInputs inputs{library.GetInformation(1), library.GetInformation(2),
                                  library.GetInformation(3), library.GetInformation(4),
                                  document.FileName};
@@ -48,8 +41,9 @@ QImage renderDocumentPage(PdfLibrary& library, const DocumentPreviewRequest& req
         library.RemoveDocument(library.SelectedDocument());
         return {};
     }
-    return stampAndRenderPage(library, request.watermarks, plan, pageCount, inputs, now, size,
-                              Qt::white);
+    return stampAndRenderPage(library, request.watermarks,
+                              {everyTickedWatermark(request.watermarks)}, pageCount, inputs, now,
+                              size, Qt::white);
 }
 
 QImage renderBlankPage(PdfLibrary& library, const DocumentPreviewRequest& request,

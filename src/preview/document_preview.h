@@ -23,12 +23,12 @@ struct DocumentPreviewRequest {
     double dpi = 0;             // above 0: the page's own size at this resolution instead
 };
 
-// Page 1 of the document with its password, its page scaled and the ticked watermarks drawn on it
-// exactly as the batch run stamps page 1 of that document (the same page plan, the macros
-// expanded for it, `now` for dates and times; invalid: the current time), rendered in memory with
-// the page's proportions. Index -1, or a document that cannot be opened or rendered, gives a
-// blank A4 page with every ticked watermark on it, document and page-number macros as typed.
-// Index -2 gives a null picture.
+// Page 1 of the document with its password, scaled as the run scales pages, with every ticked
+// watermark drawn on it as the batch run stamps it, whatever pages the global and the watermarks'
+// own selections name (the macros expanded for page 1, `now` for dates and times; invalid: the
+// current time), rendered in memory with the page's proportions. Index -1, or a document that
+// cannot be opened or rendered, gives a blank A4 page with every ticked watermark on it,
+// document and page-number macros as typed. Index -2 gives a null picture.
 QImage renderDocumentPreview(PdfLibrary& library, const DocumentPreviewRequest& request,
                              FirstPageCache& cache, const QDateTime& now = {});
 

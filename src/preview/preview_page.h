@@ -18,8 +18,8 @@ class PdfLibrary;
 inline constexpr double kBlankPageWidth = 595;
 inline constexpr double kBlankPageHeight = 842;
 
-// The plan entry of page 1 when there is no document: every ticked watermark that has its
-// settings, in list order, whatever pages it is meant for.
+// The plan entry of a preview's page 1: every ticked watermark that has its settings, in list
+// order, whatever pages it is meant for.
 STWatermarkListOnPage everyTickedWatermark(const CWatermarkList& watermarks);
 
 // The largest size with the proportions of a width x height page that fits into `box`; empty

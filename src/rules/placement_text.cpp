@@ -159,28 +159,40 @@ TextOrigin dateTimeTextOrigin(const PageSize& page, const Margins& m, int positi
     const double middleY = m.bottom + area.height / 2.0 - th / 2.0;
     const double rightX = page.width - m.right - tw;
     const double topY = page.height - m.top - th;
+    TextOrigin cell;
     switch (position) {
         case 0:
-            return {m.left, m.bottom};
+            cell = {m.left, m.bottom};
+            break;
         case 1:
-            return {m.left, middleY};
+            cell = {m.left, middleY};
+            break;
         case 2:
-            return {m.left, topY};
+            cell = {m.left, topY};
+            break;
         case 3:
-            return {centreX, middleY};
+            cell = {centreX, middleY};
+            break;
         case 4:
-            return {centreX, m.bottom};
+            cell = {centreX, m.bottom};
+            break;
         case 5:
-            return {rightX, middleY};
+            cell = {rightX, middleY};
+            break;
         case 6:
-            return {centreX, topY};
+            cell = {centreX, topY};
+            break;
         case 7:
-            return {rightX, m.bottom};
+            cell = {rightX, m.bottom};
+            break;
         case 8:
-            return {rightX, topY};
+            cell = {rightX, topY};
+            break;
         default:
             return {px, py};
     }
+    // The offset moves the placed box as the page is seen on screen: x to the right, y down.
+    return {cell.x + px, cell.y - py};
 }
 
 }  // namespace vellora

@@ -39,8 +39,8 @@ TextPlacement turnTextBox(double left, double top, double width, double height, 
 
 TextLayout layoutText(const TextLayoutInput& input);
 
-// Baseline start of a date/time text: its own position rule, with (px, py) for cells
-// outside the grid.
+// Baseline start of a date/time text: placed in its grid cell by its own position rule, then
+// moved px points to the right and py points down; a cell outside the grid puts it at (px, py).
 struct TextOrigin {
     double x = 0.0;
     double y = 0.0;

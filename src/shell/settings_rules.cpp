@@ -13,8 +13,9 @@ QString pageScaleText(double percent) {
 bool previewChangesWithSettings(const SSetting& current, const SSetting& next,
                                 bool documentSelected) {
     if (!documentSelected) return false;
-    const bool wasScaled = current.SetGlblPageSc != 0;
-    const bool isScaled = next.SetGlblPageSc != 0;
+    // Scaling shows only where the run applies it.
+    const bool wasScaled = scalesPages(current);
+    const bool isScaled = scalesPages(next);
     if (wasScaled != isScaled) {
         return (wasScaled && current.SetGlPageSc != 100.0) ||
                (isScaled && next.SetGlPageSc != 100.0);

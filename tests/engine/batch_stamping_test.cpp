@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "engine/batch_run.h"
@@ -29,6 +31,24 @@ class BatchStamping : public ::testing::Test {
     }
     QTemporaryDir dir;
 };
+
+// The annotation dictionaries of page n, in the order of /Annots.
+QList<QJsonObject> annotations(const QString& pdf, int page) {
+    const test::PdfObjects objects = test::readPdfObjects(pdf);
+    QList<QJsonObject> found;
+    for (const QJsonValue& a :
+         objects.resolve(objects.pageDictionary(page).value("/Annots")).toArray()) {
+        found.append(objects.resolve(a).toObject());
+    }
+    return found;
+}
+
+QRectF rectOf(const QJsonObject& annotation) {
+    const QJsonArray r = annotation.value("/Rect").toArray();
+    return QRectF(QPointF(r.at(0).toDouble(), r.at(1).toDouble()),
+                  QPointF(r.at(2).toDouble(), r.at(3).toDouble()))
+        .normalized();
+}
 
 // Share of red pixels in a region of page n (x, y bottom edge, in points).
 double redIn(const QString& pdf, int page, QRectF region) {
@@ -250,20 +270,11 @@ TEST_F(BatchStamping, ScaledPageShowsOnlyItsShrunkCopy) {
 TEST_F(BatchStamping, DateTimeAtItsOwnPointWithBorderAndFill) {
     const QString pdf = blank(QStringLiteral("date.pdf"), 1);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
-    CWatermarkData w;
-    w.SetType(1);
-    w.WMOnCheck = 1;
-    w.pDateTime->Font = QStringLiteral("Courier");
-    w.pDateTime->Text = QStringLiteral("at {yyyy-MM-dd}");
-    w.pDateTime->Position = 9;  // outside the grid: drawn at (PX, PY)
-    w.pDateTime->PX = 100;
+    CWatermarkData w = test::dateTimeWatermark(QStringLiteral("at {yyyy-MM-dd}"), 9);
+    w.pDateTime->PX = 100;  // outside the grid: drawn at (PX, PY)
     w.pDateTime->PY = 500;
     w.pDateTime->CharClr = 0x000000;
-    w.pDateTime->PageBorder = 1;
-    w.pDateTime->PageBorderClr = 0x0000FF;
     w.pDateTime->PageLineTK = 2;
-    w.pDateTime->PageFill = 1;
-    w.pDateTime->PageFillColor = 0xFF0000;
     RunParameters p = test::noBackup();
     p.now = QDateTime(QDate(2011, 3, 5), QTime(14, 7, 9));
     ASSERT_EQ(test::runBatch(docs, {w}, p).succeeded, 1);
@@ -273,6 +284,56 @@ TEST_F(BatchStamping, DateTimeAtItsOwnPointWithBorderAndFill) {
     EXPECT_GT(page.coverage({100, 500, 150, 20}, kBlue, 60), 0.3);
     EXPECT_GT(page.coverage({97, 500, 5, 15}, kRed, 60), 0.3);
     EXPECT_EQ(page.coverage({100, 470, 150, 25}, kBlue, 60), 0.0);
+}
+
+// X and Y of a date/time watermark move its placed box: right and down, in points.
+TEST_F(BatchStamping, DateTimeIsMovedByItsOffsetAfterPlacing) {
+    const QString pdf = blank(QStringLiteral("moved.pdf"), 1);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    // Top left, 30 points in.
+    CWatermarkData w = test::dateTimeWatermark(QStringLiteral("{yyyy-MM-dd}"), 2, 30);
+    w.pDateTime->PX = 200;
+    w.pDateTime->PY = 300;
+    ASSERT_EQ(test::runBatch(docs, {w}).succeeded, 1);
+    const test::RenderedPage page = renderPage(pdf, 1, 72);
+    // The box would sit at 30, 800 - 30 - th; it sits 200 to the right and 300 further down.
+    EXPECT_EQ(page.coverage({0, 700, 600, 100}, kBlue, 60), 0.0);
+    EXPECT_GT(page.coverage({240, 452, 100, 10}, kBlue, 60), 0.5);
+}
+
+// A scaled page takes its form fields along: each field's rectangle shrinks with the page into
+// the scaled page's box (a 612 x 792 page at 50 % in the bottom right cell: from 306, 0).
+TEST_F(BatchStamping, ScaledPageTakesItsFormFieldsAlong) {
+    const QString form = file(QStringLiteral("form.pdf"));
+    QFile::copy(test::corpusFile(QStringLiteral("pysample-pdflatex-forms.pdf")), form);
+    QFile::setPermissions(form, QFile::ReadOwner | QFile::WriteOwner);
+    const QList<QJsonObject> before = annotations(form, 1);
+    ASSERT_EQ(before.size(), 3);
+    const int fields = test::formFieldCount(form);
+    CPDFDocmentsList docs{test::documentRecord(form)};
+    RunParameters p = test::noBackup();
+    p.settings.SetGlblPageSc = 1;
+    p.settings.SetGlPageSc = 50;
+    p.settings.SetGlPos = 7;
+    ASSERT_EQ(test::runBatch(docs, {test::textWatermark(QStringLiteral("FORM"), 6)}, p).succeeded,
+              1);
+    EXPECT_TRUE(test::qpdfCheck(form).ok());
+    EXPECT_EQ(test::formFieldCount(form), fields);
+    const QList<QJsonObject> after = annotations(form, 1);
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRectF b = rectOf(before[i]), a = rectOf(after[i]);
+        ASSERT_FALSE(b.isEmpty());
+        EXPECT_NEAR(a.left(), 306 + b.left() / 2, 0.01);
+        EXPECT_NEAR(a.top(), b.top() / 2, 0.01);
+        EXPECT_NEAR(a.width(), b.width() / 2, 0.01);
+        EXPECT_NEAR(a.height(), b.height() / 2, 0.01);
+        // Text a reader lays out again in the field is half as large too.
+        EXPECT_EQ(after[i].value("/DA").toString(),
+                  before[i].value("/DA").toString().replace(QStringLiteral("10 Tf"),
+                                                            QStringLiteral("5 Tf")));
+    }
 }
 
 TEST_F(BatchStamping, GlobalAndOwnPageSelectionsCombine) {

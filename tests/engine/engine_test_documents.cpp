@@ -138,6 +138,21 @@ CWatermarkData shapeWatermark(int type, double width, double height, int positio
     return w;
 }
 
+CWatermarkData dateTimeWatermark(const QString& text, int position, double margin) {
+    CWatermarkData w;
+    w.SetType(1);
+    w.WMOnCheck = 1;
+    w.pDateTime->Font = QStringLiteral("Courier");
+    w.pDateTime->Text = text;
+    w.pDateTime->Position = position;
+    setMargins(*w.pDateTime, margin);
+    // A blue box with a red border: easy to find on the page.
+    w.pDateTime->PageBorder = 1;
+    w.pDateTime->PageFill = 1;
+    w.pDateTime->PageFillColor = 0xFF0000;
+    return w;
+}
+
 RunParameters noBackup() {
     RunParameters p;
     p.settings.SetGlblBkFile = 0;

@@ -33,6 +33,8 @@ CWatermarkData imageWatermark(const QString& imagePath, double width, double hei
 CWatermarkData pdfPageWatermark(const QString& path, const QList<int>& pages);
 CWatermarkData shapeWatermark(int type, double width, double height, int position,
                               double margin = 10);
+// In Courier, in a box filled blue and framed red.
+CWatermarkData dateTimeWatermark(const QString& text, int position, double margin = 10);
 
 // Run parameters whose settings make no backup.
 RunParameters noBackup();

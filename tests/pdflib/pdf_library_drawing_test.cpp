@@ -3,12 +3,16 @@
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <cmath>
 
@@ -320,6 +324,132 @@ TEST_F(DrawingTest, ClearedPageShowsOnlyWhatIsDrawnAfterwards) {
     EXPECT_TRUE(test::coloursNear(page.colourAt(50, 150), kWhite, 3));
     EXPECT_TRUE(test::coloursNear(page.colourAt(200, 260), kWhite, 3));
     EXPECT_EQ(lib_.PageCount(), 1);
+}
+
+// Adds to every page of `pdf` one square annotation, shared, over the default-user-space box
+// (x, y, w, h) that draws itself red, with quad points around the same box.
+void addRedSquareAnnotation(const QString& pdf, double x, double y, double w, double h) {
+    using H = QPDFObjectHandle;
+    QPDF document;
+    const QByteArray name = QFile::encodeName(pdf);
+    document.processFile(name.constData());
+    const std::string square =
+        "1 0 0 rg 0 0 " + std::to_string(w) + " " + std::to_string(h) + " re f";
+    H appearance = document.newStream(square);
+    appearance.getDict().replaceKey("/Type", H::newName("/XObject"));
+    appearance.getDict().replaceKey("/Subtype", H::newName("/Form"));
+    appearance.getDict().replaceKey("/BBox", H::newFromRectangle(H::Rectangle(0, 0, w, h)));
+    H appearances = H::newDictionary();
+    appearances.replaceKey("/N", appearance);
+    H annotation = H::newDictionary();
+    annotation.replaceKey("/Type", H::newName("/Annot"));
+    annotation.replaceKey("/Subtype", H::newName("/Square"));
+    annotation.replaceKey("/F", H::newInteger(4));
+    annotation.replaceKey("/Rect", H::newFromRectangle(H::Rectangle(x, y, x + w, y + h)));
+    annotation.replaceKey("/QuadPoints",
+                          H::parse("[" + std::to_string(x) + " " + std::to_string(y + h) + " " +
+                                   std::to_string(x + w) + " " + std::to_string(y + h) + " " +
+                                   std::to_string(x) + " " + std::to_string(y) + " " +
+                                   std::to_string(x + w) + " " + std::to_string(y) + "]"));
+    annotation.replaceKey("/AP", appearances);
+    // Entries a damaged file may hold: they are left as they are.
+    H broken = H::parse("<< /Type /Annot /Rect [1 2] /QuadPoints [1 2 3] /InkList [[1 (x)]] >>");
+    annotation = document.makeIndirectObject(annotation);
+    for (H page : document.getAllPages()) {
+        page.replaceKey("/Annots", H::newArray({annotation, H::newNull(), broken}));
+    }
+    const QByteArray out = QFile::encodeName(pdf + ".tmp");
+    QPDFWriter writer(document, out.constData());
+    writer.write();
+    QFile::remove(pdf);
+    QFile::rename(pdf + ".tmp", pdf);
+}
+
+// Page scaling as the run does it: page n shows only its copy at half size from (20, 30), and its
+// annotations are fitted to the copy.
+void scaleToHalf(PdfLibrary& lib, int n) {
+    const int count = lib.PageCount();
+    ASSERT_EQ(lib.ClonePages(n, n, 1), 1);
+    const int copy = lib.CapturePage(count + 1);
+    ASSERT_GT(copy, 0);
+    ASSERT_EQ(lib.SelectPage(n), 1);
+    const double width = lib.PageWidth() / 2, height = lib.PageHeight() / 2;
+    ASSERT_EQ(lib.ClearPageContent(), 1);
+    ASSERT_EQ(lib.DrawCapturedPage(copy, 20, 30 + height, width, height), 1);
+    ASSERT_EQ(lib.FitAnnotationsToBox(20, 30 + height, width, height), 1);
+}
+
+// Page scaling: the page's annotations shrink and move with its content, on plain and turned
+// pages whose boxes do not start at 0. Each page shows a blue block that a red annotation covers
+// exactly; once scaled, the annotation must still cover it, leaving no blue.
+TEST_F(DrawingTest, AnnotationsShrinkAndMoveWithTheirPage) {
+    struct Case {
+        int rotate;
+        double originX, originY;
+    } const cases[] = {{0, 0, 0}, {90, 50, 20}, {270, -30, 40}, {180, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotate);
+        test::FixturePage page(400, 300, c.rotate, c.originX, c.originY);
+        const double x = c.originX + 100, y = c.originY + 100;
+        page.content = "0 0 1 rg " + std::to_string(x) + " " + std::to_string(y) + " 100 50 re f";
+        ASSERT_TRUE(test::writeFixturePdf(path("in.pdf"), {page}));
+        addRedSquareAnnotation(path("in.pdf"), x, y, 100, 50);
+        const RenderedPage original = test::renderPage(path("in.pdf"), 1);
+        ASSERT_GT(original.coverage({0, 0, 400, 400}, kRed), 0.01);
+        ASSERT_EQ(original.coverage({0, 0, 400, 400}, kBlue), 0.0);
+
+        ASSERT_EQ(lib_.LoadFromFile(path("in.pdf")), 1);
+        scaleToHalf(lib_, 1);
+        const RenderedPage scaled = saveAndRender(1);
+        lib_.RemoveDocument(lib_.SelectedDocument());
+        const QRectF whole(0, 0, scaled.widthPoints(), scaled.heightPoints());
+        EXPECT_NEAR(scaled.coverage(whole, kRed), original.coverage(whole, kRed) / 4, 0.002);
+        EXPECT_LT(scaled.coverage(whole, kBlue, 60), 0.0005);
+        if (c.rotate == 0) {
+            // Page 400 x 300 at half size from (20, 30): x -> 20 + x / 2, y -> 30 + y / 2.
+            const test::PdfObjects objects = test::readPdfObjects(path("out.pdf"));
+            const QJsonObject annotation =
+                objects
+                    .resolve(
+                        objects.resolve(objects.pageDictionary(1).value("/Annots")).toArray().at(0))
+                    .toObject();
+            const double rect[] = {70, 80, 120, 105};
+            const double quads[] = {70, 105, 120, 105, 70, 80, 120, 80};
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(annotation.value("/Rect").toArray().at(i).toDouble(), rect[i], 1e-3);
+            }
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_NEAR(annotation.value("/QuadPoints").toArray().at(i).toDouble(), quads[i],
+                            1e-3);
+            }
+            const QJsonObject broken =
+                objects
+                    .resolve(
+                        objects.resolve(objects.pageDictionary(1).value("/Annots")).toArray().at(2))
+                    .toObject();
+            EXPECT_EQ(broken.value("/Rect").toArray(), QJsonArray({1, 2}));
+            EXPECT_EQ(broken.value("/QuadPoints").toArray(), QJsonArray({1, 2, 3}));
+        }
+    }
+}
+
+// One annotation object listed on two pages (as some producers do for headers) is fitted once
+// when both pages are scaled alike: it still covers its block on each of them.
+TEST_F(DrawingTest, AnnotationSharedByScaledPagesIsFittedOnce) {
+    test::FixturePage page(400, 300);
+    page.content = "0 0 1 rg 100 100 100 50 re f";
+    ASSERT_TRUE(test::writeFixturePdf(path("in.pdf"), {page, page}));
+    addRedSquareAnnotation(path("in.pdf"), 100, 100, 100, 50);
+    ASSERT_EQ(lib_.LoadFromFile(path("in.pdf")), 1);
+    scaleToHalf(lib_, 1);
+    scaleToHalf(lib_, 2);
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        const RenderedPage scaled =
+            n == 1 ? saveAndRender(1) : test::renderPage(path("out.pdf"), 2);
+        EXPECT_GT(scaled.coverage({70, 80, 50, 25}, kRed), 0.9);
+        EXPECT_LT(scaled.coverage({0, 0, 400, 300}, kBlue, 60), 0.0005);
+    }
 }
 
 TEST_F(DrawingTest, DrawingAlikeOnEveryPageIsOneSharedStream) {

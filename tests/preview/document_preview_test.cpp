@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -74,24 +76,32 @@ TEST_F(DocumentPreviewTest, NothingForMinusTwoAndEveryTickedWatermarkOnABlankA4F
     EXPECT_GT(shareOf(blank, QRect(0, 100, 283, 200), kWhite), 0.99);
 }
 
-TEST_F(DocumentPreviewTest, PageOneGetsWhatTheRunDrawsOnPageOne) {
+// The preview is page 1 with every ticked watermark on it, whatever pages the watermarks' own and
+// the global selections name; only unticked ones stay away.
+TEST_F(DocumentPreviewTest, PageOneShowsEveryTickedWatermarkWhateverItsPages) {
     const QString document = file(QStringLiteral("three.pdf"));
     test::writeBlankPdf(document, 3, 595, 842);
     CWatermarkData everyPage = box(0xFF0000, 200, 100, 2);
     CWatermarkData onlyPageTwo = box(0x0000FF, 200, 100, 7);
     onlyPageTwo.pShape->PageOnSel = 1;
     onlyPageTwo.pShape->PageNum = QStringLiteral("2");
-    const CWatermarkList watermarks{everyPage, onlyPageTwo};
-
-    const QImage shown = preview(0, watermarks, document);
-    ASSERT_EQ(shown.size(), QSize(283, 400));
-    EXPECT_GT(shareOf(shown, kTopLeft, kBlue), 0.95);
-    EXPECT_GT(shareOf(shown, kBottomRight, kWhite), 0.99);
+    CWatermarkData unticked = box(0x00FF00, 200, 100, 3);
+    unticked.WMOnCheck = 0;
+    const CWatermarkList watermarks{everyPage, onlyPageTwo, unticked};
 
     SSetting evenPages;
     evenPages.SetGlRangeRadio = 2;
-    const QImage none = preview(0, watermarks, document, evenPages);
-    EXPECT_GT(shareOf(none, none.rect(), kWhite), 0.99);
+    SSetting pageList;
+    pageList.SetGlRangeNORadio = 1;
+    pageList.SetGlPageNO = QStringLiteral("3");
+    for (const SSetting& settings : {SSetting{}, evenPages, pageList}) {
+        SCOPED_TRACE(settings.SetGlRangeRadio * 10 + settings.SetGlRangeNORadio);
+        const QImage shown = preview(0, watermarks, document, settings);
+        ASSERT_EQ(shown.size(), QSize(283, 400));
+        EXPECT_GT(shareOf(shown, kTopLeft, kBlue), 0.95);
+        EXPECT_GT(shareOf(shown, kBottomRight, kRed), 0.95);
+        EXPECT_GT(shareOf(shown, QRect(0, 100, 283, 200), kWhite), 0.99);
+    }
 }
 
 TEST_F(DocumentPreviewTest, DocumentThatCannotBeShownLeavesTheWatermarksOnABlankPage) {
@@ -137,6 +147,44 @@ TEST_F(DocumentPreviewTest, PageScaledToHalfSitsInTheMiddleOfItsPage) {
     EXPECT_GT(shareOf(shown, QRect(0, 303, 283, 97), kWhite), 0.99);
     EXPECT_GT(shareOf(shown, QRect(0, 0, 68, 400), kWhite), 0.99);
     EXPECT_GT(shareOf(shown, QRect(215, 0, 68, 400), kWhite), 0.99);
+}
+
+// The preview scales page 1 by the run's rule, whichever pages the global selection names: a
+// scale that is not above 0 percent scales nothing.
+TEST_F(DocumentPreviewTest, PageIsScaledExactlyWhenTheRunScalesPages) {
+    const QString document = file(QStringLiteral("red.pdf"));
+    test::writeColourPagesPdf(document, {kRed, kRed}, 595, 842);
+    const QImage whole = preview(0, {}, document);
+    ASSERT_GT(shareOf(whole, whole.rect(), kRed), 0.99);
+    for (const double scale : {0.0, -25.0, std::nan("")}) {
+        SCOPED_TRACE(scale);
+        SSetting settings;
+        settings.SetGlblPageSc = 1;
+        settings.SetGlPageSc = scale;
+        EXPECT_TRUE(preview(0, {}, document, settings) == whole);
+    }
+    SSetting evenHalf;
+    evenHalf.SetGlRangeRadio = 2;
+    evenHalf.SetGlblPageSc = 1;
+    evenHalf.SetGlPageSc = 50;
+    const QImage half = preview(0, {}, document, evenHalf);
+    EXPECT_GT(shareOf(half, QRect(73, 102, 137, 196), kRed), 0.99);
+    EXPECT_GT(shareOf(half, QRect(0, 0, 283, 97), kWhite), 0.99);
+}
+
+// A date/time box is placed in its cell, then moved by its offset: right and down, in points.
+TEST_F(DocumentPreviewTest, DateTimeBoxMovesByItsOffset) {
+    CWatermarkData w = test::dateTimeWatermark(QStringLiteral("{yyyy-MM-dd}"), 3, 30);
+    const QRect placed = test::inkBox(preview(-1, {w}), kWhite);
+    ASSERT_FALSE(placed.isEmpty());
+    w.pDateTime->PX = 100;
+    w.pDateTime->PY = 200;
+    const QRect moved = test::inkBox(preview(-1, {w}), kWhite);
+    // 400 pixels for 842 points.
+    EXPECT_NEAR(moved.left() - placed.left(), 100 * 400 / 842.0, 1.5);
+    EXPECT_NEAR(moved.top() - placed.top(), 200 * 400 / 842.0, 1.5);
+    EXPECT_NEAR(moved.width(), placed.width(), 1);
+    EXPECT_NEAR(moved.height(), placed.height(), 1);
 }
 
 TEST_F(DocumentPreviewTest, BackgroundWatermarkShowsOnlyWhereThePageIsWhite) {

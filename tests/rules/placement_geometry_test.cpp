@@ -315,6 +315,16 @@ TEST(PlacementDateTime, PositionRuleAndFreePoint) {
     const TextOrigin o3 = dateTimeTextOrigin(kPage, m, 3, 100, 20, 0, 0);
     EXPECT_DOUBLE_EQ(o3.x, 40 + 255 - 50);
     EXPECT_DOUBLE_EQ(o3.y, 30 + 375 - 10);
+    // The offset moves the placed text right and down, as on screen; negative left and up.
+    const struct {
+        int position;
+        double px, py, x, y;
+    } moved[] = {{0, 15, 25, 55, 5}, {8, -60, -40, 390, 800}, {3, 0.5, -2.25, 245.5, 397.25}};
+    for (const auto& c : moved) {
+        const TextOrigin o = dateTimeTextOrigin(kPage, m, c.position, 100, 20, c.px, c.py);
+        EXPECT_DOUBLE_EQ(o.x, c.x) << c.position;
+        EXPECT_DOUBLE_EQ(o.y, c.y) << c.position;
+    }
     const TextOrigin free = dateTimeTextOrigin(kPage, m, 9, 100, 20, 123, 456);
     EXPECT_DOUBLE_EQ(free.x, 123);
     EXPECT_DOUBLE_EQ(free.y, 456);

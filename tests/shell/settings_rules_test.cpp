@@ -34,6 +34,10 @@ TEST(PreviewChangesWithSettings, OnlyAScalingThatShowsRedraws) {
         {"position changed at 80", 1, 80, 3, 1, 80, 6, true},
         {"position changed at 100", 1, 100, 3, 1, 100, 6, false},
         {"scale changed while off", 0, 80, 3, 0, 70, 6, false},
+        // A scale of 0 (or one that read as 0) scales nothing, in the run as in the preview.
+        {"switched off from a scale of 0", 1, 0, 3, 0, 0, 3, false},
+        {"position changed at a scale of 0", 1, 0, 3, 1, 0, 6, false},
+        {"scale of 0 replaced by 50", 1, 0, 3, 1, 50, 3, true},
     };
     for (const Case& c : cases) {
         SSetting before, after;

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "model/data_folder.h"
@@ -25,6 +26,7 @@
 #include "ui/editors/editor_preview.h"
 #include "ui/editors/image_effect_page.h"
 #include "ui/editors/image_watermark_editor.h"
+#include "ui/editors/number_spin.h"
 #include "ui/editors/opacity_slider.h"
 #include "ui/editors/pdf_general_page.h"
 #include "ui/editors/pdf_watermark_editor.h"
@@ -46,23 +48,39 @@ CWatermarkData entryOf(int kind) {
     return test::newEntryOfKind(kind);
 }
 
-// Pixels inside the page's frame that one colour channel dominates clearly: thin antialiased
-// strokes on the grey paper never reach the pure colour.
-int tintedPixels(const QImage& picture, Qt::GlobalColor tint) {
-    int count = 0;
+// Whether one colour channel dominates the pixel clearly: thin antialiased strokes on the grey
+// paper never reach the pure colour.
+bool isTinted(QRgb pixel, Qt::GlobalColor tint) {
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    return tint == Qt::red     ? r - std::max(g, b) > 60
+           : tint == Qt::green ? g - std::max(r, b) > 60
+           : tint == Qt::blue  ? b - std::max(r, g) > 60
+                               : std::max({r, g, b}) < 150;
+}
+
+// Calls `f` with the position of each tinted pixel inside the page's frame.
+template <typename F>
+void forTintedPixels(const QImage& picture, Qt::GlobalColor tint, F&& f) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     for (int y = 1; y < rgb.height() - 1; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 1; x < rgb.width() - 1; ++x) {
-            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
-            const bool tinted = tint == Qt::red     ? r - std::max(g, b) > 60
-                                : tint == Qt::green ? g - std::max(r, b) > 60
-                                : tint == Qt::blue  ? b - std::max(r, g) > 60
-                                                    : std::max({r, g, b}) < 150;
-            if (tinted) ++count;
+            if (isTinted(line[x], tint)) f(x, y);
         }
     }
+}
+
+int tintedPixels(const QImage& picture, Qt::GlobalColor tint) {
+    int count = 0;
+    forTintedPixels(picture, tint, [&](int, int) { ++count; });
     return count;
+}
+
+// The box around the tinted pixels.
+QRect tintedBox(const QImage& picture, Qt::GlobalColor tint) {
+    QRect box;
+    forTintedPixels(picture, tint, [&](int x, int y) { box |= QRect(x, y, 1, 1); });
+    return box;
 }
 
 // The picture the editor shows once the service has delivered one of the preview's full size
@@ -136,6 +154,33 @@ class LivePreviewTest : public QObject {
         const QImage green = nextPicture(editor, blue);
         QVERIFY(tintedPixels(green, Qt::green) > 20);
         QCOMPARE(tintedPixels(green, Qt::blue), 0);
+    }
+
+    // X: and Y: move the placed text right and down by their length in the page's unit.
+    void dateTimeOffsetMovesTheTextInThePreview() {
+        DateTimeWatermarkEditor editor(entryOf(kDateTimeKind), {}, -1, m_previews.get());
+        show(editor);
+        const QImage placed = nextPicture(editor, {});
+        const QRect before = tintedBox(placed, Qt::blue);
+        QVERIFY(!before.isEmpty());
+        typeInto(editor.generalPage()->xSpin()->edit(), QStringLiteral("2"));  // inches
+        typeInto(editor.generalPage()->ySpin()->edit(), QStringLiteral("1"));
+        const double pixelsPerInch = 72.0 * editor.preview()->pictureSize().width() / 595.0;
+        QRect after;
+        const bool moved = waitUntil(
+            [&] {
+                after = tintedBox(editor.preview()->picture(), Qt::blue);
+                return std::abs(after.left() - before.left() - 2 * pixelsPerInch) <= 3 &&
+                       std::abs(after.top() - before.top() - pixelsPerInch) <= 3;
+            },
+            30000);
+        QVERIFY2(moved, qPrintable(QStringLiteral("from %1,%2 to %3,%4, %5 pixels an inch")
+                                       .arg(before.left())
+                                       .arg(before.top())
+                                       .arg(after.left())
+                                       .arg(after.top())
+                                       .arg(pixelsPerInch)));
+        QCOMPARE(editor.editedEntry().pDateTime->PX, 144.0);
     }
 
     void imageAndItsOpacityShowInThePreview() {
