@@ -28,11 +28,14 @@ mkdir -p "$findings"
 for target in $targets; do
     name=${target%_fuzz}
     seeds=(fuzz/seeds/"$name")
+    # Inputs that once made a target fail are among its seeds for good.
+    [ -d fuzz/regressions/"$name" ] && seeds+=(fuzz/regressions/"$name")
     # PDF input also starts from the sample documents and, where it is, the shared corpus of
     # real files (read from where they are, never copied into the project).
     if [ "$name" = pdf_stamp ]; then
         seeds+=(examples/documents)
         [ -d ../shared/corpus ] && seeds+=(../shared/corpus)
+        [ -d ../shared/regressions ] && seeds+=(../shared/regressions)
     fi
     corpus=${FUZZ_CORPUS:+$FUZZ_CORPUS/$name}
     corpus=${corpus:-$(mktemp -d)}

@@ -65,7 +65,7 @@ bool DocumentStamper::backUp(const CPDFDocmentsData& record, const DocumentTarge
         return false;
     }
     QString error;
-    if (copyFileAtomically(record.FilePath, targets.backupPath, error)) return true;
+    if (copyToNewFile(record.FilePath, targets.backupPath, error)) return true;
     problem = QStringLiteral("no backup copy: %1").arg(error);
     return false;
 }
