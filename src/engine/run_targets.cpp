@@ -83,12 +83,13 @@ std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
     for (int i = 0; i < documents.size(); ++i) {
         const CPDFDocmentsData& d = documents.at(i);
         DocumentTargets& t = targets[i];
-        const int first = firstEntry.value(fileIdentity(d.FilePath), -1);
-        if (first >= 0) {
-            t.duplicateOf = first;
+        const QString identity = fileIdentity(d.FilePath);
+        const auto known = firstEntry.constFind(identity);
+        if (known != firstEntry.constEnd()) {
+            t.duplicateOf = known.value();
             continue;
         }
-        firstEntry.insert(fileIdentity(d.FilePath), i);
+        firstEntry.insert(identity, i);
         t.backUp = s.SetGlblBkFile != 0;
         // Without a backup folder there is no place for the copy (never the current folder).
         if (t.backUp && !(s.SetGlBkRadio == 1 && s.SetGlPagePath.trimmed().isEmpty())) {
