@@ -2,10 +2,13 @@
 
 #include <QFile>
 
+#include "pdflib/buffered_file_source.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 
 #include <exception>
+#include <memory>
 
 namespace vellora {
 
@@ -19,7 +22,10 @@ bool checkSavedPdf(const QString& path, const SavedPdfExpectation& expected, QSt
         pdf.setSuppressWarnings(true);
         // A file that needs repairing would open differently in every reader.
         pdf.setAttemptRecovery(false);
-        pdf.processFile(QFile::encodeName(path).constData(), expected.password.c_str());
+        // Buffered as every other reading: the cross-reference is read a line at a time.
+        pdf.processInputSource(
+            std::make_shared<BufferedFileSource>(QFile::encodeName(path).toStdString()),
+            expected.password.c_str());
         QPDFObjectHandle trailer = pdf.getTrailer();
         if (!trailer.getKey("/Size").isInteger()) return fail(QStringLiteral("no /Size"));
         const auto pages = static_cast<int>(pdf.getAllPages().size());
