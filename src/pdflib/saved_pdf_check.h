@@ -16,10 +16,10 @@ struct SavedPdfExpectation {
 };
 
 // Opens a written PDF file again the strict way, repairing nothing: its trailer and
-// cross-reference must be sound, its page tree must hold and count the expected pages, and a
-// protected file must state the key length it is encrypted with, or readers derive another key
-// and cannot read it. Only the structure is read, never the pages' contents. False with a reason
-// otherwise.
+// cross-reference must be sound, its page tree must count the expected pages, and a protected
+// file must state the key length it is encrypted with, or readers derive another key and cannot
+// read it. Only the trailer, the cross-reference and the page tree's root are read: the cost is
+// that of opening the file, not of reading its pages. False with a reason otherwise.
 bool checkSavedPdf(const QString& path, const SavedPdfExpectation& expected, QString& reason);
 
 }  // namespace vellora

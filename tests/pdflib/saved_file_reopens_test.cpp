@@ -118,7 +118,7 @@ TEST_F(SavedFileReopensTest, TheCheckRefusesWhatReadersWouldOpenDifferently) {
         const char* reason;  // empty: the file passes
     } const cases[] = {
         {"a sound file", sound, {4, "", ""}, ""},
-        {"fewer pages than written", sound, {5, "", ""}, "4 pages instead of 5"},
+        {"fewer pages than written", sound, {5, "", ""}, "counts 4 pages instead of 5"},
         {"no key length for AES",
          test::regressionFile(QStringLiteral("saved-file-does-not-reopen.pdf")),
          {1, "", ""},
