@@ -496,6 +496,10 @@ int runRunCommand(const QStringList& args) {
     progress.clear();
 
     out << results.succeeded << " succeeded, " << results.failed << " failed";
+    if (results.duplicates > 0) {
+        out << ", " << results.duplicates
+            << (results.duplicates == 1 ? " duplicate skipped" : " duplicates skipped");
+    }
     if (results.cancelled) out << ", stopped by the user";
     out << "\n";
     if (results.cancelled || g_interrupted) return kExitInterrupted;

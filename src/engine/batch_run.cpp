@@ -1,13 +1,40 @@
 #include "engine/batch_run.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <set>
 #include <thread>
 
 #include "engine/document_committer.h"
 #include "engine/document_stamper.h"
+#include "engine/run_texts.h"
+#include "pdflib/atomic_file.h"
 #include "pdflib/pdf_library.h"
 
 namespace vellora {
+
+namespace {
+
+// What killed runs left in the folders this run writes to: their temporary files, older than it.
+void removeLeftTemporaryFiles(const std::vector<DocumentTargets>& targets,
+                              const QDateTime& runStart) {
+    std::set<QString> folders;
+    for (const DocumentTargets& t : targets) {
+        for (const QString& path : {t.backupPath, t.outputPath}) {
+            if (!path.isEmpty()) folders.insert(QFileInfo(path).absolutePath());
+        }
+    }
+    for (const QString& folder : folders) removeStaleTemporaryFiles(folder, runStart);
+}
+
+DocumentResult duplicateResult(int firstEntry) {
+    DocumentResult r = documentResultFor(DocumentOutcome::Duplicate);
+    r.note = runtext::duplicateNote(firstEntry + 1);
+    return r;
+}
+
+}  // namespace
 
 void resetRunOutcomes(CPDFDocmentsList& documents) {
     for (CPDFDocmentsData& d : documents) {
@@ -48,6 +75,7 @@ RunResults BatchRun::run() {
         m_totals = {};
     }
     const int jobs = std::clamp(m_parameters.jobs, 1, std::max(1, count));
+    removeLeftTemporaryFiles(m_targets, QDateTime::currentDateTime());
     {
         // Saved files take their targets' places on the committer's thread, in list order, while
         // the workers stamp the next documents.
@@ -81,9 +109,12 @@ void BatchRun::work() {
             if (m_control.stopRequested() || m_nextDocument >= m_documents.size()) return;
             index = m_nextDocument++;
         }
-        // One file listed twice and saved in place: the second reads what the first saved.
-        const int readsOutputOf = m_targets.at(index).readsOutputOf;
-        if (readsOutputOf >= 0) m_committer->waitUntilCommitted(readsOutputOf);
+        // A file is stamped once, however often it is listed.
+        const int duplicateOf = m_targets.at(index).duplicateOf;
+        if (duplicateOf >= 0) {
+            m_committer->add(index, duplicateResult(duplicateOf), PendingFile());
+            continue;
+        }
         if (m_observer.documentStarted) notify([&] { m_observer.documentStarted(index); });
         DocumentEvents events;
         events.caption = [this, index](const QString& text) {
@@ -107,6 +138,8 @@ void BatchRun::finished(int index, DocumentResult result) {
         std::lock_guard lock(m_mutex);
         if (result.outcome == DocumentOutcome::Succeeded) {
             ++m_totals.succeeded;
+        } else if (result.outcome == DocumentOutcome::Duplicate) {
+            ++m_totals.duplicates;
         } else if (result.outcome != DocumentOutcome::Stopped) {
             ++m_totals.failed;
         }

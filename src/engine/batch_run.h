@@ -39,8 +39,11 @@ void applyRunOutcome(CPDFDocmentsData& record, const DocumentResult& result);
 // Stamps the ticked watermarks onto every document of the list, in list order, and saves,
 // prints or both by the run's mode. Each worker has its own PDF library; with several workers
 // documents are stamped at the same time and still reported in list order. A document's failure
-// never ends the run. The run works on its own copy of the records: it never writes into the
-// caller's list, which reports its results through the observer instead.
+// never ends the run. A file listed more than once is stamped as its first entry only; the later
+// entries come back as duplicates. Before the first document, the temporary files that killed
+// runs left in the folders the run writes to are removed. The run works on its own copy of the
+// records: it never writes into the caller's list, which reports its results through the observer
+// instead.
 class BatchRun {
   public:
     // The page plans of the documents must be built (buildPagePlans) against the same list.

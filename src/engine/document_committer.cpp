@@ -1,6 +1,5 @@
 #include "engine/document_committer.h"
 
-#include <algorithm>
 #include <set>
 
 #include "engine/document_stamper.h"
@@ -32,11 +31,6 @@ void DocumentCommitter::add(int index, DocumentResult result, PendingFile file) 
     if (pending) ++m_uncommitted;
     m_waiting.emplace(index, Item{std::move(result), std::move(file)});
     m_changed.notify_all();
-}
-
-void DocumentCommitter::waitUntilCommitted(int index) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_committed > index; });
 }
 
 void DocumentCommitter::finish() {
@@ -94,7 +88,6 @@ void DocumentCommitter::commitAndReport(std::map<int, Item>& batch) {
     {
         std::lock_guard lock(m_mutex);
         m_uncommitted -= committed;
-        if (!batch.empty()) m_committed = std::max(m_committed, batch.rbegin()->first + 1);
         m_changed.notify_all();
     }
     for (auto& [index, item] : batch) m_report(index, std::move(item.result));

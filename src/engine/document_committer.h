@@ -30,9 +30,6 @@ class DocumentCommitter {
     // A document the run is done with, with the file that waits to replace its target (none when
     // it failed, was stopped or was only printed). Waits while too many files are uncommitted.
     void add(int index, DocumentResult result, PendingFile file);
-    // Waits until the file of document `index` and of every document before it has taken its
-    // target's place (or failed to).
-    void waitUntilCommitted(int index);
     // Commits and reports what has been added, in list order, skipping the documents that never
     // came (a stopped run), and ends the thread.
     void finish();
@@ -50,7 +47,6 @@ class DocumentCommitter {
     std::condition_variable m_changed;
     std::map<int, Item> m_waiting;  // by list index
     int m_next = 0;                 // the next index in list order
-    int m_committed = 0;            // every index below has been committed
     int m_uncommitted = 0;          // files added and not yet committed
     bool m_finishing = false;
     std::thread m_thread;

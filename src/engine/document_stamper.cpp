@@ -46,6 +46,9 @@ DocumentResult documentResultFor(DocumentOutcome outcome) {
         case DocumentOutcome::BackupFailed:
             r.note = runtext::kBackupFailed;
             break;
+        case DocumentOutcome::Duplicate:
+            r.iconIndex = kIconDocument;  // not a failure: the file is stamped as its first entry
+            break;
         case DocumentOutcome::Stopped:
             r.iconIndex = -1;
             break;
@@ -65,7 +68,7 @@ bool DocumentStamper::backUp(const CPDFDocmentsData& record, const DocumentTarge
         return false;
     }
     QString error;
-    if (copyFileAtomically(record.FilePath, targets.backupPath, error)) return true;
+    if (copyToNewFile(record.FilePath, targets.backupPath, error)) return true;
     problem = QStringLiteral("no backup copy: %1").arg(error);
     return false;
 }
@@ -148,17 +151,6 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
     if (!m_control.checkpoint()) return stopped(0);
     QStringList warnings;
-    QString backupProblem;
-    if (!backUp(record, targets, backupProblem)) {
-        // The original is never overwritten without the copy that was asked for (a document
-        // still locked is not written at all and fails for that).
-        if (overwritesOriginal(m_parameters.mode) && record.FileIsLock != 0) {
-            DocumentResult r = documentResultFor(DocumentOutcome::BackupFailed);
-            r.detail = backupProblem;
-            return r;
-        }
-        warnings.append(backupProblem);
-    }
 
     m_library.SetAdvancePassword(
         record.FilePassword == kLockedPasswordMarker ? QString() : record.FilePassword);
@@ -233,37 +225,36 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     bool saved = false;
     bool printed = true;
     QString detail;
-    auto save = [&] {
-        if (targets.outputPath.isEmpty()) {
-            detail = QStringLiteral("no file name to save as");
-            return;
-        }
-        if (written != nullptr) {
-            *written = m_library.SaveToPendingFile(targets.outputPath);
-            saved = written->isPending();
-        } else {
-            saved = m_library.SaveToFile(targets.outputPath) == 1;
-        }
+    PendingFile output;
+    const bool saving = m_parameters.mode != RunMode::Print;
+    if (saving && targets.outputPath.isEmpty()) {
+        detail = QStringLiteral("no file name to save as");
+    } else if (saving) {
+        // Written and read back before anything else happens to the document's files.
+        output = m_library.SaveToPendingFile(targets.outputPath);
+        saved = output.isPending();
         if (!saved) detail = m_library.LastErrorText();
-    };
-    auto print = [&] {
+    }
+    // The backup is made only now, once there is something to put in the original's place: a
+    // document that does not open or does not save leaves no copy behind.
+    QString backupProblem;
+    if ((saved || !saving) && !backUp(record, targets, backupProblem)) {
+        // The original is never overwritten without the copy that was asked for.
+        if (overwritesOriginal(m_parameters.mode)) {
+            m_library.RemoveDocument(documentId);
+            DocumentResult r = documentResultFor(DocumentOutcome::BackupFailed);
+            r.detail = backupProblem;
+            return r;
+        }
+        warnings.append(backupProblem);
+    }
+    if (saved && written == nullptr && !commitNow(output, detail)) saved = false;
+    if (saved && written != nullptr) *written = std::move(output);
+    if (m_parameters.mode == RunMode::Print || m_parameters.mode == RunMode::SaveAndPrint) {
         failure = DocumentOutcome::PrintFailed;
         printed = printDocument(loadedPageCount, detail);
-    };
-    switch (m_parameters.mode) {
-        case RunMode::Save:
-        case RunMode::SaveAs:
-            save();
-            break;
-        case RunMode::Print:
-            saved = true;
-            print();
-            break;
-        case RunMode::SaveAndPrint:
-            save();
-            print();
-            break;
     }
+    if (m_parameters.mode == RunMode::Print) saved = true;
     m_library.RemoveDocument(documentId);
 
     DocumentOutcome outcome = DocumentOutcome::Succeeded;

@@ -24,12 +24,14 @@ struct DocumentEvents {
     std::function<void(int value, int maximum)> progress;
 };
 
-// Stamps the documents of a run one after the other with one PDF library: backup, load, page
-// scaling, preparation of each watermark, the page plan, document information, protection, and
-// saving or printing by the run's mode.
+// Stamps the documents of a run one after the other with one PDF library: load, page scaling,
+// preparation of each watermark, the page plan, document information, protection, then the new
+// file written and read back, the backup, and saving or printing by the run's mode.
 //
-// When backups are asked for and the copy cannot be made, a document whose original would be
-// overwritten is left as it was and fails. Whatever goes wrong inside (the library never throws,
+// The backup is made once the document has opened and its new version is written, never for a
+// document that stays as it was; it never replaces an existing file. When backups are asked for
+// and the copy cannot be made, a document whose original would be overwritten is left as it was
+// and fails. Whatever goes wrong inside (the library never throws,
 // but the memory may run out) ends that document with a failure, never the run.
 class DocumentStamper {
   public:

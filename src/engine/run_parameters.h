@@ -41,6 +41,8 @@ enum class DocumentOutcome {
     // Backups were asked for and the copy could not be made, so the document was left as it was
     // rather than overwritten without one.
     BackupFailed,
+    // The file was listed before: it is stamped once, as that entry.
+    Duplicate,
     Stopped,  // left unsaved by a stop; its row keeps the texts set so far
 };
 
@@ -69,6 +71,7 @@ struct DocumentResult {
 struct RunResults {
     int succeeded = 0;
     int failed = 0;
+    int duplicates = 0;  // entries left alone because their file was listed before
     bool cancelled = false;
 };
 

@@ -1,11 +1,14 @@
 #include "engine/run_targets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include "engine/output_names.h"
+
+#include <sys/stat.h>
 
 namespace vellora {
 
@@ -13,6 +16,21 @@ namespace {
 
 QString pathKey(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded();
+}
+
+// The same text for every path of one file: links, hard links and other spellings included. A
+// file that is not there is known by its path.
+QString fileIdentity(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        return QStringLiteral("%1:%2").arg(status.st_dev).arg(status.st_ino);
+    }
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool existsOnDisk(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 // The paths a run has handed out so far.
@@ -23,10 +41,14 @@ class ClaimedPaths {
         const QString key = pathKey(path);
         return m_claimed.contains(key) && (ownSource.isEmpty() || key != pathKey(ownSource));
     }
-    // `path`, numbered when it is taken; the result is claimed.
-    QString claimFree(const QString& path, const QString& ownSource = QString()) {
+    // `path`, numbered when it is taken (or, with `newFile`, when a file is there); the result
+    // is claimed.
+    QString claimFree(const QString& path, const QString& ownSource = QString(),
+                      bool newFile = false) {
         QString free = path;
-        for (int n = 1; isTaken(free, ownSource); ++n) free = numberedPath(path, n);
+        for (int n = 1; isTaken(free, ownSource) || (newFile && existsOnDisk(free)); ++n) {
+            free = numberedPath(path, n);
+        }
         claim(free);
         return free;
     }
@@ -57,16 +79,24 @@ std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
         claimed.claim(d.FilePath);
     }
     std::vector<DocumentTargets> targets(documents.size());
-    QHash<QString, int> lastWriter;  // output path key -> the last document saving there
+    QHash<QString, int> firstEntry;  // file identity -> its first entry
     for (int i = 0; i < documents.size(); ++i) {
         const CPDFDocmentsData& d = documents.at(i);
         DocumentTargets& t = targets[i];
+        const QString identity = fileIdentity(d.FilePath);
+        const auto known = firstEntry.constFind(identity);
+        if (known != firstEntry.constEnd()) {
+            t.duplicateOf = known.value();
+            continue;
+        }
+        firstEntry.insert(identity, i);
         t.backUp = s.SetGlblBkFile != 0;
         // Without a backup folder there is no place for the copy (never the current folder).
         if (t.backUp && !(s.SetGlBkRadio == 1 && s.SetGlPagePath.trimmed().isEmpty())) {
             t.backupPath = claimed.claimFree(s.SetGlBkRadio == 1
                                                  ? backupInFolderPath(s.SetGlPagePath, d.FileName)
-                                                 : backupBesidePath(d.FilePath));
+                                                 : backupBesidePath(d.FilePath),
+                                             QString(), true);
         }
         switch (parameters.mode) {
             case RunMode::Save:
@@ -81,8 +111,6 @@ std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
             case RunMode::Print:
                 break;
         }
-        t.readsOutputOf = lastWriter.value(pathKey(d.FilePath), -1);
-        if (!t.outputPath.isEmpty()) lastWriter.insert(pathKey(t.outputPath), i);
     }
     return targets;
 }

@@ -29,6 +29,9 @@ inline const QString kBackupFailed =
 // Producer and Creator of every saved document: the product name and its web address.
 inline const QString kProducer = QStringLiteral("Vellora (" VELLORA_WEB_SITE ")");
 
+// The note of an entry whose file is listed before, at `firstEntry` (from 1).
+QString duplicateNote(int firstEntry);
+
 // "Adding watermark to :" name " on page : " n " / " count
 QString addingStatus(const QString& fileName, int page, int entryCount);
 

@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,12 +10,28 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vellora {
 
 namespace {
+
+// Marks the temporary files written here, so that a later run knows what a killed one left.
+constexpr char kTemporarySuffix[] = ".vellora-part";
+// Room for the dot, the random part and the suffix within a file name's 255 bytes.
+constexpr int kLongestNamePart = 200;
+
+// Renames without replacing an existing target; where the file system cannot do that in one step,
+// a hard link does the same.
+int renameWithoutReplacing(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (::link(from, to) != 0) return -1;
+    ::unlink(from);
+    return 0;
+}
 
 // Mode for a new file: what creat() would give under the process's umask.
 mode_t defaultFileMode() {
@@ -45,7 +62,8 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
     : path_(std::move(other.path_)),
       tempName_(std::move(other.tempName_)),
       targetName_(std::move(other.targetName_)),
-      fd_(std::exchange(other.fd_, -1)) {}
+      fd_(std::exchange(other.fd_, -1)),
+      replaceTarget_(other.replaceTarget_) {}
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     if (this != &other) {
@@ -54,6 +72,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
         tempName_ = std::move(other.tempName_);
         targetName_ = std::move(other.targetName_);
         fd_ = std::exchange(other.fd_, -1);
+        replaceTarget_ = other.replaceTarget_;
     }
     return *this;
 }
@@ -80,7 +99,10 @@ bool PendingFile::commit(QString& error) {
         return false;
     }
     ::close(std::exchange(fd_, -1));
-    if (::rename(tempName_.constData(), targetName_.constData()) != 0) {
+    const int renamed =
+        replaceTarget_ ? ::rename(tempName_.constData(), targetName_.constData())
+                       : renameWithoutReplacing(tempName_.constData(), targetName_.constData());
+    if (renamed != 0) {
         error = QStringLiteral("Cannot save %1: %2").arg(path_, systemError(errno));
         ::unlink(tempName_.constData());
         return false;
@@ -90,7 +112,7 @@ bool PendingFile::commit(QString& error) {
 
 PendingFile writeFilePending(const QString& path,
                              const std::function<bool(std::FILE* file, QString& reason)>& produce,
-                             QString& error) {
+                             QString& error, const PendingFileOptions& options) {
     PendingFile pending;
     QFileInfo info(path);
     QString target = info.absoluteFilePath();
@@ -104,9 +126,15 @@ PendingFile writeFilePending(const QString& path,
         return pending;
     }
     const QByteArray targetName = QFile::encodeName(target);
-    QByteArray tempName = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") +
-                                            targetInfo.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    QString namePart = targetInfo.fileName();
+    while (QFile::encodeName(namePart).size() > kLongestNamePart) {
+        namePart.chop(
+            namePart.size() > 1 && namePart.at(namePart.size() - 2).isHighSurrogate() ? 2 : 1);
+    }
+    QByteArray tempName =
+        QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") + namePart) + ".XXXXXX" +
+        kTemporarySuffix;
+    const int fd = ::mkostemps(tempName.data(), int(sizeof kTemporarySuffix) - 1, O_CLOEXEC);
     if (fd < 0) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, systemError(errno));
         return pending;
@@ -116,13 +144,24 @@ PendingFile writeFilePending(const QString& path,
     pending.tempName_ = tempName;
     pending.targetName_ = targetName;
     pending.fd_ = fd;
+    pending.replaceTarget_ = options.replaceTarget;
     struct stat existing {};
     const bool replacing = ::stat(targetName.constData(), &existing) == 0;
-    ::fchmod(fd, replacing ? (existing.st_mode & 07777) : defaultFileMode());
-    if (replacing) {
-        // Best effort: only a privileged process may hand the file to its former owner.
-        [[maybe_unused]] const int owned = ::fchown(fd, existing.st_uid, existing.st_gid);
+    struct stat model {};
+    bool modelled = !options.permissionsFrom.isEmpty() &&
+                    ::stat(QFile::encodeName(options.permissionsFrom).constData(), &model) == 0;
+    if (!modelled && replacing) {
+        model = existing;
+        modelled = true;
     }
+    if (modelled) {
+        // Best effort: only a privileged process may hand the file to its former owner, and a
+        // group only to one it belongs to. Before the mode, which a change of owner may clear.
+        if (::fchown(fd, replacing ? existing.st_uid : uid_t(-1), model.st_gid) != 0) {
+            [[maybe_unused]] const int grouped = ::fchown(fd, uid_t(-1), model.st_gid);
+        }
+    }
+    ::fchmod(fd, modelled ? (model.st_mode & 07777) : defaultFileMode());
 
     // The stream has a descriptor of its own, so that closing it leaves the pending one open for
     // the sync at commit time.
@@ -145,6 +184,11 @@ PendingFile writeFilePending(const QString& path,
     if (std::fclose(file) != 0 && ok) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, systemError(errno));
         ok = false;
+    }
+    if (ok && options.check) {
+        QString reason;
+        ok = options.check(QFile::decodeName(tempName), reason);
+        if (!ok) error = QStringLiteral("Cannot save %1: %2").arg(path, reason);
     }
     if (!ok) {
         pending.discard();
@@ -169,14 +213,38 @@ bool commitNow(PendingFile& pending, QString& error) {
     return true;
 }
 
+bool isTemporaryFileName(const QString& fileName) {
+    // "." + at least one character of the name + "." + six random characters + the suffix.
+    const qsizetype least = 2 + 1 + 6 + qsizetype(sizeof kTemporarySuffix) - 1;
+    return fileName.size() >= least && fileName.startsWith(QLatin1Char('.')) &&
+           fileName.endsWith(QLatin1String(kTemporarySuffix));
+}
+
+int removeStaleTemporaryFiles(const QString& folder, const QDateTime& before) {
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (!isTemporaryFileName(entry.fileName())) continue;
+        struct stat status {};
+        const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
+        if (::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        const QDateTime changed = QDateTime::fromSecsSinceEpoch(status.st_mtim.tv_sec)
+                                      .addMSecs(status.st_mtim.tv_nsec / 1000000);
+        if (changed >= before) continue;  // a writer working now
+        if (::unlink(name.constData()) == 0) ++removed;
+    }
+    return removed;
+}
+
 bool writeFileAtomically(const QString& path,
                          const std::function<bool(std::FILE* file, QString& reason)>& produce,
-                         QString& error) {
-    PendingFile pending = writeFilePending(path, produce, error);
+                         QString& error, const PendingFileOptions& options) {
+    PendingFile pending = writeFilePending(path, produce, error, options);
     return pending.isPending() && commitNow(pending, error);
 }
 
-bool copyFileAtomically(const QString& source, const QString& target, QString& error) {
+bool copyToNewFile(const QString& source, const QString& target, QString& error) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
@@ -199,7 +267,7 @@ bool copyFileAtomically(const QString& source, const QString& target, QString& e
                 }
             }
         },
-        error);
+        error, PendingFileOptions{source, {}, false});
 }
 
 }  // namespace vellora

@@ -51,7 +51,8 @@ class EarlyWriteback final : public Pipeline {
 }  // namespace
 
 PendingFile writePdfPending(QPDF& pdf, const QString& path,
-                            const std::function<void(QPDFWriter&)>& configure, QString& error) {
+                            const std::function<void(QPDFWriter&)>& configure, QString& error,
+                            const PendingFileOptions& options) {
     return writeFilePending(
         path,
         [&](std::FILE* file, QString& reason) {
@@ -67,7 +68,7 @@ PendingFile writePdfPending(QPDF& pdf, const QString& path,
                 return false;
             }
         },
-        error);
+        error, options);
 }
 
 }  // namespace vellora

@@ -12,9 +12,10 @@ class QPDFWriter;
 namespace vellora {
 
 // Writes a document completely into a file that waits beside the target to replace it (see
-// writeFilePending); `configure` sets the writer up (encryption, modes). Nothing is pending on
-// failure (`error` says why).
+// writeFilePending, with its options); `configure` sets the writer up (encryption, modes). Nothing
+// is pending on failure (`error` says why).
 PendingFile writePdfPending(QPDF& pdf, const QString& path,
-                            const std::function<void(QPDFWriter&)>& configure, QString& error);
+                            const std::function<void(QPDFWriter&)>& configure, QString& error,
+                            const PendingFileOptions& options = {});
 
 }  // namespace vellora

@@ -2,7 +2,9 @@
 
 #include "atomic_pdf_writer.h"
 #include "file_analysis.h"
+#include "page_tree_repair.h"
 #include "pdf_opening.h"
+#include "saved_pdf_check.h"
 #include "single_page_copy.h"
 #include "stored_stream.h"
 
@@ -57,6 +59,8 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
     }
     std::unique_ptr<PdfDocument> document(new PdfDocument);
     document->wasEncrypted_ = opened.pdf->isEncrypted();
+    document->openPassword_ = std::move(opened.password);
+    document->sourcePath_ = path;
     document->pdf_ = std::move(opened.pdf);
     return document;
 }
@@ -393,18 +397,53 @@ void configureWriter(QPDFWriter& writer, const std::vector<std::string>& version
 
 }  // namespace
 
+void PdfDocument::readyForWriting() {
+    repairPageTree(*pdf_);
+    // The writer puts its own /Size into the trailer, but only where the trailer had one; without
+    // it a reader rebuilds the cross-reference from whatever looks like an object.
+    QPDFObjectHandle trailer = pdf_->getTrailer();
+    if (!trailer.getKey("/Size").isInteger())
+        trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+    // Kept protection is copied with the key length the file states, which is optional for AES
+    // and may be missing or wrong: state the length of the key the file was read with.
+    if (protection.kind != Protection::Kind::AsOpened || !pdf_->isEncrypted()) return;
+    QPDFObjectHandle encrypt = trailer.getKey("/Encrypt");
+    QPDFObjectHandle version = encrypt.getKey("/V");
+    if (!encrypt.isDictionary() || !version.isInteger() || version.getIntValue() < 2) return;
+    const auto bits = static_cast<long long>(pdf_->getEncryptionKey().size()) * 8;
+    QPDFObjectHandle length = encrypt.getKey("/Length");
+    if (!length.isInteger() || length.getIntValue() != bits) {
+        encrypt.replaceKey("/Length", QPDFObjectHandle::newInteger(bits));
+    }
+}
+
 PendingFile PdfDocument::writePending(const QString& path, QString& error) {
+    SavedPdfExpectation expected;
     try {
         finishResources();
+        readyForWriting();
+        expected.pageCount = pageCount();
+        if (protection.kind == Protection::Kind::AsOpened && wasEncrypted_) {
+            expected.password = openPassword_;
+            expected.encryptionKey = pdf_->getEncryptionKey();
+        } else if (protection.kind == Protection::Kind::New) {
+            expected.password = passwordBytes(protection.userPassword, protection.strength < 3);
+        }
     } catch (const std::exception& e) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, reasonOf(e));
         return {};
     }
     const Protection how = protection;
     const std::vector<std::string> versions = pdfVersionsNeeded(fonts);
+    PendingFileOptions options;
+    options.permissionsFrom = sourcePath_;
+    options.check = [&expected](const QString& written, QString& reason) {
+        return checkSavedPdf(written, expected, reason);
+    };
     return writePdfPending(
         *pdf_, path,
-        [&how, &versions](QPDFWriter& writer) { configureWriter(writer, versions, how); }, error);
+        [&how, &versions](QPDFWriter& writer) { configureWriter(writer, versions, how); }, error,
+        options);
 }
 
 bool PdfDocument::save(const QString& path, QString& error) {
@@ -415,6 +454,7 @@ bool PdfDocument::save(const QString& path, QString& error) {
 bool PdfDocument::writeToMemory(QByteArray& data, QString& error) {
     try {
         finishResources();
+        readyForWriting();
         QPDFWriter writer(*pdf_);
         writer.setOutputMemory();
         configureWriter(writer, pdfVersionsNeeded(fonts), Protection{});

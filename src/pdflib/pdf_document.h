@@ -114,8 +114,11 @@ class PdfDocument {
 
     // Writes the document (temp file + rename); false with a reason on failure.
     bool save(const QString& path, QString& error);
-    // Writes the document completely into a file that waits to replace the target; nothing is
-    // pending on failure (error says why).
+    // Writes the document completely into a file that waits to replace the target, and reads it
+    // back (checkSavedPdf): a file that would not open again with the document's pages and
+    // protection is never pending. Nothing is pending on failure (error says why). The file takes
+    // the permission bits and group of the file the document was read from, if any (else the
+    // target's).
     PendingFile writePending(const QString& path, QString& error);
     // Writes the document into memory, unprotected (for the process's own use, never a file).
     bool writeToMemory(QByteArray& data, QString& error);
@@ -123,8 +126,14 @@ class PdfDocument {
   private:
     PdfDocument() = default;
 
+    // Made sound for writing: what the writer copies from the file as it was read must let the
+    // written file open again.
+    void readyForWriting();
+
     std::shared_ptr<QPDF> pdf_;
-    QByteArray memory_;  // what pdf_ reads from, when it was loaded from memory
+    QString sourcePath_;        // the file it was read from; empty when made in memory
+    std::string openPassword_;  // the form of the password that opened the file
+    QByteArray memory_;         // what pdf_ reads from, when it was loaded from memory
     bool wasEncrypted_ = false;
     int sourcePageCount_ = 0;
     int layerIds_ = 0;

@@ -41,7 +41,10 @@ class PdfLibrary {
     int RemoveDocument(int documentId);  // the next open document (if any) becomes selected
     int DocumentCount() const;
     // Writes the selected document through a temporary file in the target folder renamed over
-    // the target, so a failed save leaves the target as it was. 0 on failure (LastErrorText()).
+    // the target, so a failed save leaves the target as it was. The written file is opened again
+    // before it may replace the target: one that would not open with the document's page count
+    // and protection fails the save. It takes the permission bits (and group) of the file the
+    // document was read from. 0 on failure (LastErrorText()).
     int SaveToFile(const QString& path);
     // Writes the selected document like SaveToFile, but leaves the new file waiting beside the
     // target: the target changes only when the caller commits it. Nothing is pending on failure

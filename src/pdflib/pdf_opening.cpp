@@ -75,6 +75,7 @@ OpenedPdf openPdfFile(const QString& path, const QString& password) {
             pdf->getRoot();  // a file without a document catalog holds no document
             OpenedPdf opened;
             opened.pdf = std::move(pdf);
+            opened.password = candidate;
             return opened;
         } catch (const QPDFExc& error) {
             if (error.getErrorCode() == qpdf_e_system) {

@@ -21,6 +21,7 @@ struct OpenedPdf {
     std::shared_ptr<QPDF> pdf;  // null on failure
     int errorCode = 0;          // 0, kPasswordNeededError or kUnreadableFileError
     QString errorText;          // the reason, without the file's name; never holds a password
+    std::string password;       // the form of the password that opened it
 };
 
 // Opens the file the one way every reader of PDF files uses (analysis, loading, rendering): the

@@ -169,9 +169,12 @@ TEST_F(RunCommand, AFailedBackupFailsTheDocumentAndChangesNothing) {
     EXPECT_EQ(bytesOf(pdf), before);
 }
 
-// A second run over the same folder stamps the documents again, not the first run's backups.
+// A second run over the same folder stamps the documents again, not the first run's backups,
+// and keeps the first backup: it holds the original.
 TEST_F(RunCommand, FolderRunsSkipTheBackupsTheyMade) {
-    document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const QString a =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const QByteArray original = bytesOf(a);
     const QString docs = dir.filePath(QStringLiteral("docs"));
     for (int pass = 0; pass < 2; ++pass) {
         const Result r = run(withList({docs}));
@@ -179,11 +182,28 @@ TEST_F(RunCommand, FolderRunsSkipTheBackupsTheyMade) {
         EXPECT_EQ(r.out.count(QStringLiteral("Succeeded")), 1) << r.out.toStdString();
     }
     EXPECT_EQ(QDir(docs).entryList(QDir::Files),
-              (QStringList{QStringLiteral("a.BAK.pdf"), QStringLiteral("a.pdf")}));
+              (QStringList{QStringLiteral("a.BAK(1).pdf"), QStringLiteral("a.BAK.pdf"),
+                           QStringLiteral("a.pdf")}));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("docs/a.BAK.pdf"))), original);
 
     const Result all = run(withList({QStringLiteral("--include-backups"), docs}));
-    EXPECT_EQ(all.out.count(QStringLiteral("Succeeded")), 2) << all.out.toStdString();
+    EXPECT_EQ(all.out.count(QStringLiteral("Succeeded")), 3) << all.out.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("docs/a.BAK.BAK.pdf"))));
+}
+
+// The same file named twice, once through a link, is stamped once.
+TEST_F(RunCommand, AFileNamedTwiceIsStampedOnce) {
+    const QString a =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const QString link = dir.filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(a, link));
+    const Result r = run(withList({QStringLiteral("--no-backup"), a, link}));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("link.pdf: Skipped: the same file as entry 1 of the list")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1 succeeded, 0 failed, 1 duplicate skipped")));
+    EXPECT_EQ(test::pdfText(a).count(QStringLiteral("CLISTAMP")), 1);
 }
 
 // A document list may claim any page count: the run goes by the document's own.

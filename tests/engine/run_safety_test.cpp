@@ -10,6 +10,7 @@
 #include "engine/page_plan.h"
 #include "engine/run_texts.h"
 #include "engine_test_documents.h"
+#include "support/aes_without_key_length.h"
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
 
@@ -33,6 +34,7 @@ class RunSafety : public ::testing::Test {
 // When the backup cannot be made, a document that would be overwritten stays as it was and
 // fails; the run goes on. Where the original is not changed anyway, the run only warns.
 TEST_F(RunSafety, AFailedBackupLeavesTheOriginalUnchanged) {
+    blank(QStringLiteral("a-file"), 1);
     struct Case {
         const char* what;
         QString backupFolder;  // empty: beside the source
@@ -42,7 +44,8 @@ TEST_F(RunSafety, AFailedBackupLeavesTheOriginalUnchanged) {
         {"missing backup folder", "/nonexistent/backups", RunMode::Save,
          DocumentOutcome::BackupFailed},
         {"no backup folder chosen", " ", RunMode::SaveAndPrint, DocumentOutcome::BackupFailed},
-        {"a folder stands where the backup goes", "", RunMode::Save, DocumentOutcome::BackupFailed},
+        {"a file stands where the backup folder should be", path(QStringLiteral("a-file")),
+         RunMode::Save, DocumentOutcome::BackupFailed},
         {"save as keeps the original anyway", "/nonexistent/backups", RunMode::SaveAs,
          DocumentOutcome::Succeeded},
     };
@@ -52,7 +55,6 @@ TEST_F(RunSafety, AFailedBackupLeavesTheOriginalUnchanged) {
         const QString name = QStringLiteral("case%1/x.pdf").arg(n++);
         const QString pdf = blank(name, 1);
         const QString next = blank(QStringLiteral("case%1/y.pdf").arg(n), 1);
-        QDir().mkpath(QFileInfo(pdf).absolutePath() + QStringLiteral("/x.BAK.pdf"));
         const QByteArray before = test::fileBytes(pdf);
         CPDFDocmentsList docs{test::documentRecord(pdf), test::documentRecord(next)};
         RunParameters p;
@@ -81,8 +83,8 @@ TEST_F(RunSafety, AFailedBackupLeavesTheOriginalUnchanged) {
     }
 }
 
-// Two documents of one name back up into one folder, and one document listed twice backs up
-// beside itself twice: every original survives in a backup of its own.
+// Two documents of one name back up into one folder: every original survives in a backup of its
+// own.
 TEST_F(RunSafety, EveryDocumentKeepsABackupOfItsOwn) {
     const QString one = blank(QStringLiteral("x1/r.pdf"), 1);
     const QString two = blank(QStringLiteral("x2/r.pdf"), 2);
@@ -97,27 +99,179 @@ TEST_F(RunSafety, EveryDocumentKeepsABackupOfItsOwn) {
     ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 2);
     EXPECT_EQ(test::fileBytes(folder + QStringLiteral("/r.pdf")), oneBefore);
     EXPECT_EQ(test::fileBytes(folder + QStringLiteral("/r(1).pdf")), twoBefore);
+}
 
-    // The second listing reads what the first saved, whichever worker takes it.
+// Listed again, by the same path or a link, a file is stamped and backed up once; the
+// later entries say why they were left alone, whichever worker takes them.
+TEST_F(RunSafety, AFileListedMoreThanOnceIsStampedOnce) {
     for (const int jobs : {1, 2}) {
         SCOPED_TRACE(jobs);
         const QString folderName = QStringLiteral("twice%1").arg(jobs);
-        const QString twice = blank(folderName + QStringLiteral("/t.pdf"), 1);
+        const QString twice = blank(folderName + QStringLiteral("/t.pdf"), 2);
+        const QString link = path(folderName + QStringLiteral("/link.pdf"));
+        ASSERT_TRUE(QFile::link(twice, link));
         const QByteArray original = test::fileBytes(twice);
-        CPDFDocmentsList same{test::documentRecord(twice), test::documentRecord(twice)};
+        CPDFDocmentsList same{test::documentRecord(twice), test::documentRecord(link),
+                              test::documentRecord(twice)};
         RunParameters both;
         both.jobs = jobs;
-        ASSERT_EQ(test::runBatch(same, text, both).succeeded, 2);
-        const QByteArray first = test::fileBytes(path(folderName + QStringLiteral("/t.BAK.pdf")));
-        const QByteArray second =
-            test::fileBytes(path(folderName + QStringLiteral("/t.BAK(1).pdf")));
-        EXPECT_EQ(first, original);
-        EXPECT_FALSE(second.isEmpty());
-        // The copy made after the first stamping.
-        EXPECT_TRUE(test::pdfText(path(folderName + QStringLiteral("/t.BAK(1).pdf")))
-                        .contains(QStringLiteral("STAMP")));
+        std::vector<DocumentResult> results;
+        const RunResults totals = test::runBatch(same, text, both, &results);
+        EXPECT_EQ(totals.succeeded, 1);
+        EXPECT_EQ(totals.failed, 0);
+        EXPECT_EQ(totals.duplicates, 2);
+        EXPECT_EQ(results[1].outcome, DocumentOutcome::Duplicate);
+        EXPECT_EQ(same[2].FileNote, runtext::duplicateNote(1));
+        EXPECT_TRUE(same[2].FileNote.contains(QStringLiteral("same file")));
+        EXPECT_EQ(same[2].IconIndex, kIconDocument);
+        EXPECT_EQ(test::pdfText(twice).count(QStringLiteral("STAMP")), 2);  // once per page
+        EXPECT_EQ(test::fileBytes(path(folderName + QStringLiteral("/t.BAK.pdf"))), original);
         EXPECT_EQ(QDir(path(folderName)).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
+}
+
+// Run again over the same files (after a kill, or by mistake), a backup already there is the
+// only copy of the original: the new one takes the next free name.
+TEST_F(RunSafety, ABackupLeftByAnEarlierRunIsNeverReplaced) {
+    const QString pdf = blank(QStringLiteral("again/r.pdf"), 1);
+    const QByteArray original = test::fileBytes(pdf);
+    RunParameters p;
+    p.settings.SetGlblBkFile = 1;
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
+    const QByteArray stampedOnce = test::fileBytes(pdf);
+    ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
+    EXPECT_EQ(test::fileBytes(path(QStringLiteral("again/r.BAK.pdf"))), original);
+    EXPECT_EQ(test::fileBytes(path(QStringLiteral("again/r.BAK(1).pdf"))), stampedOnce);
+}
+
+// A private document stays private in every file the run makes of it.
+TEST_F(RunSafety, BackupsAndOutputsKeepTheOriginalsPermissions) {
+    const QString pdf = blank(QStringLiteral("private/p.pdf"), 1);
+    const auto privateOnly = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(pdf, privateOnly));
+    // Owner, group and others.
+    const auto bits = [](const QString& file) { return QFile::permissions(file) & 0xF0FF; };
+    RunParameters asFolder;
+    asFolder.mode = RunMode::SaveAs;
+    asFolder.saveAsFolder = path(QStringLiteral("private/out"));
+    QDir().mkpath(asFolder.saveAsFolder);
+    RunParameters inPlace;
+    for (RunParameters* p : {&asFolder, &inPlace}) {
+        p->settings.SetGlblBkFile = 1;
+        CPDFDocmentsList docs{test::documentRecord(pdf)};
+        ASSERT_EQ(test::runBatch(docs, text, *p).succeeded, 1);
+    }
+    for (const char* name : {"p.pdf", "out/p.pdf", "p.BAK.pdf", "p.BAK(1).pdf"}) {
+        EXPECT_EQ(bits(path(QStringLiteral("private/") + QString::fromUtf8(name))), privateOnly)
+            << name;
+    }
+}
+
+// A backup is made only for a document that opened and is about to be replaced.
+TEST_F(RunSafety, ADocumentLeftAsItWasGetsNoBackup) {
+    const QString folder = path(QStringLiteral("unchanged"));
+    QDir().mkpath(folder);
+    const QString locked = folder + QStringLiteral("/locked.pdf");
+    QFile::copy(test::corpusFile(QStringLiteral("qpdf-enc-rc4-128-user-view-owner-master.pdf")),
+                locked);
+    const QString damaged = folder + QStringLiteral("/damaged.pdf");
+    QFile::copy(test::corpusFile(QStringLiteral("qpdf-issue-99.pdf")), damaged);
+    const QString unwritable = blank(QStringLiteral("unchanged/sub/u.pdf"), 1);
+    CPDFDocmentsList docs{test::documentRecord(locked), test::documentRecord(damaged)};
+    ASSERT_EQ(docs[0].FileIsLock, 0);
+    RunParameters p;
+    p.settings.SetGlblBkFile = 1;
+    std::vector<DocumentResult> results;
+    EXPECT_EQ(test::runBatch(docs, text, p, &results).failed, 2);
+    EXPECT_EQ(results[0].outcome, DocumentOutcome::NeedsPassword);
+    EXPECT_EQ(results[1].outcome, DocumentOutcome::LoadFailed);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // Saved as a file that cannot be written: the original stays, without a copy.
+    RunParameters asFile = p;
+    asFile.mode = RunMode::SaveAs;
+    asFile.saveAsPath = path(QStringLiteral("no-such-folder/m.pdf"));
+    CPDFDocmentsList one{test::documentRecord(unwritable)};
+    EXPECT_EQ(test::runBatch(one, text, asFile, &results).failed, 1);
+    EXPECT_EQ(results[0].outcome, DocumentOutcome::SaveFailed);
+    EXPECT_EQ(QDir(folder + QStringLiteral("/sub")).entryList(QDir::Files | QDir::Hidden).size(),
+              1);
+}
+
+// What killed runs left in the folders a run writes to goes; newer files and other files stay.
+TEST_F(RunSafety, TemporaryFilesOfKilledRunsAreRemoved) {
+    const QString pdf = blank(QStringLiteral("left/doc.pdf"), 1);
+    const QString backups = path(QStringLiteral("left/bk"));
+    QDir().mkpath(backups);
+    const QString stale = path(QStringLiteral("left/.doc.pdf.Xy12Zw.vellora-part"));
+    const QString staleBackup = backups + QStringLiteral("/.doc.pdf.Ab34Cd.vellora-part");
+    const QString working = path(QStringLiteral("left/.other.pdf.Ef56Gh.vellora-part"));
+    const QString unrelated = path(QStringLiteral("left/.doc.pdf.Ij78Kl"));
+    for (const QString& file : {stale, staleBackup, working, unrelated}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("part of a document");
+        f.flush();
+        if (file != working) {
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                          QFileDevice::FileModificationTime);
+        } else {
+            f.setFileTime(QDateTime::currentDateTime().addSecs(3600),
+                          QFileDevice::FileModificationTime);
+        }
+    }
+    RunParameters p;
+    p.settings.SetGlblBkFile = 1;
+    p.settings.SetGlBkRadio = 1;
+    p.settings.SetGlPagePath = backups;
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(staleBackup));
+    EXPECT_TRUE(QFileInfo::exists(working));
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
+}
+
+// Documents whose saved file once did not open again (and was reported stamped) now save as
+// files that open with their pages, through a whole run in place.
+TEST_F(RunSafety, ASavedDocumentOpensAgainWithItsPages) {
+    QStringList inputs;
+    for (const char* name : {"saved-file-does-not-reopen.pdf", "saved-file-does-not-reopen-2.pdf",
+                             "saved-file-does-not-reopen-3.pdf"}) {
+        const QString copy = path(QStringLiteral("reopen/") + QString::fromUtf8(name));
+        QDir().mkpath(path(QStringLiteral("reopen")));
+        ASSERT_TRUE(QFile::copy(test::regressionFile(QString::fromUtf8(name)), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        inputs << copy;
+    }
+    const QString aes = path(QStringLiteral("reopen/aes.pdf"));
+    ASSERT_TRUE(test::writeAesPdfWithoutKeyLength(
+        test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf")), aes, true));
+    inputs << aes;
+    CPDFDocmentsList docs;
+    QList<int> pages;  // as the document list found them, walking the page tree
+    for (const QString& input : inputs) {
+        docs.append(test::documentRecord(input));
+        pages.append(docs.last().FilePageCount);
+    }
+    std::vector<DocumentResult> results;
+    const RunResults totals = test::runBatch(docs, text, test::noBackup(), &results);
+    EXPECT_EQ(totals.succeeded, inputs.size());
+    for (int i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(inputs[i].toStdString());
+        EXPECT_EQ(results[i].outcome, DocumentOutcome::Succeeded)
+            << results[i].detail.toStdString();
+        // Read by another program: nothing to rebuild, and the page count it declares.
+        const test::ToolResult shown =
+            test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), inputs[i]});
+        EXPECT_EQ(shown.output.trimmed().toInt(), pages[i]);
+        EXPECT_FALSE(shown.errors.contains(QStringLiteral("reconstruct")))
+            << shown.errors.toStdString();
+    }
+    // Decrypted with the key a reader derives from what the file states (the fuzz inputs' own
+    // damage hides the text after it).
+    EXPECT_TRUE(test::pdfText(aes).contains(QStringLiteral("STAMP")));
 }
 
 // "a.pdf" and "a.PDF" saved as one name: both outputs are written, neither replaces the other.

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
 #include "engine/output_names.h"
 #include "engine/run_targets.h"
 
@@ -51,10 +57,10 @@ TEST(RunTargets, NoBackupReplacesAnotherDocumentsBackupOrOriginal) {
          inFolder,
          {"/bk/r.pdf", "/x/r.pdf"},
          {"/bk/r(1).pdf", "/bk/r(2).pdf"}},
-        {"one document listed twice",
+        {"one document listed twice: the second entry has none",
          beside,
          {"/x/r.pdf", "/x/r.pdf"},
-         {"/x/r.BAK.pdf", "/x/r.BAK(1).pdf"}},
+         {"/x/r.BAK.pdf", ""}},
         {"a document named like another's backup",
          beside,
          {"/x/r.BAK.pdf", "/x/r.pdf"},
@@ -101,39 +107,56 @@ TEST(RunTargets, NoTwoDocumentsSaveTheSameOutput) {
     }
 }
 
-// A document that reads a file an earlier document saves must wait for that save.
-TEST(RunTargets, ADocumentListedAgainReadsTheLastSaveOfItsFile) {
-    RunParameters inPlace;
+// One file is stamped once, whatever path or link lists it again.
+TEST(RunTargets, AFileListedAgainIsADuplicateOfItsFirstEntry) {
+    QTemporaryDir dir;
+    const QString r = dir.filePath(QStringLiteral("r.pdf"));
+    const QString s = dir.filePath(QStringLiteral("s.pdf"));
+    for (const QString& file : {r, s}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString link = dir.filePath(QStringLiteral("link.pdf"));
+    const QString hard = dir.filePath(QStringLiteral("hard.pdf"));
+    ASSERT_TRUE(QFile::link(r, link));
+    ASSERT_EQ(::link(QFile::encodeName(r).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString spelled = dir.path() + QStringLiteral("/./sub/../r.pdf");
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
     RunParameters asFolder;
     asFolder.mode = RunMode::SaveAs;
-    asFolder.saveAsFolder = "/out";
-    RunParameters printing;
-    printing.mode = RunMode::Print;
-    struct Case {
-        const char* what;
-        const RunParameters& parameters;
-        QStringList documents;
-        std::vector<int> readsOutputOf;
-    } const cases[] = {
-        {"listed three times, saved in place",
-         inPlace,
-         {"/a/r.pdf", "/b/s.pdf", "/A/R.PDF", "/a/r.pdf"},
-         {-1, -1, 0, 2}},
-        {"saved elsewhere", asFolder, {"/a/r.pdf", "/a/r.pdf"}, {-1, -1}},
-        {"an output that is a later document's original",
-         asFolder,
-         {"/a/x.pdf", "/out/x.pdf"},
-         {-1, -1}},
-        {"only printed", printing, {"/a/r.pdf", "/a/r.pdf"}, {-1, -1}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<int> reads;
-        for (const DocumentTargets& t : planRunTargets(docs(c.documents), c.parameters)) {
-            reads.push_back(t.readsOutputOf);
+    asFolder.saveAsFolder = dir.filePath(QStringLiteral("out"));
+    for (const RunParameters& p : {RunParameters(), asFolder}) {
+        const auto targets = planRunTargets(docs({r, s, link, spelled, hard, s}), p);
+        std::vector<int> duplicateOf;
+        for (const DocumentTargets& t : targets) duplicateOf.push_back(t.duplicateOf);
+        EXPECT_EQ(duplicateOf, (std::vector<int>{-1, -1, 0, 0, 0, 1}));
+        for (size_t i = 2; i < targets.size(); ++i) {
+            EXPECT_TRUE(targets[i].backupPath.isEmpty());
+            EXPECT_TRUE(targets[i].outputPath.isEmpty());
         }
-        EXPECT_EQ(reads, c.readsOutputOf);
     }
+}
+
+// A backup on the disk is the only copy of an original: a new one takes the next free name.
+TEST(RunTargets, BackupsLeftByEarlierRunsAreNeverReplaced) {
+    QTemporaryDir dir;
+    const QString r = dir.filePath(QStringLiteral("r.pdf"));
+    for (const char* name : {"r.pdf", "r.BAK.pdf", "r.BAK(1).pdf", "bk/r.pdf"}) {
+        QDir(dir.path()).mkpath(QStringLiteral("bk"));
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // A dangling link holds its name as well.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")),
+                            dir.filePath(QStringLiteral("bk/r(1).pdf"))));
+    RunParameters beside;
+    EXPECT_EQ(backups(planRunTargets(docs({r}), beside)),
+              QStringList{dir.filePath(QStringLiteral("r.BAK(2).pdf"))});
+    RunParameters inFolder;
+    inFolder.settings.SetGlBkRadio = 1;
+    inFolder.settings.SetGlPagePath = dir.filePath(QStringLiteral("bk"));
+    EXPECT_EQ(backups(planRunTargets(docs({r}), inFolder)),
+              QStringList{dir.filePath(QStringLiteral("bk/r(2).pdf"))});
 }
 
 TEST(RunTargets, BackupsOnlyWhenAskedAndWithAPlace) {

@@ -9,6 +9,11 @@ inline QString corpusFile(const QString& name) {
     return QStringLiteral(VELLORA_CORPUS_DIR "/") + name;
 }
 
+// Inputs that once made the program fail, kept beside the corpus.
+inline QString regressionFile(const QString& name) {
+    return QStringLiteral(VELLORA_CORPUS_DIR "/../regressions/") + name;
+}
+
 inline QString dataFile(const QString& name) {
     return QStringLiteral(VELLORA_TEST_DATA_DIR "/") + name;
 }
