@@ -9,6 +9,10 @@ namespace vellora::ui {
 EditorBodyScrollArea::EditorBodyScrollArea(QWidget* content, QWidget* parent)
     : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    // A click on a control that takes no focus (the text editor's Macro...) would otherwise
+    // give the focus to the area, and take it, with its selection, from the edit in use. Tab
+    // still scrolls the control it reaches into view.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(content);
     content->installEventFilter(this);
