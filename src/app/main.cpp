@@ -44,9 +44,9 @@ Options readCommandLine(int argc, char** argv) {
     parser.process(probe);
 
     Options options;
-    if (parser.isSet(dataFolderOption)) {
-        options.dataFolder = QDir(parser.value(dataFolderOption)).absolutePath();
-    }
+    options.dataFolder = parser.isSet(dataFolderOption)
+                             ? parser.value(dataFolderOption)
+                             : qEnvironmentVariable(VELLORA_DATA_FOLDER_VARIABLE);
     for (const QString& file : parser.positionalArguments()) {
         options.files << QDir().absoluteFilePath(file);
     }
@@ -57,9 +57,6 @@ Options readCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const Options options = readCommandLine(argc, argv);
-    if (!options.dataFolder.isEmpty()) {
-        qputenv(VELLORA_DATA_FOLDER_VARIABLE, options.dataFolder.toLocal8Bit());
-    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellora"));
@@ -67,7 +64,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("vellora"));
     QApplication::setWindowIcon(vellora::ui::programIcon());
 
-    vellora::ui::MainWindow window(vellora::DataFolder::standard());
+    vellora::ui::MainWindow window(vellora::DataFolder::chosenOrStandard(options.dataFolder));
     vellora::ui::saveWhenSessionEnds(window);
 
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());

@@ -62,11 +62,14 @@ bool takePath(const QString& argument, QStringList& paths, QString& error) {
     return true;
 }
 
+DataFolder userDataFolder() {
+    return DataFolder::chosenOrStandard(qEnvironmentVariable(VELLORA_DATA_FOLDER_VARIABLE));
+}
+
 bool loadWatermarksForCommand(const QString& command, const CommonOptions& options,
                               CWatermarkList& watermarks, QTextStream& err) {
-    const QString file = options.watermarksFile.isEmpty()
-                             ? DataFolder::standard().runVariablesFile()
-                             : options.watermarksFile;
+    const QString file = options.watermarksFile.isEmpty() ? userDataFolder().runVariablesFile()
+                                                          : options.watermarksFile;
     QString error;
     if (!LoadWatermarkListFile(watermarks, file, error)) {
         err << "vellora-cli " << command << ": " << error << "\n";
@@ -91,9 +94,8 @@ bool loadSettingsForCommand(const QString& command, const CommonOptions& options
         err << "vellora-cli " << command << ": no settings file " << options.settingsFile << "\n";
         return false;
     }
-    LoadSettings(settings, options.settingsFile.isEmpty()
-                               ? DataFolder::standard().runVariablesFile()
-                               : options.settingsFile);
+    LoadSettings(settings, options.settingsFile.isEmpty() ? userDataFolder().runVariablesFile()
+                                                          : options.settingsFile);
     return true;
 }
 

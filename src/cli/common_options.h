@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/data_folder.h"
 #include "model/watermark_data.h"
 #include "shell/settings.h"
 
@@ -52,6 +53,9 @@ bool nextArgument(ArgumentReader& reader, CommonOptions& options, QString& argum
 // An argument the command does not know: a word is a path, taken into `paths`; an unknown
 // option is an error (false, with `error` set).
 bool takePath(const QString& argument, QStringList& paths, QString& error);
+
+// The user's data folder: the one VELLORA_DATA_FOLDER names, else the standard one.
+DataFolder userDataFolder();
 
 // The watermark list (default: the user's "RunVar.ini"), with only the --only entries ticked when
 // there are any. False, with a message for `command` on `err`, when the file is not a list or a

@@ -1,6 +1,7 @@
 #include <QTextStream>
 
 #include "cli/cli_commands.h"
+#include "cli/common_options.h"
 #include "model/data_folder.h"
 #include "model/watermark_list_store.h"
 
@@ -40,7 +41,7 @@ int runListCommand(const QStringList& args) {
         printListUsage(err);
         return 2;
     }
-    const QString path = args.isEmpty() ? DataFolder::standard().runVariablesFile() : args.first();
+    const QString path = args.isEmpty() ? userDataFolder().runVariablesFile() : args.first();
 
     CWatermarkList list;
     QString error;

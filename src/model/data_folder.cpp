@@ -6,9 +6,11 @@
 namespace vellora {
 
 DataFolder DataFolder::standard() {
-    const QString chosen = qEnvironmentVariable(VELLORA_DATA_FOLDER_VARIABLE);
-    if (!chosen.isEmpty()) return at(QDir(chosen).absolutePath());
     return underDocuments(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+DataFolder DataFolder::chosenOrStandard(const QString& chosen) {
+    return chosen.isEmpty() ? standard() : at(QDir(chosen).absolutePath());
 }
 
 DataFolder DataFolder::underDocuments(const QString& documentsFolder) {

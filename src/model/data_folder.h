@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Environment variable naming another data folder than the user's own.
+// Environment variable naming another data folder than the user's own. Only the programs' entry
+// points read it; everything below them is handed its data folder.
 #define VELLORA_DATA_FOLDER_VARIABLE "VELLORA_DATA_FOLDER"
 
 namespace vellora {
@@ -12,11 +13,12 @@ namespace vellora {
 // and scratch files in "Temp/". Paths end without a separator.
 class DataFolder {
   public:
-    // The folder named by the environment variable VELLORA_DATA_FOLDER when it is set (a demo
-    // or a test keeps its library apart from the user's own); otherwise the data folder under
-    // the user's documents folder (QStandardPaths::DocumentsLocation, i.e. the XDG documents
-    // folder, which follows HOME and XDG_CONFIG_HOME/user-dirs.dirs).
+    // The data folder under the user's documents folder (QStandardPaths::DocumentsLocation,
+    // i.e. the XDG documents folder, which follows HOME and XDG_CONFIG_HOME/user-dirs.dirs).
     static DataFolder standard();
+    // The folder the user chose (an option, or VELLORA_DATA_FOLDER as a program read it), or
+    // the standard one when `chosen` is empty.
+    static DataFolder chosenOrStandard(const QString& chosen);
     // The data folder under an explicit documents folder (tests, tools).
     static DataFolder underDocuments(const QString& documentsFolder);
     // An explicit data folder: RunVar.ini and the other folders lie directly in it.

@@ -1,7 +1,6 @@
 #include "encoded_picture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -9,6 +8,9 @@
 #include <qpdf/Pl_Flate.hh>
 
 #include <algorithm>
+#include <vector>
+
+#include "pdflib/picture_reading.h"
 
 namespace vellora {
 
@@ -50,12 +52,27 @@ JpegInfo readJpegInfo(const QByteArray& data) {
     return info;
 }
 
+// Flate compression fed a row at a time, so that no second copy of the pixels is made.
+class Deflater {
+  public:
+    Deflater() : buffer_("picture"), flate_("picture deflate", &buffer_, Pl_Flate::a_deflate) {}
+    void write(const unsigned char* data, size_t size) {
+        flate_.write(const_cast<unsigned char*>(data), size);
+    }
+    std::shared_ptr<Buffer> finish() {
+        flate_.finish();
+        return buffer_.getBufferSharedPointer();
+    }
+
+  private:
+    Pl_Buffer buffer_;
+    Pl_Flate flate_;
+};
+
 std::shared_ptr<Buffer> deflate(const char* data, size_t size) {
-    Pl_Buffer buffer("picture");
-    Pl_Flate flate("picture deflate", &buffer, Pl_Flate::a_deflate);
-    flate.write(reinterpret_cast<const unsigned char*>(data), size);
-    flate.finish();
-    return buffer.getBufferSharedPointer();
+    Deflater deflater;
+    deflater.write(reinterpret_cast<const unsigned char*>(data), size);
+    return deflater.finish();
 }
 
 std::shared_ptr<Buffer> copyOf(const QByteArray& bytes) {
@@ -64,57 +81,67 @@ std::shared_ptr<Buffer> copyOf(const QByteArray& bytes) {
     return buffer;
 }
 
-// Rows of the image's pixels without padding, 8 bits per component.
-QByteArray packedRows(const QImage& image, int bytesPerPixel) {
-    QByteArray rows;
-    const int rowBytes = image.width() * bytesPerPixel;
-    rows.reserve(static_cast<qsizetype>(rowBytes) * image.height());
+// Stores the decoded pixels: grey or RGB rows, and the transparency as a mask when any pixel
+// has some. The image is converted in place, where Qt can, rather than copied.
+void encodePixels(QImage image, EncodedPicture& picture) {
+    picture.width = image.width();
+    picture.height = image.height();
+    picture.filter = "/FlateDecode";
+    const size_t width = static_cast<size_t>(image.width());
+    if (image.isGrayscale() && !image.hasAlphaChannel()) {
+        image.convertTo(QImage::Format_Grayscale8);
+        Deflater grey;
+        for (int y = 0; y < image.height(); ++y) grey.write(image.constScanLine(y), width);
+        picture.colourSpace = "/DeviceGray";
+        picture.data = grey.finish();
+        return;
+    }
+    image.convertTo(QImage::Format_ARGB32);
+    Deflater colour, alpha;
+    std::vector<unsigned char> rgbRow(width * 3), alphaRow(width);
+    bool transparent = false;
     for (int y = 0; y < image.height(); ++y) {
-        rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
-    }
-    return rows;
-}
-
-bool hasTransparency(const QImage& image) {
-    if (!image.hasAlphaChannel()) return false;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            if (qAlpha(line[x]) != 255) return true;
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (size_t x = 0; x < width; ++x) {
+            rgbRow[3 * x] = static_cast<unsigned char>(qRed(line[x]));
+            rgbRow[3 * x + 1] = static_cast<unsigned char>(qGreen(line[x]));
+            rgbRow[3 * x + 2] = static_cast<unsigned char>(qBlue(line[x]));
+            alphaRow[x] = static_cast<unsigned char>(qAlpha(line[x]));
+            transparent = transparent || alphaRow[x] != 255;
         }
+        colour.write(rgbRow.data(), rgbRow.size());
+        alpha.write(alphaRow.data(), alphaRow.size());
     }
-    return false;
-}
-
-QImage decode(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);  // as the JPEG data is stored: no EXIF turn either way
-    return reader.read();
+    picture.colourSpace = "/DeviceRGB";
+    picture.data = colour.finish();
+    std::shared_ptr<Buffer> mask = alpha.finish();
+    if (transparent) picture.alpha = mask;
 }
 
 }  // namespace
 
 std::shared_ptr<const EncodedPicture> EncodedPicture::load(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot open the picture %1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    QString why;
+    if (!readPictureBytes(path, bytes, why)) {
+        error = QStringLiteral("Cannot open the picture %1: %2").arg(path, why);
         return nullptr;
     }
-    const QByteArray bytes = file.readAll();
     auto picture = std::make_shared<EncodedPicture>();
     picture->path = path;
+    const auto refuse = [&](const QString& reason) {
+        error = QStringLiteral("Cannot read the picture %1: %2").arg(path, reason);
+        return nullptr;
+    };
 
     const JpegInfo jpeg = readJpegInfo(bytes);
     if ((jpeg.components == 1 || jpeg.components == 3) && jpeg.width > 0 && jpeg.height > 0) {
+        if (!isAcceptedPictureSize(QSize(jpeg.width, jpeg.height), why)) return refuse(why);
         // Checked without decoding the whole picture; readers decode it when they show it.
-        QBuffer device;
-        device.setData(bytes);
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
         QImageReader reader(&device, "jpeg");
-        if (!reader.canRead()) {
-            error = QStringLiteral("Cannot read the picture %1: damaged JPEG data").arg(path);
-            return nullptr;
-        }
+        if (!reader.canRead()) return refuse(QStringLiteral("damaged JPEG data"));
         picture->width = jpeg.width;
         picture->height = jpeg.height;
         picture->colourSpace = jpeg.components == 1 ? "/DeviceGray" : "/DeviceRGB";
@@ -123,29 +150,19 @@ std::shared_ptr<const EncodedPicture> EncodedPicture::load(const QString& path, 
         return picture;
     }
 
-    QImage image;
-    image.loadFromData(bytes);
-    if (image.isNull() || image.width() < 1 || image.height() < 1) {
-        error = QStringLiteral("Cannot read the picture %1: not a supported image").arg(path);
-        return nullptr;
-    }
-    const bool grey = image.isGrayscale() && !image.hasAlphaChannel();
-    const QByteArray rows = grey ? packedRows(image.convertToFormat(QImage::Format_Grayscale8), 1)
-                                 : packedRows(image.convertToFormat(QImage::Format_RGB888), 3);
-    picture->width = image.width();
-    picture->height = image.height();
-    picture->colourSpace = grey ? "/DeviceGray" : "/DeviceRGB";
-    picture->filter = "/FlateDecode";
-    picture->data = deflate(rows.constData(), static_cast<size_t>(rows.size()));
-    if (hasTransparency(image)) {
-        const QByteArray alpha = packedRows(image.convertToFormat(QImage::Format_Alpha8), 1);
-        picture->alpha = deflate(alpha.constData(), static_cast<size_t>(alpha.size()));
-    }
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    QImage image = readPicture(&device, why);
+    if (image.isNull()) return refuse(why);
+    device.close();
+    bytes.clear();  // the file's bytes are no longer needed while the pixels are encoded
+    encodePixels(std::move(image), *picture);
     return picture;
 }
 
 std::shared_ptr<Buffer> EncodedPicture::maskOutRange(const std::array<int, 6>& range) const {
-    const QImage image = decode(path).convertToFormat(QImage::Format_ARGB32);
+    QString why;
+    const QImage image = readPictureFile(path, why).convertToFormat(QImage::Format_ARGB32);
     if (image.width() != width || image.height() != height) return nullptr;
     // Lossy JPEG data shifts flat colours by a few levels; allow for that.
     const int slack = filter == "/DCTDecode" ? 8 : 0;

@@ -7,6 +7,20 @@
 
 namespace vellora {
 
+QColor editorPaperFor(const CWatermarkData& entry) {
+    constexpr int kWhite = 0xFFFFFF;
+    bool white = false;
+    if (entry.WMType == kTextKind && entry.pText) {
+        white = entry.pText->CharClr == kWhite;
+    } else if (entry.WMType == kDateTimeKind && entry.pDateTime) {
+        white = entry.pDateTime->CharClr == kWhite;
+    } else if (entry.WMType == kShapeKind && entry.pShape) {
+        const SShapeWM& s = *entry.pShape;
+        white = s.LineClr == kWhite || (s.FillMode == 0 && s.FillClr == kWhite);
+    }
+    return white ? kEditorPaperForWhite : kEditorPaper;
+}
+
 QImage renderEditorPage(PdfLibrary& library, const CWatermarkData& entry, const QSize& size,
                         const QDateTime& now) {
     if (size.isEmpty()) return {};
@@ -15,9 +29,9 @@ QImage renderEditorPage(PdfLibrary& library, const CWatermarkData& entry, const 
     TextMacroInputs inputs;
     inputs.withoutDocument = true;
     library.NewDocument(kBlankPageWidth, kBlankPageHeight);
-    QImage picture =
-        stampAndRenderPage(library, one, {everyTickedWatermark(one)}, 1, inputs,
-                           now.isValid() ? now : QDateTime::currentDateTime(), size, kEditorPaper);
+    QImage picture = stampAndRenderPage(library, one, {everyTickedWatermark(one)}, 1, inputs,
+                                        now.isValid() ? now : QDateTime::currentDateTime(), size,
+                                        editorPaperFor(entry));
     if (picture.isNull()) return {};
     QPainter painter(&picture);
     painter.setPen(kEditorPageFrame);

@@ -11,8 +11,15 @@ namespace vellora {
 
 class PdfLibrary;
 
-// The editor's page: light grey, so that a watermark in white shows on it.
-inline const QColor kEditorPaper(222, 222, 222);
+// The editor's page: white, as the paper the run stamps on, so that light colours (the default
+// shadow's among them) show as they will on paper.
+inline const QColor kEditorPaper(255, 255, 255);
+// The page for a watermark drawn in white, which would not show at all on white paper.
+inline const QColor kEditorPaperForWhite(222, 222, 222);
+
+// The paper the editor shows the watermark on: kEditorPaperForWhite when its text, line or fill
+// is white, kEditorPaper otherwise.
+QColor editorPaperFor(const CWatermarkData& entry);
 // The frame around the editor's page.
 inline const QColor kEditorPageFrame(125, 125, 125);
 

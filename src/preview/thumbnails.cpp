@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "model/thumbnail_files.h"
+#include "pdflib/picture_reading.h"
 #include "preview/editor_preview.h"
 
 namespace vellora {
@@ -23,8 +24,10 @@ QString freeThumbnailPath(const QString& imagesFolder, const QString& name,
     return candidate;
 }
 
+// Bounded and from a regular file only: a thumbnail path is data from a list file.
 QImage readPicture(const QString& path) {
-    return path.isEmpty() ? QImage() : QImage(path);
+    QString why;
+    return path.isEmpty() ? QImage() : readPictureFile(path, why);
 }
 
 }  // namespace

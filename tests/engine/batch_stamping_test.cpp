@@ -10,6 +10,7 @@
 #include "engine/batch_run.h"
 #include "engine/run_texts.h"
 #include "engine_test_documents.h"
+#include "support/large_pictures.h"
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
 
@@ -207,6 +208,26 @@ TEST_F(BatchStamping, ImageAndShapeAtTheirBoxesWithRotation) {
     // Filled rectangle in the bottom-right cell.
     const test::RenderedPage p3 = renderPage(pdf, 3, 36);
     EXPECT_GT(p3.coverage({490, 30, 80, 30}, kBlue, 40), 0.9);
+}
+
+// A picture over Qt's default decoding limit (a 600 dpi scan) is stamped; one over the program's
+// own bound is left out with its reason, never silently.
+TEST_F(BatchStamping, LargePictureIsStampedAndAnOversizedOneLeftOutWithItsReason) {
+    const QString large = file(QStringLiteral("scan.png"));
+    test::writeLargePng(large, kRed);
+    const QString oversized = file(QStringLiteral("poster.png"));
+    test::writePngHeader(oversized, 20000, 20000);
+    const QString pdf = blank(QStringLiteral("scanned.pdf"), 1);
+    CPDFDocmentsList docs{test::documentRecord(pdf)};
+    const CWatermarkList watermarks{test::imageWatermark(large, 200, 100, 2, 20),
+                                    test::imageWatermark(oversized, 100, 100, 3)};
+    std::vector<DocumentResult> results;
+    ASSERT_EQ(test::runBatch(docs, watermarks, test::noBackup(), &results).succeeded, 1);
+    EXPECT_GT(redIn(pdf, 1, {30, 690, 180, 80}), 0.9);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(results[0].leftOut.size(), 1);
+    EXPECT_TRUE(results[0].leftOut[0].reason.contains(QStringLiteral("20000 x 20000 pixels")))
+        << results[0].leftOut[0].reason.toStdString();
 }
 
 TEST_F(BatchStamping, LinksOfTheThreeKinds) {

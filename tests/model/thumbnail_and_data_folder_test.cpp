@@ -73,12 +73,19 @@ TEST(DataFolder, PathsLieUnderTheDocumentsFolder) {
     EXPECT_EQ(standard, home.filePath("Documents/Quenby Software/Watermark/RunVar.ini"));
 }
 
-TEST(DataFolder, TheEnvironmentCanNameAnotherDataFolder) {
+// The programs pass the folder the user chose; the variable naming it is theirs to read, and
+// the standard folder never follows it.
+TEST(DataFolder, AChosenFolderIsTakenAsGivenAndTheEnvironmentIsNotRead) {
     QTemporaryDir dir;
-    const QByteArray old = qgetenv(VELLORA_DATA_FOLDER_VARIABLE);
-    qputenv(VELLORA_DATA_FOLDER_VARIABLE, dir.filePath("demo/").toLocal8Bit());
-    const DataFolder data = DataFolder::standard();
-    qputenv(VELLORA_DATA_FOLDER_VARIABLE, old);
+    const DataFolder data = DataFolder::chosenOrStandard(dir.filePath("demo/"));
     EXPECT_EQ(data.runVariablesFile(), dir.filePath("demo/RunVar.ini"));
     EXPECT_EQ(data.imagesFolder(), dir.filePath("demo/Watermark_Images"));
+
+    const QString standard = DataFolder::standard().dataFolder();
+    EXPECT_EQ(DataFolder::chosenOrStandard({}).dataFolder(), standard);
+    const QByteArray old = qgetenv(VELLORA_DATA_FOLDER_VARIABLE);
+    qputenv(VELLORA_DATA_FOLDER_VARIABLE, dir.filePath("demo").toLocal8Bit());
+    const QString withVariable = DataFolder::standard().dataFolder();
+    qputenv(VELLORA_DATA_FOLDER_VARIABLE, old);
+    EXPECT_EQ(withVariable, standard);
 }

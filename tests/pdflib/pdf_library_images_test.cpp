@@ -3,6 +3,7 @@
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace vellora {
 namespace {
@@ -151,6 +154,27 @@ TEST_F(ImageTest, GifAndBmpPicturesAreDrawn) {
         const test::RenderedPage rendered = test::renderPage(path("out.pdf"), n);
         EXPECT_TRUE(test::coloursNear(rendered.colourAt(150, 125), kRed, 3)) << "page " << n;
     }
+}
+
+// A picture path is data from a list: what is no regular file is refused at once, never read
+// or waited for (a FIFO with no writer, a device without end, a folder); a link to a picture
+// is followed.
+TEST_F(ImageTest, OnlyRegularFilesAreReadAsPictures) {
+    const QString fifo = path("fifo.png");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroLink = path("zero.png");
+    ASSERT_TRUE(QFile::link("/dev/zero", zeroLink));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.png"));
+    for (const QString& refused :
+         {fifo, QStringLiteral("/dev/zero"), zeroLink, path("folder.png")}) {
+        SCOPED_TRACE(refused.toStdString());
+        EXPECT_EQ(lib_.AddImageFromFile(refused, 0), 0);
+        EXPECT_TRUE(lib_.LastErrorText().contains(QStringLiteral("not a regular file")))
+            << lib_.LastErrorText().toStdString();
+    }
+    const QString linked = path("linked.png");
+    ASSERT_TRUE(QFile::link(twoHalves("halves.png", kRed, kBlue), linked));
+    EXPECT_GT(lib_.AddImageFromFile(linked, 0), 0);
 }
 
 TEST_F(ImageTest, MissingOrBrokenPictureIsRefusedWithAReason) {

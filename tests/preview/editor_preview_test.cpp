@@ -21,8 +21,8 @@ CWatermarkData bigText(const QString& text) {
 }
 
 // The ink inside the page's frame.
-QRect inkInside(const QImage& picture) {
-    return test::inkBox(picture.copy(picture.rect().adjusted(1, 1, -1, -1)), kEditorPaper, 20);
+QRect inkInside(const QImage& picture, const QColor& paper = kEditorPaper) {
+    return test::inkBox(picture.copy(picture.rect().adjusted(1, 1, -1, -1)), paper, 20);
 }
 
 class EditorPreviewTest : public ::testing::Test {
@@ -34,7 +34,7 @@ class EditorPreviewTest : public ::testing::Test {
     PdfLibrary library;
 };
 
-TEST_F(EditorPreviewTest, EachKindShowsOnAFramedGreyA4PageWhereItsPlacementPutsIt) {
+TEST_F(EditorPreviewTest, EachKindShowsOnAFramedWhiteA4PageWhereItsPlacementPutsIt) {
     CWatermarkData dateTime;
     dateTime.SetType(1);
     dateTime.pDateTime->Font = QStringLiteral("Helvetica");
@@ -77,11 +77,32 @@ TEST_F(EditorPreviewTest, WatermarkShowsWhateverItsTickAndPagesAndWhiteShowsToo)
     text.pText->PageNum = QStringLiteral("2");
     EXPECT_EQ(preview(text), ticked);
 
-    // In white the text still shows, where it shows in colour.
+    // In white the text still shows, on a grey page, where it shows in colour.
     text.pText->CharClr = 0xFFFFFF;
-    const QRect coloured = inkInside(ticked), white = inkInside(preview(text));
+    const QImage onGrey = preview(text);
+    EXPECT_EQ(onGrey.pixelColor(2, 150), kEditorPaperForWhite);
+    const QRect coloured = inkInside(ticked), white = inkInside(onGrey, kEditorPaperForWhite);
     EXPECT_TRUE(coloured.adjusted(-1, -1, 1, 1).contains(white));
     EXPECT_GT(white.width(), coloured.width() * 9 / 10);
+}
+
+// The default shadow (light grey at 39 %) is as plain as on the white paper of the output: it
+// darkens the page by some 20 levels where it falls.
+TEST_F(EditorPreviewTest, TheDefaultShadowShowsAsOnPaper) {
+    CWatermarkData text = bigText(QStringLiteral("Draft"));
+    const QSize large(600, 850);
+    const QImage plain = renderEditorPreview(library, text, large);
+    text.pText->Shadow = 1;
+    const QImage shadowed = renderEditorPreview(library, text, large);
+    int shadowPixels = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QColor a = plain.pixelColor(x, y), b = shadowed.pixelColor(x, y);
+            // Where the shadow falls on bare paper.
+            if (a == kEditorPaper && a.lightness() - b.lightness() >= 15) ++shadowPixels;
+        }
+    }
+    EXPECT_GT(shadowPixels, 300);
 }
 
 TEST_F(EditorPreviewTest, DocumentMacrosShowAsTypedAndAMissingPictureShowsNothing) {

@@ -3,12 +3,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "pdflib/picture_reading.h"
 #include "ui/common/message_boxes.h"
 #include "ui/editors/form_rows.h"
 #include "ui/editors/image_effect_page.h"
@@ -30,17 +30,6 @@ bool isPictureFile(const QString& path) {
     const QString extension = path.mid(path.lastIndexOf(u'.') + 1).toLower();
     static const QStringList accepted = {"jpg", "jpeg", "jpe", "gif", "bmp", "png"};
     return path.contains(u'.') && accepted.contains(extension);
-}
-
-// The pixel size of a picture that can be decoded, else an empty size. Only a small copy is
-// decoded to prove the data can be read.
-QSize decodablePictureSize(const QString& path) {
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return {};
-    reader.setScaledSize(size.scaled(64, 64, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    if (reader.read().isNull()) return {};
-    return size;
 }
 
 }  // namespace
@@ -105,7 +94,9 @@ void ImageWatermarkEditor::choosePicture(const QString& path) {
         return;
     }
     SImageWM& r = record();
-    const QSize pixels = decodablePictureSize(path);
+    // The run's own check: what it would leave out is refused here, not accepted silently.
+    QString why;
+    const QSize pixels = stampablePictureSize(path, why);
     if (pixels.isEmpty()) {
         warn(this, tr("This image has no pixel.\r\nPlease select another image file"));
         m_general->size()->clearSize();

@@ -4,16 +4,18 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
 
-#include "model/data_folder.h"
 #include "preview/preview_service.h"
 #include "ui/common/message_boxes.h"
+#include "ui/editors/editor_body_scroll_area.h"
 #include "ui/editors/editor_preview.h"
 #include "ui/editors/leave_checked_edit.h"
 #include "ui/editors/links_page.h"
@@ -30,6 +32,9 @@ int nextEditorView() {
     static int view = 1000;
     return ++view;
 }
+
+// A window manager's title bar and borders, for a window not yet shown.
+constexpr QMargins kAssumedFrame(4, 32, 4, 4);
 
 bool hasRecordOfKind(const CWatermarkData& e, int kind) {
     switch (kind) {
@@ -81,14 +86,20 @@ WatermarkEditor::WatermarkEditor(int kind, const QString& title, const CWatermar
 
     auto* topLayout = new QVBoxLayout(m_topSlot);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QVBoxLayout;
+    m_leftColumn = new QWidget;
+    auto* left = new QVBoxLayout(m_leftColumn);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(m_topSlot);
     left->addWidget(m_tabs, 1);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 1);
+    // The top area and the pages scroll on a small screen; OK and Cancel stay in view.
+    auto* content = new QWidget;
+    auto* body = new QHBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_leftColumn, 1);
     body->addWidget(m_preview);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    m_body = new EditorBodyScrollArea(content);
+    layout->addWidget(m_body, 1);
     layout->addWidget(m_buttons);
 }
 
@@ -112,8 +123,25 @@ void WatermarkEditor::showEvent(QShowEvent* event) {
     if (!m_focusChainOrdered) {
         orderFocusChain();
         m_focusChainOrdered = true;
+        fitToScreen();
     }
-    QDialog::showEvent(event);
+    QDialog::showEvent(event);  // centres the dialog, as sized, over its parent
+}
+
+void WatermarkEditor::fitToScreen() {
+    // The pages never get less than the room they ask for (edits would cut their values off);
+    // only the preview may shrink. What the screen cannot hold scrolls.
+    m_leftColumn->setMinimumSize(m_leftColumn->sizeHint());
+    m_body->updateGeometry();
+    if (testAttribute(Qt::WA_Resized)) return;  // a size the caller chose
+    QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
+    if (!shownOn) return;
+    // Qt would open a window at no more than two thirds of the screen; an editor takes what it
+    // needs, up to the whole of the screen's free area, title bar included.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) frame = kAssumedFrame;
+    const QSize room = shownOn->availableGeometry().size().shrunkBy(frame);
+    resize(sizeHint().boundedTo(room));
 }
 
 void WatermarkEditor::orderFocusChain() {
@@ -162,7 +190,7 @@ void WatermarkEditor::accept() {
     // An edit left for OK (or not left, with Enter) is checked first, as leaving it would.
     if (!confirmEdits(this)) return;
     if (!checkAndStore()) return;
-    if (m_writesThumbnail && m_previews) {
+    if (m_writesThumbnail && m_previews && !m_thumbnailFolder.isEmpty()) {
         finishWithThumbnail();
         return;
     }
@@ -180,8 +208,7 @@ void WatermarkEditor::finishWithThumbnail() {
     thumbnailed.WMThumPath.clear();  // a new file for the new definition
     setCursor(Qt::BusyCursor);
     m_buttons->setEnabled(false);
-    m_thumbnailRequest =
-        m_previews->requestThumbnails({thumbnailed}, DataFolder::standard().imagesFolder());
+    m_thumbnailRequest = m_previews->requestThumbnails({thumbnailed}, m_thumbnailFolder);
 }
 
 void WatermarkEditor::thumbnailReady(quint64 generation, const QString& path) {

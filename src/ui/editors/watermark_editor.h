@@ -42,6 +42,9 @@ class WatermarkEditor : public QDialog {
     CWatermarkData editedEntry() const;
     // The thumbnail written on OK (shape and PDF kinds); empty otherwise.
     const QString& thumbPath() const { return m_thumbPath; }
+    // The folder that thumbnail goes to: the images folder of the window's data folder. None
+    // set, no thumbnail is written (the list makes one later).
+    void setThumbnailFolder(const QString& folder) { m_thumbnailFolder = folder; }
 
     QTabWidget* tabs() const { return m_tabs; }
     EditorPreview* preview() const { return m_preview; }
@@ -101,6 +104,8 @@ class WatermarkEditor : public QDialog {
     // Tab follows the layout: the top area, the tabs and their pages in order, the preview,
     // then OK and Cancel.
     void orderFocusChain();
+    // Sizes the dialog to its content, within the screen it opens on.
+    void fitToScreen();
     void requestPreview();
     void pictureReady(int view, quint64 generation, const QImage& picture);
     // Asks the preview service for the thumbnail and closes with OK once it is written.
@@ -112,9 +117,12 @@ class WatermarkEditor : public QDialog {
     int m_editIndex;
     PreviewService* m_previews;
     QString m_thumbPath;
+    QString m_thumbnailFolder;
     QTabWidget* m_tabs;
     EditorPreview* m_preview;
     QWidget* m_topSlot;
+    QWidget* m_leftColumn;
+    QWidget* m_body;  // the scrolling area around the top area, the tabs and the preview
     QDialogButtonBox* m_buttons;
     bool m_previewPending = false;
     int m_view;

@@ -36,9 +36,12 @@ std::unique_ptr<WatermarkEditor> editorFor(QWidget* parent, const CWatermarkData
 
 std::optional<EditedWatermark> editWatermark(QWidget* parent, const CWatermarkData& entry,
                                              const CWatermarkList& list, int editIndex,
-                                             PreviewService& previews) {
+                                             PreviewService& previews,
+                                             const QString& thumbnailFolder) {
     std::unique_ptr<WatermarkEditor> editor = editorFor(parent, entry, list, editIndex, &previews);
-    if (!editor || editor->exec() != QDialog::Accepted) return std::nullopt;
+    if (!editor) return std::nullopt;
+    editor->setThumbnailFolder(thumbnailFolder);
+    if (editor->exec() != QDialog::Accepted) return std::nullopt;
     return EditedWatermark{editor->editedEntry(), editor->thumbPath()};
 }
 

@@ -22,10 +22,11 @@ struct EditedWatermark {
 // Opens the editor of entry.WMType modally on a copy of entry. list is the library (default
 // names and the name check, without regard to case); editIndex is entry's index in list, or -1
 // when creating or copying. std::nullopt on Cancel (nothing changed anywhere), and for an entry
-// of no kind. Shape and PDF editors write the thumbnail into the images folder of
-// DataFolder::standard() before they return.
+// of no kind. Shape and PDF editors write the thumbnail into thumbnailFolder (the images folder
+// of the window's data folder) before they return.
 std::optional<EditedWatermark> editWatermark(QWidget* parent, const CWatermarkData& entry,
                                              const CWatermarkList& list, int editIndex,
-                                             PreviewService& previews);
+                                             PreviewService& previews,
+                                             const QString& thumbnailFolder);
 
 }  // namespace vellora::ui

@@ -1,15 +1,17 @@
 #include "ui/watermarks/thumbnail_image_list.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
+
+#include "pdflib/picture_reading.h"
 
 namespace vellora::ui {
 
 int ThumbnailImageList::add(const QString& path) {
     if (path.isEmpty()) return -1;
-    QImageReader reader(path);
-    return add(reader.read());
+    // A path from a list file may name a FIFO or a device: only a regular file is read.
+    QString why;
+    return add(readPictureFile(path, why));
 }
 
 int ThumbnailImageList::add(const QImage& source) {

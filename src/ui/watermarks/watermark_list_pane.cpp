@@ -481,7 +481,7 @@ void WatermarkListPane::uncheckAll() {
 
 std::optional<CWatermarkData> WatermarkListPane::edit(const CWatermarkData& entry, int editIndex) {
     const std::optional<EditedWatermark> result =
-        editWatermark(this, entry, list_, editIndex, previews_);
+        editWatermark(this, entry, list_, editIndex, previews_, folder_.imagesFolder());
     if (!result) return std::nullopt;
     CWatermarkData edited = takeOver(result->entry);
     if (!isWatermarkKind(edited.WMType)) return std::nullopt;

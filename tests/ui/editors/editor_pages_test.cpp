@@ -9,10 +9,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -106,6 +112,22 @@ QList<QWidget*> tabChain(QTabWidget* tabs) {
     return chain;
 }
 
+// Whether the widget lies wholly inside `within`.
+bool wholeIn(QWidget* w, QWidget* within) {
+    return within->rect().contains(QRect(w->mapTo(within, QPoint()), w->size()));
+}
+
+// A picture of the screen with the window where it lies on it.
+QImage onScreen(QWidget* window) {
+    const QRect screen = window->screen()->geometry();
+    QImage picture(screen.size() * window->devicePixelRatioF(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(window->devicePixelRatioF());
+    picture.fill(QColor(0x3A, 0x4A, 0x5A));
+    QPainter painter(&picture);
+    painter.drawPixmap(window->frameGeometry().topLeft() - screen.topLeft(), window->grab());
+    return picture;
+}
+
 }  // namespace
 
 // Every page of every editor: each control has a name for screen readers and automation, no
@@ -183,6 +205,107 @@ class EditorPagesTest : public QObject {
                          qPrintable(name + ": " + describe(a) + " before " + describe(b)));
             }
         }
+    }
+
+    // Each editor opens within the screen with OK and Cancel in view; its pages get all the
+    // room they ask for (edits show their whole values, sliders keep a usable width) and what
+    // the screen cannot hold scrolls. Run on whatever screen this process has; see below.
+    void fitsTheScreen_data() { pagesAreNamedAndUnclipped_data(); }
+    void fitsTheScreen() {
+        QFETCH(QString, kind);
+        QFETCH(EditorFactory, make);
+        std::unique_ptr<WatermarkEditor> editor = make(nullptr);
+        QVERIFY(test::showActive(editor.get()));
+        const QRect screen = editor->screen()->availableGeometry();
+        // The screen asked for, when a test below runs this one.
+        if (qEnvironmentVariableIsSet("VELLORA_TEST_SCREEN")) {
+            const QSize pixels = editor->screen()->geometry().size() * editor->devicePixelRatioF();
+            QCOMPARE(QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height()),
+                     qEnvironmentVariable("VELLORA_TEST_SCREEN"));
+        }
+        QVERIFY2(screen.contains(editor->frameGeometry()),
+                 qPrintable(kind + QStringLiteral(" opens outside the screen")));
+        auto* buttons = editor->findChild<QDialogButtonBox*>();
+        for (QAbstractButton* button : buttons->buttons()) {
+            QVERIFY(button->isVisible() && wholeIn(button, editor.get()));
+        }
+        auto* scroll = editor->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        for (int tab = 0; tab < editor->tabs()->count(); ++tab) {
+            test::clickTab(editor->tabs(), tab);
+            QTest::qWait(20);  // the page laid out, the scroll area fitted to it
+            const QString page = kind + u' ' + editor->tabs()->tabText(tab);
+            for (QWidget* w : editor->tabs()->currentWidget()->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !isControl(w)) continue;
+                // A combo box's own edit is sized by the combo box.
+                const bool ownEdit = qobject_cast<QComboBox*>(w->parentWidget());
+                if ((qobject_cast<QLineEdit*>(w) && !ownEdit) || qobject_cast<QSlider*>(w)) {
+                    QVERIFY2(w->width() >= w->sizeHint().width(),
+                             qPrintable(page + ": squeezed " + describe(w)));
+                }
+                if (qobject_cast<QSlider*>(w)) QVERIFY(w->width() >= 100);
+                // Scrolled to (ensureWidgetVisible() shows only an edit's cursor): all of it,
+                // or its top-left corner where the area is smaller.
+                const QRect part(w->mapTo(scroll->widget(), QPoint()),
+                                 w->size().boundedTo(scroll->viewport()->size() - QSize(2, 2)));
+                scroll->ensureVisible(part.center().x(), part.center().y(), part.width() / 2 + 1,
+                                      part.height() / 2 + 1);
+                const QRect shown(scroll->widget()->mapTo(scroll->viewport(), part.topLeft()),
+                                  part.size());
+                QVERIFY2(scroll->viewport()->rect().contains(shown),
+                         qPrintable(page + ": out of reach " + describe(w)));
+            }
+            const QStringList clipped = clippedTexts(editor.get());
+            QVERIFY2(clipped.isEmpty(), qPrintable(page + ": " + clipped.join(" | ")));
+        }
+        test::clickTab(editor->tabs(), 0);
+        scroll->ensureVisible(0, 0);
+        const QString folder = qEnvironmentVariable("VELLORA_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            const QSize size = editor->screen()->geometry().size() * editor->devicePixelRatioF();
+            const QString name = QStringLiteral("editor-%1-on-%2x%3%4.png")
+                                     .arg(kind)
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(editor->devicePixelRatioF() > 1 ? "-scale2" : "");
+            QDir().mkpath(folder);
+            QVERIFY(onScreen(editor.get()).save(QDir(folder).filePath(name)));
+        }
+    }
+
+    // The check above in processes of their own: a 1024 x 768 screen, and a 1280 x 1024 one at
+    // a scale factor of 2 (640 x 512 to the program).
+    void fitsSmallAndScaledScreens_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1024x768") << QSize(1024, 768) << 1;
+        QTest::newRow("1280x1024 at 2") << QSize(1280, 1024) << 2;
+    }
+    void fitsSmallAndScaledScreens() {
+        QFETCH(QSize, screen);
+        QFETCH(int, scale);
+        QTemporaryDir dir;
+        QFile config(dir.filePath(QStringLiteral("screen.json")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral(R"({"screens": [{"name": "small", "x": 0, "y": 0, )"
+                                    R"("width": %1, "height": %2, "logicalDpi": 96, "dpr": 1}]})")
+                         .arg(screen.width())
+                         .arg(screen.height())
+                         .toUtf8());
+        config.close();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=") + config.fileName());
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        environment.insert(QStringLiteral("VELLORA_TEST_SCREEN"),
+                           QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("fitsTheScreen")});
+        QVERIFY(child.waitForFinished(240000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
     }
 
     void pagesAreNamedAndUnclipped() {

@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "engine/image_stamper.h"
+#include "pdflib/pdf_library.h"
+#include "preview/editor_preview.h"
+#include "support/large_pictures.h"
 #include "ui/editors/colour_swatch.h"
 #include "ui/editors/editor_preview.h"
 #include "ui/editors/image_effect_page.h"
@@ -28,6 +32,9 @@ using namespace vellora::ui;
 using namespace vellora::test;
 
 namespace {
+
+const QString kNoPixel =
+    QStringLiteral("This image has no pixel.\r\nPlease select another image file");
 
 CWatermarkData imageEntry() {
     return test::newEntryOfKind(kImageKind);
@@ -113,13 +120,63 @@ class ImageEditorTest : public QObject {
         Editor editor;
         editor.browse(good);
         auto refused = editor.browse(broken.fileName());
-        QCOMPARE(refused->text,
-                 QStringLiteral("This image has no pixel.\r\nPlease select another image file"));
+        QCOMPARE(refused->text, kNoPixel);
         QCOMPARE(editor.dialog.imageEdit()->text(), QString());
         QCOMPARE(editor.size()->widthSpin()->edit()->text(), QString());
         QCOMPARE(editor.record().ImgPath, QString());
         QCOMPARE(pressOk(&editor.dialog)->text, QStringLiteral("Please select an image."));
         QTRY_VERIFY(editor.dialog.imageEdit()->hasFocus());
+    }
+
+    // The editor takes a picture exactly when the run can stamp it, and the preview then shows
+    // it: a 600 dpi scan (over Qt's default decoding limit) is taken, a larger one refused.
+    void largePicturesAreTakenAsTheRunTakesThem_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("drawable");
+        QTest::newRow("scan") << 6000 << true;
+        QTest::newRow("over the bound") << 20000 << false;
+    }
+    void largePicturesAreTakenAsTheRunTakesThem() {
+        QFETCH(int, side);
+        QFETCH(bool, drawable);
+        const QColor green(0, 200, 0);
+        const QString path = m_folder.filePath(QStringLiteral("large%1.png").arg(side));
+        if (drawable) {
+            writeLargePng(path, green, side, side);
+        } else {
+            writePngHeader(path, side, side);
+        }
+
+        Editor editor;
+        auto shown = editor.browse(path);
+        QCOMPARE(shown->shown, !drawable);
+        if (drawable) {
+            QCOMPARE(editor.size()->widthSpin()->edit()->text(), QStringLiteral("83.33"));
+        } else {
+            QCOMPARE(shown->text, kNoPixel);
+            QCOMPARE(editor.record().ImgPath, QString());
+        }
+
+        // The record as a list could hold it, whatever the editor said.
+        CWatermarkData entry = editor.dialog.editedEntry();
+        entry.pImage->ImgPath = path;
+        entry.pImage->PWidth = 300;
+        entry.pImage->PHeight = 300;
+        PdfLibrary run;
+        run.NewDocument(595, 842);
+        QString why;
+        QCOMPARE(prepareImageWatermark(run, *entry.pImage, &why).has_value(), drawable);
+
+        PdfLibrary previews;
+        const QImage preview = renderEditorPreview(previews, entry, QSize(212, 300));
+        int greenPixels = 0;
+        for (int y = 0; y < preview.height(); ++y) {
+            for (int x = 0; x < preview.width(); ++x) {
+                const QColor c = preview.pixelColor(x, y);
+                greenPixels += c.green() > 150 && c.red() < 60 && c.blue() < 60;
+            }
+        }
+        QCOMPARE(greenPixels > 1000, drawable);
     }
 
     void fitAndStretchExcludeEachOther() {

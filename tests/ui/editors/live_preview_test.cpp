@@ -16,7 +16,6 @@
 #include <cmath>
 #include <functional>
 
-#include "model/data_folder.h"
 #include "preview/preview_service.h"
 #include "preview/thumbnails.h"
 #include "support/test_paths.h"
@@ -48,14 +47,14 @@ CWatermarkData entryOf(int kind) {
     return test::newEntryOfKind(kind);
 }
 
-// Whether one colour channel dominates the pixel clearly: thin antialiased strokes on the grey
-// paper never reach the pure colour.
+// Whether one colour channel dominates the pixel clearly: thin antialiased strokes never reach
+// the pure colour, and small black text on white paper is grey.
 bool isTinted(QRgb pixel, Qt::GlobalColor tint) {
     const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
     return tint == Qt::red     ? r - std::max(g, b) > 60
            : tint == Qt::green ? g - std::max(r, b) > 60
            : tint == Qt::blue  ? b - std::max(r, g) > 60
-                               : std::max({r, g, b}) < 150;
+                               : std::max({r, g, b}) < 180;
 }
 
 // Calls `f` with the position of each tinted pixel inside the page's frame.
@@ -125,12 +124,10 @@ class LivePreviewTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_data;
     std::unique_ptr<PreviewService> m_previews;
+    QString images() const { return m_data.filePath(QStringLiteral("Watermark_Images")); }
 
   private slots:
-    void initTestCase() {
-        qputenv(VELLORA_DATA_FOLDER_VARIABLE, m_data.path().toUtf8());
-        m_previews = std::make_unique<PreviewService>();
-    }
+    void initTestCase() { m_previews = std::make_unique<PreviewService>(); }
     void cleanupTestCase() { m_previews.reset(); }
 
     void textColourShowsInThePreview() {
@@ -244,7 +241,7 @@ class LivePreviewTest : public QObject {
                 QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
             }
         });
-        QVERIFY(!editWatermark(nullptr, list[0], list, 0, *m_previews).has_value());
+        QVERIFY(!editWatermark(nullptr, list[0], list, 0, *m_previews, images()).has_value());
 
         onNextModal([](QWidget* modal) {
             auto* editor = qobject_cast<ShapeWatermarkEditor*>(modal);
@@ -253,13 +250,13 @@ class LivePreviewTest : public QObject {
             QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        const auto edited = editWatermark(nullptr, entryOf(kShapeKind), list, -1, *m_previews);
+        const auto edited =
+            editWatermark(nullptr, entryOf(kShapeKind), list, -1, *m_previews, images());
         QVERIFY(edited.has_value());
         QCOMPARE(edited->entry.WMType, int(kShapeKind));
         QCOMPARE(edited->entry.WMName, QStringLiteral("Frame"));
         QCOMPARE(edited->entry.pShape->Name, QStringLiteral("Frame"));
-        const QString images = DataFolder::standard().imagesFolder();
-        QVERIFY2(edited->thumbPath.startsWith(images + u'/'), qPrintable(edited->thumbPath));
+        QVERIFY2(edited->thumbPath.startsWith(images() + u'/'), qPrintable(edited->thumbPath));
         const QImage thumbnail(edited->thumbPath);
         QCOMPARE(thumbnail.size(), kThumbnailSize);
         QVERIFY(tintedPixels(thumbnail, Qt::blue) > 20);  // the circle's line
@@ -268,15 +265,16 @@ class LivePreviewTest : public QObject {
         stamp.pPDF->Path = sourceFile("examples/sample-stamp.pdf");
         stamp.pPDF->PageCount = 1;
         okOnNext<PdfWatermarkEditor>();
-        const auto pdf = editWatermark(nullptr, stamp, list, -1, *m_previews);
+        const auto pdf = editWatermark(nullptr, stamp, list, -1, *m_previews, images());
         QVERIFY(pdf.has_value());
-        QVERIFY(pdf->thumbPath.startsWith(images + u'/'));
+        QVERIFY(pdf->thumbPath.startsWith(images() + u'/'));
         QVERIFY(pdf->thumbPath != edited->thumbPath);
         QVERIFY(tintedPixels(QImage(pdf->thumbPath), Qt::red) > 20);  // the stamp's frame
         QCOMPARE(pdf->entry.pPDF->arrRange, QList<int>{1});
 
         okOnNext<TextWatermarkEditor>();
-        const auto text = editWatermark(nullptr, entryOf(kTextKind), list, -1, *m_previews);
+        const auto text =
+            editWatermark(nullptr, entryOf(kTextKind), list, -1, *m_previews, images());
         QVERIFY(text.has_value());
         QCOMPARE(text->entry.WMName, QStringLiteral("Text Watermark"));
         QVERIFY(text->thumbPath.isEmpty());

@@ -13,8 +13,9 @@
 
 // A data folder of its own for a window test: "RunVar.ini" holding a library of watermarks (one
 // of each kind, then more text ones), each with a thumbnail file in the images folder, made an
-// hour ago (so that a new one never takes its name). While it lives it is the standard data
-// folder too: what the editors write goes there, not into the user's documents.
+// hour ago (so that a new one never takes its name). While it lives the user's home is an empty
+// folder of its own, so that nothing written to the standard data folder reaches the real one,
+// and a test can see that nothing was.
 namespace vellora::test {
 
 struct LibraryEntry {
@@ -27,9 +28,10 @@ class WatermarkLibrary {
   public:
     explicit WatermarkLibrary(const QList<LibraryEntry>& entries)
         : folder_(DataFolder::at(dir_.path())),
-          standardWasSet_(qEnvironmentVariableIsSet(VELLORA_DATA_FOLDER_VARIABLE)),
-          standardFolder_(qgetenv(VELLORA_DATA_FOLDER_VARIABLE)) {
-        qputenv(VELLORA_DATA_FOLDER_VARIABLE, QFile::encodeName(dir_.path()));
+          home_(qgetenv("HOME")),
+          config_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", QFile::encodeName(otherHome_.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(otherHome_.filePath(".config")));
         folder_.ensureCreated();
         const QDateTime made = QDateTime::currentDateTime().addSecs(-3600);
         CWatermarkList list;
@@ -47,11 +49,8 @@ class WatermarkLibrary {
         SaveRunVariables(list, settings_, runVariables());
     }
     ~WatermarkLibrary() {
-        if (!standardWasSet_) {
-            qunsetenv(VELLORA_DATA_FOLDER_VARIABLE);
-        } else {
-            qputenv(VELLORA_DATA_FOLDER_VARIABLE, standardFolder_);
-        }
+        qputenv("HOME", home_);
+        qputenv("XDG_CONFIG_HOME", config_);
     }
     WatermarkLibrary(const WatermarkLibrary&) = delete;
     WatermarkLibrary& operator=(const WatermarkLibrary&) = delete;
@@ -64,13 +63,17 @@ class WatermarkLibrary {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QString path(const QString& relative) const { return dir_.filePath(relative); }
+    // Whether anything was written under the home that stands in for the user's.
+    bool homeIsEmpty() const {
+        return QDir(otherHome_.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 
   private:
     QTemporaryDir dir_;
+    QTemporaryDir otherHome_;
     SSetting settings_;
     DataFolder folder_;
-    bool standardWasSet_;
-    QByteArray standardFolder_;  // the variable as it was
+    QByteArray home_, config_;  // the variables as they were
 };
 
 }  // namespace vellora::test

@@ -30,6 +30,8 @@
 
 #include "ui/watermarks/watermark_library.h"
 
+#include <sys/stat.h>
+
 using namespace vellora;
 using namespace vellora::ui;
 
@@ -145,12 +147,20 @@ class WatermarkListPaneTest : public QObject {
         QCOMPARE(p.pane.listView()->columnWidth(1), 100);
     }
 
-    // A thumbnail file that went missing is made again when the list is loaded.
+    // A thumbnail file that went missing, or that is no file at all (a FIFO no one writes to),
+    // is made again when the list is loaded; the window never waits for it.
+    void missingThumbnailIsMadeAgainOnLoad_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("missing") << false;
+        QTest::newRow("FIFO") << true;
+    }
     void missingThumbnailIsMadeAgainOnLoad() {
+        QFETCH(bool, fifo);
         test::WatermarkLibrary library(kLibrary);
         CWatermarkList stored;
         LoadWatermarks(stored, library.runVariables());
         QVERIFY(QFile::remove(stored[1].WMThumPath));
+        if (fifo) QCOMPARE(mkfifo(QFile::encodeName(stored[1].WMThumPath).constData(), 0600), 0);
         CWatermarkList list;
         CPDFDocmentsList documents;
         RunFlags flags;
@@ -158,8 +168,8 @@ class WatermarkListPaneTest : public QObject {
         WatermarkListPane pane(list, library.settings(), library.folder(), documents, flags,
                                previews);
         pane.show();
-        QVERIFY(
-            test::waitUntil([&] { return list.size() == 6 && QFile::exists(list[1].WMThumPath); }));
+        QVERIFY(test::waitUntil(
+            [&] { return list.size() == 6 && QFileInfo(list[1].WMThumPath).isFile(); }));
         QVERIFY(test::waitUntil([&] { return list[1].ThumbIndex >= 0; }));
         QCOMPARE(list[0].WMThumPath, stored[0].WMThumPath);  // the others are kept as they were
         QCOMPARE(IniFile(library.runVariables())
@@ -340,6 +350,7 @@ class WatermarkListPaneTest : public QObject {
         QCOMPARE(p.pane.selectedText(), QStringLiteral("Shape - ") + p.list.last().WMName);
         QVERIFY(thumbnailShown(p, 8));
         QCOMPARE(QFileInfo(p.list[8].WMThumPath).absolutePath(), images);
+        QVERIFY(p.library.homeIsEmpty());  // the standard data folder is not the pane's
         QCOMPARE(p.storedNames().mid(6),
                  (QStringList{"Copy of Logo", "Copy(2) of Logo", p.list.last().WMName}));
 
