@@ -43,15 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
     const QByteArray written = save(first);
     const Library second = load(QString::fromUtf8(written));
-    if (second.list.size() != first.list.size() || second.list.carried != first.list.carried)
+    // What was carried comes back carried. The settings' section is the settings' own once
+    // written (every key of theirs, whether or not the file had it), so it is left to the bytes
+    // compared below, which show every content kept.
+    const auto otherSections = [](const CarriedListParts& carried) {
+        QStringList names;
+        for (const CarriedSection& section : carried.sections) {
+            // Sections are found without regard to case and surrounding white space.
+            const QString name = section.name.trimmed().toCaseFolded();
+            if (name != QLatin1String("setting")) names.append(name);
+        }
+        return names;
+    };
+    const CarriedListParts& was = first.list.carried;
+    const CarriedListParts& is = second.list.carried;
+    if (second.list.size() != first.list.size() || is.entries != was.entries ||
+        is.mainLines != was.mainLines || otherSections(is) != otherSections(was))
         std::abort();
-    for (qsizetype i = 0; i < first.list.size(); ++i) {
-        const CWatermarkData& a = first.list[i];
-        const CWatermarkData& b = second.list[i];
-        if (a.WMType != b.WMType || a.WMName != b.WMName || a.WMOnCheck != b.WMOnCheck ||
-            a.WMThumPath != b.WMThumPath || a.unknownKeyLines != b.unknownKeyLines)
-            std::abort();
-    }
     if (save(second) != written) std::abort();
     return 0;
 }

@@ -104,7 +104,8 @@ void IniFile::setContents(const QString& text) {
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     for (QString& line : lines) {
-        if (line.endsWith(u'\r')) line.chop(1);
+        // Every carriage return at the end: one kept would be read as the line end next time.
+        while (line.endsWith(u'\r')) line.chop(1);
         QString header;
         if (parseHeader(line, &header)) {
             m_sections.append(Section{header, true, {Line{line, QString()}}, {}});

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -88,25 +89,27 @@ QStringList unknownKeyLines(const CWatermarkData& entry, const QString& section,
 
 // Keeps the sections of the file that the list does not own, and the unknown lines of [Main].
 void carryOtherParts(const IniFile& file, int fileCount, CarriedListParts& carried) {
+    QSet<QString> mainKeys{kFileCountKey.toCaseFolded()};
+    for (const QString& line : carried.mainLines) mainKeys.insert(IniFile::lineKey(line));
     for (const QString& line : file.sectionLines(kMainSection)) {
+        if (line.trimmed().isEmpty()) continue;  // a blank line ends up last, where reads drop it
         const QString key = IniFile::lineKey(line);
-        if (key == kFileCountKey.toCaseFolded()) continue;
-        if (!key.isEmpty() &&
-            std::any_of(carried.mainLines.cbegin(), carried.mainLines.cend(),
-                        [&](const QString& l) { return IniFile::lineKey(l) == key; }))
-            continue;
+        if (!key.isEmpty() && mainKeys.contains(key)) continue;
+        mainKeys.insert(key);
         carried.mainLines.append(line);
     }
+    // A section carried already (the same file imported twice, or a second section of the same
+    // name, which no read can reach) is not carried twice.
+    QSet<QString> taken;
+    // Names as the file finds sections: without regard to case and surrounding white space.
+    const auto folded = [](const QString& name) { return name.trimmed().toCaseFolded(); };
+    for (const CarriedSection& c : carried.sections) taken.insert(folded(c.name));
     for (const QString& name : file.sectionNames()) {
-        if (name.compare(kMainSection, Qt::CaseInsensitive) == 0) continue;
+        if (folded(name) == folded(kMainSection)) continue;
         const int number = IniFile::sectionNumber(name, kSectionPrefix);
         if (number >= 0 && number < fileCount) continue;
-        // A section carried already (the same file imported twice) is not carried twice.
-        if (number < 0 && std::any_of(carried.sections.cbegin(), carried.sections.cend(),
-                                      [&](const CarriedSection& c) {
-                                          return c.name.compare(name, Qt::CaseInsensitive) == 0;
-                                      }))
-            continue;
+        if (taken.contains(folded(name))) continue;
+        taken.insert(folded(name));
         carried.sections.append(CarriedSection{name, number, file.sectionLines(name)});
     }
 }

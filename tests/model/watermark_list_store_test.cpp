@@ -367,3 +367,36 @@ TEST(WatermarkListStore, NumberedLongNamesSurviveTheNextLoad) {
     ASSERT_TRUE(LoadWatermarks(again, path));
     EXPECT_EQ(namesOf(again), namesOf(list));
 }
+
+// Files the library file's fuzz target found: once written, a file writes back byte for byte.
+TEST(WatermarkListStore, AWrittenListWritesBackUnchanged) {
+    const char* const cases[] = {
+        // A blank line in [Main], a key line ending in two carriage returns.
+        "[Main]\n\nFileCount=1\nVersion=1\n\n[WatermarkList0]\nWMType=4\nWMName=A\nShapeWMX="
+        "1\r\r\n",
+        // A source page beyond the largest int: no page, rather than a negative one.
+        "[Main]\nFileCount=1\n[WatermarkList0]\nWMType=3\nWMName=P\nPDFWMarrRange0=1,6374188874,\n",
+        // Sections named alike but for case and blanks, past the count.
+        "[\tMain]\n[watermarklist0]\nWMType=0\n[WatermarkList0]\nWMType=1\n[ Odd "
+        "]\nx=1\n[odd]\ny=2\n",
+    };
+    const auto cycle = [](const QByteArray& bytes, CWatermarkList* loaded = nullptr) {
+        IniFile file;
+        file.setContents(QString::fromUtf8(bytes));
+        CWatermarkList list;
+        LoadWatermarks(list, file);
+        IniFile written;
+        SaveWatermarkList(list, written, false);
+        if (loaded) *loaded = list;
+        return written.toBytes();
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        CWatermarkList list;
+        const QByteArray once = cycle(text, &list);
+        EXPECT_EQ(cycle(once), once);
+        if (!list.isEmpty() && list[0].pPDF) {
+            EXPECT_EQ(list[0].pPDF->arrRange, QList<int>{1});
+        }
+    }
+}
