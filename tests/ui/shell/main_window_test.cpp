@@ -413,6 +413,35 @@ class MainWindowTest : public QObject {
         QVERIFY(action(*fresh, "Export List")->isEnabled());
     }
 
+    // A list's stored page counts may be anything: the Pages column shows the count each
+    // document has once it is read (off the window's thread), never the stored one.
+    void importedPageCountsAreTheDocumentsOwn() {
+        auto window = makeWindow("counts");
+        const QString one = copyOf("pysample-minimal-document.pdf", "counts/one.pdf");
+        const QString four = copyOf("pysample-pdflatex-4-pages.pdf", "counts/four.pdf");
+        QFile list(m_dir.filePath("counts/claims.lis"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("[Main]\nFileCount=2\n[FileList0]\nFileName=one.pdf\nFilePath=" + one.toUtf8() +
+                   "\nFilePageCount=-5\nFileIsLock=1\n[FileList1]\n" +
+                   "FileName=four.pdf\nFilePath=" + four.toUtf8() +
+                   "\nFilePageCount=2147483647\nFileIsLock=1\n");
+        list.close();
+
+        auto chosen = answerFileDialog(list.fileName());
+        action(*window, "Import List")->trigger();
+        QVERIFY(*chosen);
+        const QAbstractItemModel* rows =
+            window->findChild<ui::DocumentListPane*>()->listView()->model();
+        auto pages = [rows](int row) { return rows->index(row, 4).data().toString(); };
+        QCOMPARE(rows->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY(pages(row) != "-5" && pages(row) != "2147483647");
+        }
+        QTRY_COMPARE(pages(0), QString("1"));
+        QTRY_COMPARE(pages(1), QString("4"));
+        QCOMPARE(window->documents()[1].FilePageCount, 4);
+    }
+
     void aSecondCloseRequestDuringTheQuestionIsIgnored() {
         auto window = makeWindow("close");
         window->show();
