@@ -4,6 +4,7 @@
 
 #include "model/data_folder.h"
 #include "model/watermark_list_store.h"
+#include "model/watermark_number_check.h"
 
 namespace vellora::cli {
 
@@ -71,7 +72,9 @@ bool loadWatermarksForCommand(const QString& command, const CommonOptions& optio
     const QString file = options.watermarksFile.isEmpty() ? userDataFolder().runVariablesFile()
                                                           : options.watermarksFile;
     QString error;
-    if (!LoadWatermarkListFile(watermarks, file, error)) {
+    WatermarkLoadOptions loading;
+    loading.settleOutOfRange = false;
+    if (!LoadWatermarkListFile(watermarks, file, error, loading)) {
         err << "vellora-cli " << command << ": " << error << "\n";
         return false;
     }
@@ -86,6 +89,21 @@ bool loadWatermarksForCommand(const QString& command, const CommonOptions& optio
         watermarks[index].WMOnCheck = 1;
     }
     return true;
+}
+
+bool checkWatermarkNumbers(const QString& command, const CWatermarkList& watermarks,
+                           QTextStream& err, int index) {
+    bool sound = true;
+    for (qsizetype i = 0; i < watermarks.size(); ++i) {
+        const CWatermarkData& w = watermarks[i];
+        if (index >= 0 ? i != index : w.WMOnCheck == 0) continue;
+        for (const OutOfRangeNumber& number : outOfRangeNumbers(w)) {
+            err << "vellora-cli " << command << ": watermark '" << w.WMName
+                << "': " << describeOutOfRange(number) << "\n";
+            sound = false;
+        }
+    }
+    return sound;
 }
 
 bool loadSettingsForCommand(const QString& command, const CommonOptions& options,

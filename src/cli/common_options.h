@@ -63,6 +63,12 @@ DataFolder userDataFolder();
 bool loadWatermarksForCommand(const QString& command, const CommonOptions& options,
                               CWatermarkList& watermarks, QTextStream& err);
 
+// Numbers are read as they stand in the file: a watermark to be drawn with one outside the range
+// its editor control allows is refused, not quietly changed. True when every ticked watermark
+// (or only the one at `index`, when given) is sound; otherwise each bad number is named on `err`.
+bool checkWatermarkNumbers(const QString& command, const CWatermarkList& watermarks,
+                           QTextStream& err, int index = -1);
+
 // The settings of --settings (default: the user's "RunVar.ini"; defaults when it is missing).
 // False, with a message, when a file named with --settings does not exist.
 bool loadSettingsForCommand(const QString& command, const CommonOptions& options,

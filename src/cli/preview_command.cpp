@@ -163,6 +163,7 @@ int runPreviewCommand(const QStringList& args) {
             err << "vellora-cli preview: no watermark named '" << o.thumbnail << "'\n";
             return kExitUsage;
         }
+        if (!checkWatermarkNumbers(command, watermarks, err, index)) return kExitUsage;
         if (!writeThumbnailFile(library, watermarks.at(index), target)) {
             err << "vellora-cli preview: cannot write " << target << "\n";
             return kExitFailed;
@@ -172,6 +173,7 @@ int runPreviewCommand(const QStringList& args) {
 
     DocumentPreviewRequest request;
     if (!loadSettingsForCommand(command, o.common, request.settings, err)) return kExitUsage;
+    if (!checkWatermarkNumbers(command, watermarks, err)) return kExitUsage;
     request.watermarks = watermarks;
     request.dpi = o.dpi;
     request.documentIndex = -1;

@@ -16,6 +16,7 @@
 #include "cli/terminal_password.h"
 #include "documents/add_pdf_to_list.h"
 #include "documents/document_list_file.h"
+#include "documents/page_count_worker.h"
 #include "documents/pdf_folder_search.h"
 #include "documents/unlock_document.h"
 #include "engine/batch_run.h"
@@ -309,11 +310,7 @@ bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream
         }
         // The page plans are built from the page counts, and a list file may claim any count:
         // each usable document's count is read from the document itself.
-        for (CPDFDocmentsData& d : documents) {
-            if (d.FileIsLock == 0) continue;
-            const PdfFileAnalysis analysis = analysePdfFile(d.FilePath, d.FilePassword);
-            d.FilePageCount = analysis.errorCode == 0 ? analysis.pageCount : -1;
-        }
+        for (CPDFDocmentsData& d : documents) d.FilePageCount = readPageCount(d);
         return true;
     }
     QStringList files;
@@ -422,6 +419,7 @@ int runRunCommand(const QStringList& args) {
     CWatermarkList watermarks;
     if (!loadWatermarksForCommand(command, o.common, watermarks, err)) return kExitUsage;
     if (!selectWatermarks(o, watermarks, err)) return kExitUsage;
+    if (!checkWatermarkNumbers(command, watermarks, err)) return kExitUsage;
 
     SSetting settings;
     if (!loadSettingsForCommand(command, o.common, settings, err)) return kExitUsage;

@@ -1,5 +1,6 @@
 #include "documents/document_list_file.h"
 
+#include "documents/regular_file_check.h"
 #include "model/ini_file.h"
 #include "model/password_scrambling.h"
 #include "model/profile_numbers.h"
@@ -58,13 +59,18 @@ bool ImportDocumentList(CPDFDocmentsList& list, const QString& filePath, QString
         CPDFDocmentsData doc;
         doc.FileName = file.readString(section, QStringLiteral("FileName"));
         doc.FilePath = file.readPath(section, QStringLiteral("FilePath"));
-        doc.FilePageCount = file.readInt(section, QStringLiteral("FilePageCount"), -1);
+        // The stored count may be anything (-5, 2147483647): not known until it is read from
+        // the document itself (page_count_worker.h).
+        doc.FilePageCount = -1;
         doc.FilePassword =
             UnscramblePassword(file.readString(section, QStringLiteral("FilePassword")));
         doc.FileIsLock = file.readInt(section, QStringLiteral("FileIsLock"), 0) != 0 ? 1 : 0;
         doc.FileSize = parseUnsigned64(
             file.readString(section, QStringLiteral("FileSize"), QStringLiteral("0")));
         doc.FileNote = file.readString(section, QStringLiteral("FileNote"));
+        // Shown at once; a run refuses the entry again by itself (the path may change meanwhile).
+        const QString refused = notRegularFileReason(doc.FilePath);
+        if (!refused.isEmpty()) doc.FileNote = refused;
         list.append(doc);
     }
     return true;

@@ -16,8 +16,10 @@ bool ExportDocumentList(const CPDFDocmentsList& list, const QString& filePath,
                         QString* error = nullptr);
 
 // Empties the list and reads one record per section, as stored: no duplicate check, no check
-// that the files exist. A missing file gives an empty list and false (with *error set), as does
-// an unreadable one.
+// that the files exist. The page count is the exception: a stored count is not trusted, and each
+// record's is -1 (not known) until read from the document (readPageCount). An entry that names
+// something other than a regular file gets that for its note. A missing file gives an empty list
+// and false (with *error set), as does an unreadable one.
 bool ImportDocumentList(CPDFDocmentsList& list, const QString& filePath, QString* error = nullptr);
 
 }  // namespace vellora

@@ -1,5 +1,6 @@
 #include "engine/document_stamper.h"
 
+#include "documents/regular_file_check.h"
 #include "engine/page_plan.h"
 #include "engine/page_scaling.h"
 #include "engine/run_control.h"
@@ -122,7 +123,14 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record,
                                       const DocumentTargets& targets, const DocumentEvents& events,
                                       PendingFile* written) {
     DocumentOutcome failure = DocumentOutcome::LoadFailed;
-    QString reason;
+    // A list entry naming a FIFO, a device or a folder is never opened nor copied: either could
+    // hang the run or fill the disk.
+    QString reason = notRegularFileReason(record.FilePath);
+    if (!reason.isEmpty()) {
+        DocumentResult r = documentResultFor(failure);
+        r.detail = reason;
+        return r;
+    }
     try {
         return stampDocument(record, targets, events, failure, written);
     } catch (const std::exception& e) {

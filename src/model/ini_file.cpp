@@ -104,7 +104,8 @@ void IniFile::setContents(const QString& text) {
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     for (QString& line : lines) {
-        if (line.endsWith(u'\r')) line.chop(1);
+        // Every carriage return at the end: one kept would be read as the line end next time.
+        while (line.endsWith(u'\r')) line.chop(1);
         QString header;
         if (parseHeader(line, &header)) {
             m_sections.append(Section{header, true, {Line{line, QString()}}, {}});
@@ -148,21 +149,26 @@ bool IniFile::hasKey(const QString& section, const QString& key) const {
     return findLine(section, key) != nullptr;
 }
 
+int IniFile::sectionNumber(const QString& name, const QString& prefix) {
+    if (!name.startsWith(prefix, Qt::CaseInsensitive)) return -1;
+    const QStringView digits = QStringView(name).mid(prefix.size());
+    // At most ten digits: the largest int has ten.
+    if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0'))
+        return -1;
+    qint64 n = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9') return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n <= std::numeric_limits<int>::max() ? int(n) : -1;
+}
+
 QList<int> IniFile::numberedSections(const QString& prefix, int below) const {
     QList<int> numbers;
     for (const Section& s : m_sections) {
-        if (!s.hasHeader || !s.name.startsWith(prefix, Qt::CaseInsensitive)) continue;
-        const QStringView digits = QStringView(s.name).mid(prefix.size());
-        // At most ten digits: the largest int has ten.
-        if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0'))
-            continue;
-        qint64 n = 0;
-        bool decimal = true;
-        for (QChar c : digits) {
-            decimal = decimal && c >= u'0' && c <= u'9';
-            n = n * 10 + (c.unicode() - u'0');
-        }
-        if (decimal && n < below) numbers.append(int(n));
+        if (!s.hasHeader) continue;
+        const int n = sectionNumber(s.name, prefix);
+        if (n >= 0 && n < below) numbers.append(n);
     }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -217,13 +223,7 @@ double IniFile::readDouble(const QString& section, const QString& key, double de
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     const QString text = key + u'=' + storedValue(value);
-    int s = sectionIndex(section);
-    if (s < 0) {
-        m_sections.append(Section{section, true, {Line{u'[' + section + u']', QString()}}, {}});
-        s = int(m_sections.size() - 1);
-        m_sectionIndex.insert(fold(section), s);
-    }
-    Section& target = m_sections[s];
+    Section& target = m_sections[sectionForWrite(section)];
     const QString folded = fold(key);
     const auto found = target.keys.constFind(folded);
     if (found != target.keys.constEnd()) {
@@ -255,6 +255,55 @@ void IniFile::removeSection(const QString& section) {
     for (qsizetype i = m_sections.size() - 1; i >= 0; --i)
         if (m_sections[i].hasHeader && fold(m_sections[i].name) == folded) m_sections.removeAt(i);
     rebuildIndex();
+}
+
+QString IniFile::lineKey(const QString& line) {
+    return isKeyLine(line) ? fold(line.left(line.indexOf(u'='))) : QString();
+}
+
+QStringList IniFile::sectionLines(const QString& section) const {
+    const int s = sectionIndex(section);
+    if (s < 0) return {};
+    const QList<Line>& lines = m_sections[s].lines;
+    qsizetype end = lines.size();
+    while (end > 1 && trimBlanks(lines[end - 1].text).isEmpty()) --end;
+    QStringList texts;
+    for (qsizetype i = 1; i < end; ++i) texts.append(lines[i].text);
+    return texts;
+}
+
+int IniFile::sectionForWrite(const QString& section) {
+    const int s = sectionIndex(section);
+    if (s >= 0) return s;
+    m_sections.append(Section{section, true, {Line{u'[' + section + u']', QString()}}, {}});
+    m_sectionIndex.insert(fold(section), int(m_sections.size() - 1));
+    return int(m_sections.size() - 1);
+}
+
+void IniFile::setSectionLines(const QString& section, const QStringList& texts) {
+    Section& target = m_sections[sectionForWrite(section)];
+    // The blank lines that part it from the next section stay.
+    QList<Line> trailing;
+    while (target.lines.size() > 1 && trimBlanks(target.lines.last().text).isEmpty())
+        trailing.prepend(target.lines.takeLast());
+    target.lines.resize(1);
+    target.keys.clear();
+    for (const QString& text : texts) {
+        const QString key = lineKey(text);
+        if (!key.isEmpty() && !target.keys.contains(key))
+            target.keys.insert(key, target.lines.size());
+        target.lines.append(Line{text, key});
+    }
+    target.lines.append(trailing);
+}
+
+void IniFile::appendSectionLines(const QString& section, const QStringList& texts) {
+    QStringList lines = sectionLines(section);
+    for (const QString& text : texts) {
+        const QString key = lineKey(text);
+        if (key.isEmpty() || !hasKey(section, key)) lines.append(text);
+    }
+    setSectionLines(section, lines);
 }
 
 QByteArray IniFile::toBytes() const {

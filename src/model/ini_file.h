@@ -43,6 +43,8 @@ class IniFile {
     // written by the lists: no sign, no leading zero) with n below `below`. A file that claims
     // more sections than it has costs only what it holds.
     QList<int> numberedSections(const QString& prefix, int below) const;
+    // n of a section name prefix + n written that way, or -1.
+    static int sectionNumber(const QString& name, const QString& prefix);
     // Number of key lines in the section (0 when missing).
     int keyCount(const QString& section) const;
 
@@ -67,6 +69,17 @@ class IniFile {
     // "%0.5f", however large the value.
     void writeDouble(const QString& section, const QString& key, double value);
     void removeSection(const QString& section);
+
+    // The lines of a section as they stand in the file, without its header and the blank lines
+    // that end it (empty when the section is missing).
+    QStringList sectionLines(const QString& section) const;
+    // Replaces the section's lines (its header stays where it is); a missing section is added at
+    // the end of the file.
+    void setSectionLines(const QString& section, const QStringList& lines);
+    // Adds lines at the end of the section, leaving out key lines whose key it already has.
+    void appendSectionLines(const QString& section, const QStringList& lines);
+    // The case-folded key of a "key=value" line; empty for any other line.
+    static QString lineKey(const QString& line);
 
     // The contents as they would be written (UTF-8 without BOM; the line ending the file was
     // read with, LF for a new file).
@@ -93,6 +106,8 @@ class IniFile {
     QString readValue(const QString& section, const QString& key, const QString& defaultValue,
                       qsizetype maxLength) const;
     int sectionIndex(const QString& section) const;
+    // The section's index, the section added at the end of the file when missing.
+    int sectionForWrite(const QString& section);
     void rebuildIndex();
 
     QString m_path;

@@ -122,7 +122,10 @@ void IniKeyReader::pageList(const char* name, QList<int>& pages) {
             }
             const qsizetype start = i;
             while (i < line.size() && line[i] >= u'0' && line[i] <= u'9') ++i;
-            pages.append(parseProfileInt(line.mid(start, i - start)));
+            // A number past the largest int names no page (and would wrap to a negative one).
+            bool fits = false;
+            const int page = QStringView(line).mid(start, i - start).toInt(&fits);
+            if (fits) pages.append(page);
         }
     }
 }

@@ -5,8 +5,12 @@
 
 namespace vellora {
 
+// Longest file name the file systems take, in bytes.
+inline constexpr qsizetype kMaxFileNameBytes = 255;
+
 // File name of a new thumbnail: the watermark name without \ / : * < > | " ?, then the local
-// time as "_%Y%m%d%H%M%S", then ".bmp".
+// time as "_%Y%m%d%H%M%S", then ".bmp". A name too long for the file system is shortened and
+// followed by "~" and a digest of the whole name, so that two long names still differ.
 QString thumbnailFileName(const QString& watermarkName, const QDateTime& created);
 
 // Full path of a new thumbnail in the images folder.

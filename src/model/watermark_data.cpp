@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/ini_file.h"
+
 namespace vellora {
 
 namespace {
@@ -28,6 +30,7 @@ CWatermarkData::CWatermarkData(const CWatermarkData& other)
       WMName(other.WMName),
       WMThumPath(other.WMThumPath),
       ThumbIndex(other.ThumbIndex),
+      unknownKeyLines(other.unknownKeyLines),
       pText(cloneRecord(other.pText)),
       pDateTime(cloneRecord(other.pDateTime)),
       pImage(cloneRecord(other.pImage)),
@@ -159,7 +162,10 @@ QString WatermarkNames::takeUnique(const QString& name) {
     // next "X(n)" goes on where the last one for X ended.
     int& next = m_nextSuffix[folded];
     for (int n = std::max(next, 1);; ++n) {
-        const QString candidate = name + u'(' + QString::number(n) + u')';
+        // The whole name must come back from the file: a suffix that a read cuts off would make
+        // the name collide again on the next load.
+        const QString suffix = u'(' + QString::number(n) + u')';
+        const QString candidate = name.left(IniFile::kMaxValueLength - suffix.size()) + suffix;
         const QString foldedCandidate = candidate.toCaseFolded();
         if (m_taken.contains(foldedCandidate)) continue;
         m_taken.insert(foldedCandidate);

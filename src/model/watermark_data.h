@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "model/carried_list_parts.h"
 #include "model/watermark_kind.h"
 #include "model/watermark_records.h"
 
@@ -45,6 +46,9 @@ class CWatermarkData {
     QString WMName;
     QString WMThumPath;
     int ThumbIndex = -1;  // index in the pane's image list; never stored
+    // Lines of the entry's section whose keys this version does not know, written back after
+    // its own keys.
+    QStringList unknownKeyLines;
 
     std::unique_ptr<STextWM> pText;
     std::unique_ptr<SDateTimeWM> pDateTime;
@@ -56,15 +60,25 @@ class CWatermarkData {
     void setKind(int kind);
 };
 
-// The application's ordered watermark list.
-using CWatermarkList = QList<CWatermarkData>;
+// The application's ordered watermark list, with what its file held that this version does not
+// understand.
+class CWatermarkList : public QList<CWatermarkData> {
+  public:
+    using QList<CWatermarkData>::QList;
+    CWatermarkList() = default;
+    CWatermarkList(const QList<CWatermarkData>& entries) : QList<CWatermarkData>(entries) {}
+    CWatermarkList(QList<CWatermarkData>&& entries) : QList<CWatermarkData>(std::move(entries)) {}
+
+    CarriedListParts carried;
+};
 
 // Index of the entry whose WMName equals name without regard to case, or -1.
 int findByName(const CWatermarkList& list, const QString& name);
 
 // name, or name followed by "(1)", "(2)", ... : the first that no entry of the list carries
 // (compared without regard to case). A name carried by the entry at ownIndex (the one being
-// edited) counts as free.
+// edited) counts as free. A numbered name is cut before its "(n)" so that it stays within the
+// 259 characters a list file gives back.
 QString uniqueWatermarkName(const CWatermarkList& list, const QString& name, int ownIndex = -1);
 
 // The names of a list and of the entries about to join it, for naming many new entries: each

@@ -2,9 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 #include "model/file_extension.h"
 #include "model/watermark_key_blocks.h"
+#include "model/watermark_number_check.h"
 
 namespace vellora {
 
@@ -65,6 +70,89 @@ bool loadExisting(IniFile& file, const QString& filePath) {
     return QFileInfo(filePath).isFile() && file.load(filePath);
 }
 
+// The key lines of the entry's section that its own keys do not account for.
+QStringList unknownKeyLines(const CWatermarkData& entry, const QString& section,
+                            const IniFile& file) {
+    IniFile own;
+    writeWatermarkEntry(entry, section, own);
+    // The source page list may be spread over more lines than it is written back on.
+    const QString pageLines = QStringLiteral("pdfwmarrrange");
+    QStringList unknown;
+    for (const QString& line : file.sectionLines(section)) {
+        const QString key = IniFile::lineKey(line);
+        if (key.isEmpty() || own.hasKey(section, key)) continue;
+        if (entry.WMType == kPdfKind && key.startsWith(pageLines)) continue;
+        unknown.append(line);
+    }
+    return unknown;
+}
+
+// Keeps the sections of the file that the list does not own, and the unknown lines of [Main].
+void carryOtherParts(const IniFile& file, int fileCount, CarriedListParts& carried) {
+    QSet<QString> mainKeys{kFileCountKey.toCaseFolded()};
+    for (const QString& line : carried.mainLines) mainKeys.insert(IniFile::lineKey(line));
+    for (const QString& line : file.sectionLines(kMainSection)) {
+        if (line.trimmed().isEmpty()) continue;  // a blank line ends up last, where reads drop it
+        const QString key = IniFile::lineKey(line);
+        if (!key.isEmpty() && mainKeys.contains(key)) continue;
+        mainKeys.insert(key);
+        carried.mainLines.append(line);
+    }
+    // A section carried already (the same file imported twice, or a second section of the same
+    // name, which no read can reach) is not carried twice.
+    QSet<QString> taken;
+    // Names as the file finds sections: without regard to case and surrounding white space.
+    const auto folded = [](const QString& name) { return name.trimmed().toCaseFolded(); };
+    for (const CarriedSection& c : carried.sections) taken.insert(folded(c.name));
+    for (const QString& name : file.sectionNames()) {
+        if (folded(name) == folded(kMainSection)) continue;
+        const int number = IniFile::sectionNumber(name, kSectionPrefix);
+        if (number >= 0 && number < fileCount) continue;
+        if (taken.contains(folded(name))) continue;
+        taken.insert(folded(name));
+        carried.sections.append(CarriedSection{name, number, file.sectionLines(name)});
+    }
+}
+
+// Writes the entries from firstIndex on, each section replaced by what the entry holds, then
+// what the list carries: entries of unknown kinds after the list's own (counted in "FileCount"),
+// left-over sections past them, and sections of other names only where the file lacks them (an
+// update must not undo a change made since, to the settings for one).
+void writeLibrary(const CWatermarkList& list, IniFile& file, int firstIndex) {
+    const int own = int(list.size());
+    const int count = own + int(list.carried.entries.size());
+    file.writeInt(kMainSection, kFileCountKey, count);
+    file.appendSectionLines(kMainSection, list.carried.mainLines);
+    for (int i = qMax(firstIndex, 0); i < own; ++i) {
+        const QString section = watermarkSectionName(i);
+        file.setSectionLines(section, {});
+        writeWatermarkEntry(list[i], section, file);
+        file.appendSectionLines(section, list[i].unknownKeyLines);
+    }
+    for (int j = 0; j < list.carried.entries.size(); ++j)
+        file.setSectionLines(watermarkSectionName(own + j), list.carried.entries[j]);
+    // Left-over sections move up, in their order, only as far as the list has grown into them.
+    const QList<CarriedSection>& sections = list.carried.sections;
+    QList<qsizetype> order;
+    for (qsizetype k = 0; k < sections.size(); ++k)
+        if (sections[k].number >= 0) order.append(k);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return sections[a].number < sections[b].number;
+    });
+    QHash<qsizetype, qint64> numbers;
+    qint64 next = count;
+    for (const qsizetype k : order) {
+        numbers.insert(k, qMax<qint64>(sections[k].number, next));
+        next = numbers[k] + 1;
+    }
+    for (qsizetype k = 0; k < sections.size(); ++k) {
+        if (sections[k].number >= 0)
+            file.setSectionLines(kSectionPrefix + QString::number(numbers[k]), sections[k].lines);
+        else if (!file.hasSection(sections[k].name))
+            file.setSectionLines(sections[k].name, sections[k].lines);
+    }
+}
+
 }  // namespace
 
 QString watermarkSectionName(int index) {
@@ -97,11 +185,17 @@ void writeWatermarkEntry(const CWatermarkData& entry, const QString& section, In
 }
 
 void SaveWatermarkList(const CWatermarkList& list, IniFile& file, bool onlyChecked) {
+    if (!onlyChecked) {
+        writeLibrary(list, file, 0);
+        return;
+    }
     file.writeInt(kMainSection, kFileCountKey, int(list.size()));
     int written = 0;
     for (const CWatermarkData& entry : list) {
         if (onlyChecked && !entry.WMOnCheck) continue;
-        writeWatermarkEntry(entry, watermarkSectionName(written++), file);
+        const QString section = watermarkSectionName(written++);
+        writeWatermarkEntry(entry, section, file);
+        file.appendSectionLines(section, entry.unknownKeyLines);
     }
     file.writeInt(kMainSection, kFileCountKey, written);
 }
@@ -121,17 +215,19 @@ QString ExportWatermarkList(const CWatermarkList& list, const QString& chosenPat
 bool AppendWatermarks(const CWatermarkList& list, const QString& filePath, int firstIndex) {
     IniFile file;
     if (!loadExisting(file, filePath)) return false;
-    file.writeInt(kMainSection, kFileCountKey, int(list.size()));
-    for (qsizetype i = qMax(firstIndex, 0); i < list.size(); ++i)
-        writeWatermarkEntry(list[i], watermarkSectionName(int(i)), file);
+    writeLibrary(list, file, firstIndex);
     return file.save();
 }
 
 bool SaveWatermark(const CWatermarkList& list, int index, const QString& filePath) {
     IniFile file;
     if (!loadExisting(file, filePath)) return false;
-    if (index >= 0 && index < list.size())
-        writeWatermarkEntry(list[index], watermarkSectionName(index), file);
+    if (index >= 0 && index < list.size()) {
+        const QString section = watermarkSectionName(index);
+        file.setSectionLines(section, {});
+        writeWatermarkEntry(list[index], section, file);
+        file.appendSectionLines(section, list[index].unknownKeyLines);
+    }
     return file.save();
 }
 
@@ -146,15 +242,22 @@ bool LoadWatermarks(CWatermarkList& list, const IniFile& file,
                     const WatermarkLoadOptions& options) {
     const QDir folder = QFileInfo(file.path()).absoluteDir();
     // A damaged file may claim billions of sections: only those present are read.
-    const QList<int> present =
-        file.numberedSections(kSectionPrefix, file.readInt(kMainSection, kFileCountKey, 0));
+    const int fileCount = file.readInt(kMainSection, kFileCountKey, 0);
+    const QList<int> present = file.numberedSections(kSectionPrefix, fileCount);
     WatermarkNames names(list);
+    const qsizetype firstNew = list.size();
+    const qsizetype firstCarried = list.carried.entries.size();
     for (const int i : present) {
         const QString section = watermarkSectionName(i);
         CWatermarkData entry;
         CWatermarkData defaults;
         entry.WMType = file.readInt(section, kTypeKey, -1);
-        if (!isWatermarkKind(entry.WMType)) continue;
+        if (!isWatermarkKind(entry.WMType)) {
+            // A kind of a newer version (or no kind at all) is not shown, but kept.
+            if (!file.sectionLines(section).isEmpty())
+                list.carried.entries.append(file.sectionLines(section));
+            continue;
+        }
         entry.WMstrType = file.readString(section, kKindWordKey, entry.WMstrType);
         entry.WMOnCheck = file.readInt(section, kCheckKey, entry.WMOnCheck);
         entry.WMName = file.readString(section, kNameKey, entry.WMName);
@@ -162,12 +265,31 @@ bool LoadWatermarks(CWatermarkList& list, const IniFile& file,
         entry.SetType(entry.WMType);
         defaults.SetType(entry.WMType);
         readKindBlock(entry, defaults, section, file);
+        entry.unknownKeyLines = unknownKeyLines(entry, section, file);
+        if (options.settleOutOfRange) settleOutOfRangeNumbers(entry);
         // The entry and its record carry one name; a file that names only the record keeps it.
         if (entry.WMName.isEmpty()) entry.WMName = entry.recordName();
         entry.setName(names.takeUnique(entry.WMName));
         if (options.resolveRelativePaths) resolveRelativePaths(entry, folder);
         if (options.ensureThumbnail) options.ensureThumbnail(entry);
         list.append(std::move(entry));
+    }
+    carryOtherParts(file, fileCount, list.carried);
+    if (options.sectionsMoved) {
+        // A write puts the known entries first, from 0, and the carried ones after them.
+        const qsizetype own = list.size() - firstNew;
+        const qsizetype carried = list.carried.entries.size() - firstCarried;
+        bool moved = fileCount != own + carried;
+        qsizetype known = 0;
+        qsizetype unknown = 0;
+        for (const int i : present) {
+            const QString section = watermarkSectionName(i);
+            if (isWatermarkKind(file.readInt(section, kTypeKey, -1)))
+                moved = moved || i != known++;
+            else if (!file.sectionLines(section).isEmpty())
+                moved = moved || i != own + unknown++;
+        }
+        *options.sectionsMoved = moved;
     }
     return true;
 }

@@ -41,6 +41,14 @@ struct WatermarkLoadOptions {
     // Image files, PDF sources and link targets given as relative paths are taken relative to
     // the list file's folder (a shipped or exported list stays usable wherever it lies).
     bool resolveRelativePaths = true;
+    // A number outside the range its editor control allows (not a number, infinite, negative
+    // sizes, huge margins) is read as the control's default. Off for the command line, which
+    // refuses such a list instead (watermark_number_check.h).
+    bool settleOutOfRange = true;
+    // Set to true when the file's entries do not stand in the sections a write of the list puts
+    // them in (an entry of an unknown kind before a known one, a gap in the numbers): the caller
+    // that updates single sections of that file later writes the whole list first.
+    bool* sectionsMoved = nullptr;
     // Called for each loaded entry before it is appended (the pane renders a missing thumbnail
     // and loads it into its image list here).
     std::function<void(CWatermarkData&)> ensureThumbnail;

@@ -21,13 +21,18 @@ std::runtime_error systemError(const std::string& name, const char* what) {
 
 BufferedFileSource::BufferedFileSource(const std::string& fileName)
     : name_(fileName), window_(kWindow) {
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO put in the file's place must not hang the reader in open().
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw systemError(name_, "open");
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
         const auto error = systemError(name_, "stat");
         ::close(fd_);
         throw error;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        throw std::runtime_error(name_ + ": not a regular file");
     }
     size_ = info.st_size;
 }

@@ -9,10 +9,17 @@ namespace vellora {
 namespace {
 // Control point distance of a cubic Bezier quarter circle.
 constexpr double kKappa = 0.5522847498;
+// Far beyond any page (14,400 units at most), well inside what readers take as a real.
+constexpr double kLargestNumber = 1e9;
 }  // namespace
 
+double writableNumber(double value) {
+    if (!std::isfinite(value)) return 0;
+    return std::clamp(value, -kLargestNumber, kLargestNumber);
+}
+
 ContentWriter& ContentWriter::number(double value) {
-    if (!std::isfinite(value)) value = 0;
+    value = writableNumber(value);
     // Four decimals are far below a device pixel; trailing zeros dropped.
     double rounded = std::round(value * 10000.0) / 10000.0;
     if (rounded == 0) rounded = 0;  // no "-0"

@@ -7,6 +7,11 @@
 
 namespace vellora {
 
+// A number as it may be written into a PDF: not a number and the infinities become 0, and the
+// magnitude is held far inside the range a reader takes as a real. The last guard of every number
+// written, whatever reached this far.
+double writableNumber(double value);
+
 // Appends PDF content-stream operators to a string. Numbers are written compactly.
 class ContentWriter {
   public:

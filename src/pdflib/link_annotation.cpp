@@ -1,5 +1,7 @@
 #include "link_annotation.h"
 
+#include "content_writer.h"
+
 #include <QColor>
 #include <QPainter>
 
@@ -14,14 +16,14 @@ using Handle = QPDFObjectHandle;
 
 Handle numbers(std::initializer_list<double> values) {
     std::vector<Handle> items;
-    for (double v : values) items.push_back(Handle::newReal(v, 4));
+    for (double v : values) items.push_back(Handle::newReal(writableNumber(v), 4));
     return Handle::newArray(items);
 }
 
 Handle destination(Handle page, const std::optional<double>& top) {
-    return Handle::newArray(std::vector<Handle>{page, Handle::newName("/XYZ"), Handle::newNull(),
-                                                top ? Handle::newReal(*top, 4) : Handle::newNull(),
-                                                Handle::newNull()});
+    return Handle::newArray(std::vector<Handle>{
+        page, Handle::newName("/XYZ"), Handle::newNull(),
+        top ? Handle::newReal(writableNumber(*top), 4) : Handle::newNull(), Handle::newNull()});
 }
 
 // The annotation's border width in points: /BS /W, else the third number of /Border, else the

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "documents/add_pdf_to_list.h"
@@ -46,6 +47,13 @@ class RunCommand : public ::testing::Test {
         args.prepend(QStringLiteral("--watermarks"));
         args.prepend(QStringLiteral("run"));
         return args;
+    }
+    // A file of the test's own (a list) with the given contents.
+    QString fileWith(const QString& name, const QByteArray& bytes) const {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
     }
     // A copy of a corpus file among the documents.
     QString document(const QString& corpusName, const QString& name) const {
@@ -221,20 +229,82 @@ TEST_F(RunCommand, ADocumentListsPageCountIsNotTrusted) {
     EXPECT_TRUE(test::pdfText(pdf, 4, 4).contains(QStringLiteral("CLISTAMP")));
 }
 
-// A watermark that cannot be drawn is named with its reason; the document's outcome stands.
-TEST_F(RunCommand, AWatermarkLeftOutIsWarnedAbout) {
-    QFile list(dir.filePath(QStringLiteral("logo.wlis")));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(
-        "[Main]\nFileCount=2\n"
-        "[WatermarkList0]\nWMType=2\nWMOnCheck=1\nWMName=Logo\n"
-        "ImageWMImgPath=/nonexistent/logo.png\n"
-        "[WatermarkList1]\nWMType=0\nWMOnCheck=1\nWMName=Stamp\nTextWMText=CLISTAMP\n"
-        "TextWMFont=Helvetica\nTextWMStandardFont=1\n");
-    list.close();
+// A list whose numbers lie outside what the editors allow is refused before anything is done,
+// each number named; the window reads the same list with the controls' defaults instead.
+TEST_F(RunCommand, NumbersOutsideTheirRangesAreRefused) {
+    const QString list =
+        fileWith(QStringLiteral("hostile.wlis"),
+                 "[Main]\nFileCount=2\n"
+                 "[WatermarkList0]\nWMType=0\nWMOnCheck=1\nWMName=Stamp\nTextWMText=CLISTAMP\n"
+                 "TextWMFont=Helvetica\nTextWMCharSize=-5\nTextWMPTop=nan\nTextWMRotation=99999\n"
+                 "[WatermarkList1]\nWMType=4\nWMOnCheck=1\nWMName=Box\nShapeWMPWidth=inf\n"
+                 "ShapeWMLineWeight=1000000\n");
     const QString pdf =
         document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
-    const Result r = run({QStringLiteral("run"), QStringLiteral("--watermarks"), list.fileName(),
+    const QByteArray before = bytesOf(pdf);
+    const Result r = run({QStringLiteral("run"), QStringLiteral("--watermarks"), list,
+                          QStringLiteral("--no-backup"), pdf});
+    EXPECT_EQ(r.exitCode, 2);
+    for (const char* named :
+         {"watermark 'Stamp': TextWMCharSize is -5, outside 1 to 100",
+          "watermark 'Stamp': TextWMPTop is nan", "watermark 'Stamp': TextWMRotation is 99999",
+          "watermark 'Box': ShapeWMPWidth is inf",
+          "watermark 'Box': ShapeWMLineWeight is 1000000"}) {
+        EXPECT_TRUE(r.err.contains(QLatin1String(named))) << named << "\n" << r.err.toStdString();
+    }
+    EXPECT_EQ(bytesOf(pdf), before);
+}
+
+// A document list is data: an entry that names a FIFO, a device (through a link) or a folder is
+// refused with a note, never opened (a FIFO would hang the run) nor copied as a backup.
+TEST_F(RunCommand, DocumentListEntriesThatAreNotRegularFilesAreRefused) {
+    const QString pdf =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const QString fifo = dir.filePath(QStringLiteral("docs/pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("docs/zero.pdf"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = dir.filePath(QStringLiteral("docs/folder.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString link = dir.filePath(QStringLiteral("docs/link.pdf"));
+    ASSERT_TRUE(QFile::link(pdf, link));
+    QByteArray text = "[Main]\nFileCount=5\n";
+    int n = 0;
+    for (const QString& path : {fifo, zero, folder, link, pdf}) {
+        text += "[FileList" + QByteArray::number(n++) +
+                "]\nFileName=" + QFileInfo(path).fileName().toUtf8() +
+                "\nFilePath=" + path.toUtf8() + "\nFileIsLock=1\n";
+    }
+    const QString list = fileWith(QStringLiteral("hostile.lis"), text);
+
+    const Result r = run(withList({QStringLiteral("--documents"), list}));
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("(Not a regular file: a FIFO)")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("(Not a regular file: a link to a device)")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("(Not a regular file: a folder)")));
+    // The link leads to a regular file: it is stamped like the file itself.
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("CLISTAMP")));
+    const QStringList left = QDir(dir.filePath(QStringLiteral("docs")))
+                                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString& name : left)
+        EXPECT_FALSE(name.startsWith(QLatin1String("pipe.BAK"))) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("docs/zero.BAK.pdf"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("docs/folder.BAK.pdf"))));
+}
+
+// A watermark that cannot be drawn is named with its reason; the document's outcome stands.
+TEST_F(RunCommand, AWatermarkLeftOutIsWarnedAbout) {
+    const QString list =
+        fileWith(QStringLiteral("logo.wlis"),
+                 "[Main]\nFileCount=2\n"
+                 "[WatermarkList0]\nWMType=2\nWMOnCheck=1\nWMName=Logo\n"
+                 "ImageWMImgPath=/nonexistent/logo.png\n"
+                 "[WatermarkList1]\nWMType=0\nWMOnCheck=1\nWMName=Stamp\nTextWMText=CLISTAMP\n"
+                 "TextWMFont=Helvetica\nTextWMStandardFont=1\n");
+    const QString pdf =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const Result r = run({QStringLiteral("run"), QStringLiteral("--watermarks"), list,
                           QStringLiteral("--no-backup"), pdf});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("a.pdf: Succeeded to add watermark!")));

@@ -1,5 +1,7 @@
 #include "documents/document_list_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,7 +11,9 @@
 #include "model/password_scrambling.h"
 #include "model/write_failure.h"
 
+#include "documents/page_count_worker.h"
 #include "model/file_bytes.h"
+#include "support/test_paths.h"
 
 using namespace vellora;
 
@@ -64,6 +68,7 @@ TEST(DocumentListFile, RoundTripsRecordsAsStored) {
         CPDFDocmentsData expected = list[i];
         expected.PageWatermarks.clear();  // neither plan nor icon is stored
         expected.IconIndex = -1;
+        expected.FilePageCount = -1;  // not known until read from the document
         EXPECT_EQ(imported[i], expected);
     }
     EXPECT_EQ(imported[2].FileSize, 5000000000ull);
@@ -185,4 +190,73 @@ TEST(DocumentListFile, ExportKeepsTheOldFileWhenItCannotWrite) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readBytes(path), before);
     EXPECT_FALSE(ExportDocumentList(many, dir.filePath("missing/dir/x.lis"), &error));
+}
+
+// A stored page count is a claim (-5, 2147483647): the list shows the count the document has,
+// read off the window's thread, and nothing until then.
+TEST(DocumentListFile, PageCountsAreReadFromTheDocumentsNotTheList) {
+    QTemporaryDir dir;
+    const QString four = dir.filePath("four.pdf");
+    ASSERT_TRUE(QFile::copy(test::corpusFile("pysample-pdflatex-4-pages.pdf"), four));
+    const QString locked = dir.filePath("locked.pdf");
+    ASSERT_TRUE(QFile::copy(four, locked));
+    const QString path = dir.filePath("claims.lis");
+    writeBytes(path,
+               "[Main]\nFileCount=3\n"
+               "[FileList0]\nFilePath=" +
+                   four.toUtf8() +
+                   "\nFilePageCount=-5\nFileIsLock=1\n"
+                   "[FileList1]\nFilePath=" +
+                   locked.toUtf8() +
+                   "\nFilePageCount=2147483647\n"
+                   "FileIsLock=0\nFilePassword=" +
+                   ScramblePassword("Locked").toLatin1() +
+                   "\n"
+                   "[FileList2]\nFilePath=/no/such.pdf\nFilePageCount=12\nFileIsLock=1\n");
+    CPDFDocmentsList list;
+    ASSERT_TRUE(ImportDocumentList(list, path));
+    ASSERT_EQ(list.size(), 3);
+    for (const CPDFDocmentsData& d : list) EXPECT_EQ(d.FilePageCount, -1);
+
+    PageCountWorker worker(list);
+    worker.start();
+    ASSERT_TRUE(worker.wait(60000));
+    list.move(0, 2);  // rows moved meanwhile: the counts follow their files
+    EXPECT_EQ(applyPageCounts(list, worker.counts()), QList<int>({2}));
+    EXPECT_EQ(list[2].FilePageCount, 4);
+    EXPECT_EQ(list[0].FilePageCount, -1);  // still locked: not known
+    EXPECT_EQ(list[1].FilePageCount, -1);  // missing
+}
+
+// A list entry that is not a regular file says so at once; a link counts as what it leads to.
+TEST(DocumentListFile, EntriesThatAreNotRegularFilesAreNoted) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pdf = dir.filePath("real.pdf");
+    writeBytes(pdf, "%PDF-1.4\n");
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.pdf")));
+    ASSERT_TRUE(QFile::link(pdf, dir.filePath("link.pdf")));
+    const struct {
+        QString path;
+        QString note;
+    } cases[] = {
+        {fifo, "Not a regular file: a FIFO"},
+        {dir.filePath("zero.pdf"), "Not a regular file: a link to a device"},
+        {dir.path(), "Not a regular file: a folder"},
+        {dir.filePath("link.pdf"), "kept"},
+        {pdf, "kept"},
+        {dir.filePath("absent.pdf"), "kept"},
+    };
+    QByteArray text = "[Main]\nFileCount=6\n";
+    for (int i = 0; i < 6; ++i) {
+        text += "[FileList" + QByteArray::number(i) + "]\nFilePath=" + cases[i].path.toUtf8() +
+                "\nFileNote=kept\n";
+    }
+    const QString path = dir.filePath("hostile.lis");
+    writeBytes(path, text);
+    CPDFDocmentsList list;
+    ASSERT_TRUE(ImportDocumentList(list, path));
+    ASSERT_EQ(list.size(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(list[i].FileNote, cases[i].note) << i;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <thread>
@@ -10,6 +11,7 @@
 #include "engine/page_plan.h"
 #include "engine/run_texts.h"
 #include "engine_test_documents.h"
+#include "model/watermark_list_store.h"
 #include "support/aes_without_key_length.h"
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
@@ -394,6 +396,71 @@ TEST_F(RunSafety, ResultsGoToTheOwnerInListOrder) {
     EXPECT_EQ(outcomes[3], DocumentOutcome::LoadFailed);
     EXPECT_TRUE(onWorkers);
     EXPECT_EQ(docs, before);  // nothing was written into the caller's records
+}
+
+// A list with numbers no control allows: as the window reads it (the controls' defaults) every
+// watermark is drawn and the documents pass the check; read as it stands, past every check, the
+// content writer still writes no "inf", "nan" or runaway number.
+TEST_F(RunSafety, HostileNumbersNeverReachThePageAsBrokenOperators) {
+    const QString picture = path("logo.png");
+    test::writeColourPng(picture, Qt::red, 4, 4);
+    const QString source = blank("source.pdf", 1);
+    const QByteArray list =
+        "[Main]\nFileCount=5\n"
+        "[WatermarkList0]\nWMType=0\nWMOnCheck=1\nWMName=T\nTextWMText=HOSTILE\n"
+        "TextWMFont=Helvetica\nTextWMCharSize=1000000\nTextWMRotation=-99999\n"
+        "TextWMEffectOp=-50\nTextWMPTop=nan\nTextWMPLeft=inf\nTextWMPRight=-inf\n"
+        "TextWMPBottom=1e300\nTextWMShadow=1\nTextWMSWDistance=1e308\nTextWMSWAngle=100000\n"
+        "TextWMAppLink=1\nTextWMLinkWeb=http://example.com/\n"
+        "[WatermarkList1]\nWMType=1\nWMOnCheck=1\nWMName=D\nDateTimeWMFont=Helvetica\nDateTimeWMPX="
+        "inf\n"
+        "DateTimeWMPY=-1e300\nDateTimeWMCharSize=-5\nDateTimeWMPageBorder=1\n"
+        "[WatermarkList2]\nWMType=2\nWMOnCheck=1\nWMName=I\nImageWMImgPath=" +
+        picture.toUtf8() +
+        "\nImageWMPWidth=nan\nImageWMPHeight=1e30\nImageWMRotation=-1e9\n"
+        "ImageWMEffOpacity=1000\n"
+        "[WatermarkList3]\nWMType=3\nWMOnCheck=1\nWMName=P\nPDFWMPath=" +
+        source.toUtf8() +
+        "\nPDFWMarrRange0=1,\nPDFWMFit=0\nPDFWMPWidth=-inf\nPDFWMPHeight=1e200\n"
+        "[WatermarkList4]\nWMType=4\nWMOnCheck=1\nWMName=S\nShapeWMType=1\nShapeWMFit=0\n"
+        "ShapeWMPWidth=1e300\nShapeWMPHeight=-inf\nShapeWMLineWeight=100000\n"
+        "ShapeWMArcRadius=nan\nShapeWMRotation=-720\nShapeWMAppLink=1\n"
+        "ShapeWMLinkWeb=http://example.com/\n";
+    QFile file(path("hostile.wlis"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(list);
+    file.close();
+
+    for (const bool settle : {true, false}) {
+        SCOPED_TRACE(settle ? "as the window reads it" : "as it stands");
+        CWatermarkList marks;
+        WatermarkLoadOptions options;
+        options.settleOutOfRange = settle;
+        ASSERT_TRUE(LoadWatermarks(marks, file.fileName(), options));
+        ASSERT_EQ(marks.size(), 5);
+        const QString pdf = blank(settle ? "settled.pdf" : "raw.pdf", 2);
+        CPDFDocmentsList docs{test::documentRecord(pdf)};
+        std::vector<DocumentResult> results;
+        test::runBatch(docs, marks, test::noBackup(), &results);
+        ASSERT_EQ(results.size(), size_t(1));
+        EXPECT_EQ(results[0].outcome, DocumentOutcome::Succeeded)
+            << results[0].detail.toStdString();
+        EXPECT_TRUE(test::qpdfCheck(pdf).ok()) << test::qpdfCheck(pdf).output.toStdString();
+        if (settle) {
+            EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("HOSTILE")));
+            for (const LeftOutWatermark& w : results[0].leftOut)
+                ADD_FAILURE() << w.name.toStdString() << ": " << w.reason.toStdString();
+        }
+        const QString plain = path(settle ? "settled-qdf.pdf" : "raw-qdf.pdf");
+        ASSERT_TRUE(test::runTool(QStringLiteral("qpdf"),
+                                  {QStringLiteral("--qdf"),
+                                   QStringLiteral("--object-streams=disable"), pdf, plain})
+                        .exitCode != 2);
+        const QString text = QString::fromLatin1(test::fileBytes(plain));
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral(R"((^|[\s\[/])-?(inf|nan)\b)"),
+                                                      QRegularExpression::CaseInsensitiveOption)));
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral(R"(\d{13,})"))));
+    }
 }
 
 }  // namespace

@@ -28,6 +28,33 @@ TEST(ThumbnailFiles, NameDropsForbiddenCharactersAndAddsTheTime) {
               "/d/Watermark_Images/Logo_20110305090407.bmp");
 }
 
+// A name of 259 characters (the longest a list file gives back) must still name a file the file
+// system takes, also with the "(n)" of a taken name and with characters of several bytes.
+TEST(ThumbnailFiles, LongNamesAreShortenedToAFileNameThatStillTellsThemApart) {
+    QTemporaryDir dir;
+    const QDateTime created(QDate(2011, 3, 5), QTime(9, 4, 7));
+    const QString ascii = QString(258, u'w');
+    const QString wide = QString(258, QChar(0x6C34));  // three bytes each in UTF-8
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x92\xA7").repeated(129);
+    for (const QString& stem : {ascii, wide, emoji}) {
+        SCOPED_TRACE(stem.left(3).toStdString());
+        const QString a = thumbnailFileName(stem + u'a', created);
+        const QString b = thumbnailFileName(stem + u'b', created);
+        EXPECT_NE(a, b);
+        EXPECT_TRUE(a.startsWith(stem.left(40)));
+        EXPECT_TRUE(a.endsWith("_20110305090407.bmp"));
+        EXPECT_FALSE(a.contains(QChar::ReplacementCharacter));
+        for (const QString& name : {a, b, a.chopped(4) + "(99).bmp"}) {
+            QFile file(dir.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 9);
+    // A name that fits stays as it is.
+    const QString fits(200, u'x');
+    EXPECT_EQ(thumbnailFileName(fits, created), fits + "_20110305090407.bmp");
+}
+
 TEST(ThumbnailFiles, DeletionIsConfinedToTheImagesFolder) {
     QTemporaryDir dir;
     const DataFolder data = DataFolder::underDocuments(dir.path());

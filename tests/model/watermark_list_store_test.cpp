@@ -267,3 +267,136 @@ TEST(WatermarkListStore, RelativePathsAreTakenFromTheListFilesFolder) {
     EXPECT_EQ(thumbnailsSettled, 3);
     EXPECT_EQ(asWritten[2].ThumbIndex, 3);
 }
+
+// A library written by a newer version, or edited by hand: what this version does not understand
+// goes through loading, every kind of update and a rewrite of the whole file unchanged.
+TEST(WatermarkListStore, WhatIsNotUnderstoodIsCarriedAndWrittenBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    writeBytes(path,
+               "[Main]\nFileCount=3\nFormatVersion=7\n"
+               "[WatermarkList0]\nWMType=0\nWMName=A\nTextWMName=A\nTextWMGlow=5\nFuture=x y\n"
+               "[WatermarkList1]\nWMType=9\nWMstrType=Hologram\nWMName=Holo\nHoloWMDepth=3\n"
+               "[WatermarkList2]\nWMType=2\nWMName=B\nImageWMName=B\n"
+               "[WatermarkList3]\nWMType=0\nWMName=Past\n"
+               "[WatermarkList06]\nWMType=0\nWMName=Odd\n"
+               "[Plugins]\nStamp=1\n");
+    const QStringList holo{"WMType=9", "WMstrType=Hologram", "WMName=Holo", "HoloWMDepth=3"};
+    auto expectCarried = [&](const QString& file, int ownEntries) {
+        SCOPED_TRACE(file.toStdString());
+        const IniFile ini(file);
+        EXPECT_EQ(ini.readInt("Main", "FileCount", -1), ownEntries + 1);
+        EXPECT_EQ(ini.readInt("Main", "FormatVersion", -1), 7);
+        EXPECT_EQ(ini.readInt("WatermarkList0", "TextWMGlow", -1), 5);
+        EXPECT_EQ(ini.readString("WatermarkList0", "Future"), "x y");
+        EXPECT_EQ(ini.sectionLines(watermarkSectionName(ownEntries)), holo);
+        EXPECT_EQ(ini.readString(watermarkSectionName(ownEntries + 1), "WMName"), "Past");
+        EXPECT_EQ(ini.sectionLines("WatermarkList06"), QStringList({"WMType=0", "WMName=Odd"}));
+        EXPECT_EQ(ini.readInt("Plugins", "Stamp", -1), 1);
+    };
+
+    CWatermarkList list;
+    bool moved = false;
+    WatermarkLoadOptions options;
+    options.sectionsMoved = &moved;
+    ASSERT_TRUE(LoadWatermarks(list, path, options));
+    EXPECT_EQ(namesOf(list), QStringList({"A", "B"}));
+    // The unknown entry stands before B: the file is written by the list's numbering once, before
+    // single sections are updated.
+    EXPECT_TRUE(moved);
+    ASSERT_TRUE(SaveWatermarkList(list, path, false));
+    expectCarried(path, 2);
+    CWatermarkList settled;
+    ASSERT_TRUE(LoadWatermarks(settled, path, options));
+    EXPECT_FALSE(moved);
+
+    // The whole list into a new file, as the program does when it closes.
+    const QString fresh = dir.filePath("fresh.ini");
+    IniFile rewritten;
+    SaveWatermarkList(list, rewritten, false);
+    ASSERT_TRUE(rewritten.saveAs(fresh));
+    expectCarried(fresh, 2);
+    CWatermarkList again;
+    ASSERT_TRUE(LoadWatermarks(again, fresh));
+    EXPECT_EQ(namesOf(again), namesOf(list));
+    EXPECT_EQ(again.carried, list.carried);
+    EXPECT_EQ(again[0].unknownKeyLines, list[0].unknownKeyLines);
+
+    // An edit, a tick, a new entry that takes the unknown entry's number, a deletion.
+    list[0].pText->CharSize = 50;
+    ASSERT_TRUE(SaveWatermark(list, 0, path));
+    ASSERT_TRUE(SaveWatermarkCheck(1, path, 1));
+    expectCarried(path, 2);
+    list.append(entryOf(kShapeKind, "C", false));
+    ASSERT_TRUE(AppendWatermarks(list, path, 2));
+    expectCarried(path, 3);
+    EXPECT_EQ(IniFile(path).readString("WatermarkList2", "WMName"), "C");
+    EXPECT_FALSE(IniFile(path).hasKey("WatermarkList2", "HoloWMDepth"));
+    list.removeAt(1);
+    ASSERT_TRUE(SaveWatermarkList(list, path, false));
+    expectCarried(path, 2);
+    CWatermarkList last;
+    ASSERT_TRUE(LoadWatermarks(last, path));
+    EXPECT_EQ(namesOf(last), QStringList({"A", "C"}));
+    EXPECT_EQ(last[0].pText->CharSize, 50);
+
+    // An export holds the ticked watermarks and nothing else.
+    list[0].WMOnCheck = 1;
+    const QString exported = ExportWatermarkList(list, dir.filePath("mine.wlis"));
+    const IniFile exportedFile(exported);
+    EXPECT_EQ(exportedFile.sectionNames(), QStringList({"Main", "WatermarkList0"}));
+    EXPECT_EQ(exportedFile.readInt("WatermarkList0", "TextWMGlow", -1), 5);
+}
+
+// Two names of the longest length a file gives back: the second is numbered within that length,
+// so that a save and a load keep both apart.
+TEST(WatermarkListStore, NumberedLongNamesSurviveTheNextLoad) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.wlis");
+    const QByteArray name(300, 'n');
+    writeBytes(path, "[Main]\nFileCount=2\n[WatermarkList0]\nWMType=4\nWMName=" + name +
+                         "\n[WatermarkList1]\nWMType=4\nWMName=" + name + "\n");
+    CWatermarkList list;
+    ASSERT_TRUE(LoadWatermarks(list, path));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].WMName.size(), 259);
+    EXPECT_EQ(list[1].WMName.size(), 259);
+    EXPECT_TRUE(list[1].WMName.endsWith("n(1)"));
+    ASSERT_TRUE(SaveWatermarkList(list, path, false));
+    CWatermarkList again;
+    ASSERT_TRUE(LoadWatermarks(again, path));
+    EXPECT_EQ(namesOf(again), namesOf(list));
+}
+
+// Files the library file's fuzz target found: once written, a file writes back byte for byte.
+TEST(WatermarkListStore, AWrittenListWritesBackUnchanged) {
+    const char* const cases[] = {
+        // A blank line in [Main], a key line ending in two carriage returns.
+        "[Main]\n\nFileCount=1\nVersion=1\n\n[WatermarkList0]\nWMType=4\nWMName=A\nShapeWMX="
+        "1\r\r\n",
+        // A source page beyond the largest int: no page, rather than a negative one.
+        "[Main]\nFileCount=1\n[WatermarkList0]\nWMType=3\nWMName=P\nPDFWMarrRange0=1,6374188874,\n",
+        // Sections named alike but for case and blanks, past the count.
+        "[\tMain]\n[watermarklist0]\nWMType=0\n[WatermarkList0]\nWMType=1\n[ Odd "
+        "]\nx=1\n[odd]\ny=2\n",
+    };
+    const auto cycle = [](const QByteArray& bytes, CWatermarkList* loaded = nullptr) {
+        IniFile file;
+        file.setContents(QString::fromUtf8(bytes));
+        CWatermarkList list;
+        LoadWatermarks(list, file);
+        IniFile written;
+        SaveWatermarkList(list, written, false);
+        if (loaded) *loaded = list;
+        return written.toBytes();
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        CWatermarkList list;
+        const QByteArray once = cycle(text, &list);
+        EXPECT_EQ(cycle(once), once);
+        if (!list.isEmpty() && list[0].pPDF) {
+            EXPECT_EQ(list[0].pPDF->arrRange, QList<int>{1});
+        }
+    }
+}

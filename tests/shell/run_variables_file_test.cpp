@@ -125,3 +125,32 @@ TEST(RunVariablesFile, ImportAppendsTheNewEntriesToRunVarIni) {
     EXPECT_EQ(ImportWatermarkList(list, SSetting{}, dir.filePath("absent.wlis"), runVar), -1);
     EXPECT_EQ(list.size(), 5);
 }
+
+// Closing the program writes a fresh file from what it loaded: what it did not understand is part
+// of that, down to the settings' unknown keys, and the settings' own keys carry today's values.
+TEST(RunVariablesFile, ClosingKeepsWhatTheProgramDidNotUnderstand) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    writeBytes(path,
+               "[Main]\nFileCount=2\n"
+               "[WatermarkList0]\nWMType=5\nWMName=Newer\n"
+               "[WatermarkList1]\nWMType=4\nWMName=Box\nShapeWMName=Box\nShapeWMBevel=2\n"
+               "[WatermarkList2]\nWMType=0\nWMName=Left over\n"
+               "[Setting]\nSetFTPPort=21\nSetFutureOption=on\n");
+    CWatermarkList list;
+    ASSERT_TRUE(LoadWatermarks(list, path));
+    ASSERT_EQ(list.size(), 1);
+    SSetting settings;
+    LoadSettings(settings, path);
+    settings.SetFTPPort = 2121;
+    ASSERT_TRUE(SaveRunVariables(list, settings, path));
+
+    const IniFile file(path);
+    EXPECT_EQ(file.readInt("Main", "FileCount", -1), 2);
+    EXPECT_EQ(file.readString("WatermarkList0", "WMName"), "Box");
+    EXPECT_EQ(file.readInt("WatermarkList0", "ShapeWMBevel", -1), 2);
+    EXPECT_EQ(file.sectionLines("WatermarkList1"), QStringList({"WMType=5", "WMName=Newer"}));
+    EXPECT_EQ(file.readString("WatermarkList2", "WMName"), "Left over");
+    EXPECT_EQ(file.readString("Setting", "SetFutureOption"), "on");
+    EXPECT_EQ(file.readInt("Setting", "SetFTPPort", 0), 2121);
+}

@@ -10,17 +10,6 @@ constexpr double kMillimetresPerInch = 25.44;
 
 }  // namespace
 
-UnitMetrics unitMetrics(int unit) {
-    switch (unit) {
-        case kMillimeters:
-            return {211, 298, 2.83};
-        case kPoints:
-            return {595, 842, 1.0};
-        default:
-            return {9, 12, 72.0};
-    }
-}
-
 const QStringList& unitNames() {
     static const QStringList names = {QStringLiteral("Inches"), QStringLiteral("Millimeters"),
                                       QStringLiteral("Points")};

@@ -3,23 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/unit_metrics.h"
 #include "ui/editors/number_text.h"
 
 namespace vellora::ui {
 
 // The display units of lengths in the editors, as stored in Units.
 enum DisplayUnit { kInches = 0, kMillimeters = 1, kPoints = 2 };
-
-// What a unit means for the editors: the nominal page size in the unit (margin spins go up to it,
-// percentages refer to it) and the points per unit (2.83 per millimetre, not 72 / 25.4).
-struct UnitMetrics {
-    int maxX = 9;
-    int maxY = 12;
-    double pointsPerUnit = 72.0;
-};
-
-// An unknown unit counts as inches.
-UnitMetrics unitMetrics(int unit);
 
 // "Inches", "Millimeters", "Points".
 const QStringList& unitNames();

@@ -9,8 +9,8 @@ namespace vellora::ui {
 
 namespace {
 
-constexpr int kSmallest = 1;
-constexpr int kLargest = 100;
+constexpr int kSmallest = int(limits::kFontSize.low);
+constexpr int kLargest = int(limits::kFontSize.high);
 constexpr int kDefault = 24;
 
 }  // namespace

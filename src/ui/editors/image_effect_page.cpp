@@ -52,7 +52,7 @@ ImageEffectPage::ImageEffectPage(QWidget* parent)
     };
     connect(m_opacity, &OpacitySlider::valueChanged, this, changedIfLoaded);
     connect(m_rotation->edit(), &QLineEdit::textChanged, this, [this, changedIfLoaded] {
-        if (!holdTypedValue(m_rotation->edit(), 0, 360)) changedIfLoaded();
+        if (!holdTypedValue(m_rotation->edit(), limits::kTurn)) changedIfLoaded();
     });
     connect(m_background, &QCheckBox::toggled, this, changedIfLoaded);
     connect(m_transparent, &QCheckBox::toggled, this, [this, changedIfLoaded] {

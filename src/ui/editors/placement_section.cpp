@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/number_limits.h"
 #include "ui/editors/display_units.h"
 #include "ui/editors/field_label.h"
 #include "ui/editors/position_grid.h"
@@ -226,7 +227,7 @@ void PlacementSection::applyModesAndRanges() {
                 length.spin->setRange(0, metrics.maxY);
                 break;
             case LengthAxis::Size:
-                length.spin->setRange(0, 800);
+                length.spin->setRange(0, int(limits::kPictureSize.high));
                 break;
             case LengthAxis::SignedX:
                 length.spin->setRange(-metrics.maxX, metrics.maxX);

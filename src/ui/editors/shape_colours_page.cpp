@@ -7,6 +7,7 @@
 
 #include <iterator>
 
+#include "model/number_limits.h"
 #include "ui/editors/colour_swatch.h"
 #include "ui/editors/form_rows.h"
 #include "ui/editors/number_spin.h"
@@ -48,7 +49,7 @@ ShapeColoursPage::ShapeColoursPage(QWidget* parent)
     for (int pattern = 0; pattern < 5; ++pattern) {
         m_dashes->addPicture(dashPicture(pattern), dashName(pattern));
     }
-    m_weight->setRange(1, 12);
+    m_weight->setRange(int(limits::kLineWeight.low), int(limits::kLineWeight.high));
     m_weight->edit()->setReadOnly(true);
 
     auto* fillBox = new QGroupBox(tr("Fill"));

@@ -37,7 +37,7 @@ ShapePositionPage::ShapePositionPage(QWidget* parent)
     connect(m_sized, &SizedPlacement::changed, this, changedIfLoaded);
     connect(m_opacity, &OpacitySlider::valueChanged, this, changedIfLoaded);
     connect(m_rotation->edit(), &QLineEdit::textChanged, this, [this, changedIfLoaded] {
-        if (!holdTypedValue(m_rotation->edit(), 0, 360)) changedIfLoaded();
+        if (!holdTypedValue(m_rotation->edit(), limits::kTurn)) changedIfLoaded();
     });
     connect(m_background, &QCheckBox::toggled, this, changedIfLoaded);
 }

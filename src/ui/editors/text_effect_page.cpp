@@ -52,10 +52,10 @@ TextEffectPage::TextEffectPage(QWidget* parent)
     connect(m_shadowOpacity, &OpacitySlider::valueChanged, this, changedIfLoaded);
     connect(m_shadow, &QGroupBox::toggled, this, changedIfLoaded);
     connect(m_rotation->edit(), &QLineEdit::textChanged, this, [this, changedIfLoaded] {
-        if (!holdTypedValue(m_rotation->edit(), -360, 360)) changedIfLoaded();
+        if (!holdTypedValue(m_rotation->edit(), limits::kTextRotation)) changedIfLoaded();
     });
     connect(m_angle->edit(), &QLineEdit::textChanged, this, [this, changedIfLoaded] {
-        if (!holdTypedValue(m_angle->edit(), 0, 360)) changedIfLoaded();
+        if (!holdTypedValue(m_angle->edit(), limits::kTurn)) changedIfLoaded();
     });
     connect(m_distance, &QLineEdit::textChanged, this, changedIfLoaded);
     connect(m_shadowColour, &ColourChooser::colourChosen, this, changedIfLoaded);

@@ -19,4 +19,8 @@ bool holdTypedValue(NumberEdit* edit, int low, int high) {
     return false;
 }
 
+bool holdTypedValue(NumberEdit* edit, const NumberRange& range) {
+    return holdTypedValue(edit, int(range.low), int(range.high));
+}
+
 }  // namespace vellora::ui

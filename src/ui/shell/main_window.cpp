@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "documents/document_list_file.h"
+#include "documents/page_count_worker.h"
 #include "model/file_extension.h"
 #include "model/watermark_list_store.h"
 #include "preview/preview_service.h"
@@ -348,6 +349,20 @@ void MainWindow::importList() {
     if (!ImportDocumentList(m_documents, path, &error)) warn(this, error);
     m_documentPane->refreshList();
     emit documentsChanged();
+    countPages();
+}
+
+void MainWindow::countPages() {
+    // An earlier list's count is of no use any more (its destructor stops it and waits).
+    delete m_pageCounter;
+    m_pageCounter = new PageCountWorker(m_documents, this);
+    PageCountWorker* worker = m_pageCounter;
+    connect(worker, &QThread::finished, this, [this, worker] {
+        if (worker != m_pageCounter) return;
+        for (const int row : applyPageCounts(m_documents, worker->counts()))
+            m_documentPane->refreshDocument(row);
+    });
+    worker->start();
 }
 
 void MainWindow::exportList() {

@@ -14,6 +14,7 @@ class QSystemTrayIcon;
 class QToolButton;
 
 namespace vellora {
+class PageCountWorker;
 class PreviewService;
 }  // namespace vellora
 
@@ -83,6 +84,8 @@ class MainWindow : public QMainWindow {
     void runLastAction();
     void showRunPicture(int code);
     void importList();
+    // Reads the documents' page counts on a worker and shows each once it is known.
+    void countPages();
     void exportList();
     void openHelp();
     void hideIntoTray();
@@ -98,6 +101,7 @@ class MainWindow : public QMainWindow {
     RunFlags* m_flags = nullptr;
     PreviewService* m_previews = nullptr;
     DocumentListPane* m_documentPane = nullptr;
+    PageCountWorker* m_pageCounter = nullptr;
     WatermarkListPane* m_watermarkPane = nullptr;
 
     QAction* m_addWatermark = nullptr;

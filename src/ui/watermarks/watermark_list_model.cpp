@@ -85,7 +85,11 @@ void WatermarkListModel::rowChanged(int row) {
 void WatermarkListModel::takeGrownList(CWatermarkList grown) {
     const int first = int(list_.size());
     const int last = int(grown.size()) - 1;
-    if (last < first) return;
+    // What the file held beyond the rows (entries of a newer version) comes along either way.
+    if (last < first) {
+        list_.carried = std::move(grown.carried);
+        return;
+    }
     beginInsertRows({}, first, last);
     list_ = std::move(grown);
     endInsertRows();

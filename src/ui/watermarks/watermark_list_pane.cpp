@@ -371,8 +371,12 @@ void WatermarkListPane::loadWatermarks() {
     QList<QString> toRender;
     WatermarkLoadOptions options;
     options.ensureThumbnail = [&](CWatermarkData& entry) { showThumbnail(entry, toRender); };
+    bool moved = false;
+    options.sectionsMoved = &moved;
     LoadWatermarks(grown, folder_.runVariablesFile(), options);
     model_->takeGrownList(std::move(grown));
+    // Later changes write single sections by the list's numbering: the file takes it first.
+    if (moved) SaveWatermarkList(list_, folder_.runVariablesFile(), false);
     requestThumbnails(toRender);
     updateState();
     // Once the window is shown: the preview of the ticked watermarks.
@@ -533,6 +537,8 @@ void WatermarkListPane::editRow(int row) {
     if (!edited) return;
     CWatermarkData& entry = list_[row];
     edited->WMOnCheck = entry.WMOnCheck;
+    // Keys of a newer version stay with the watermark through the edit.
+    edited->unknownKeyLines = entry.unknownKeyLines;
     const bool needsThumbnail = edited->ThumbIndex < 0;
     // The old picture shows until the new one is made.
     if (needsThumbnail) edited->ThumbIndex = entry.ThumbIndex;

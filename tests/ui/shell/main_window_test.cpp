@@ -33,6 +33,7 @@
 #include "documents/document_list_file.h"
 #include "engine/run_texts.h"
 #include "model/data_folder.h"
+#include "model/ini_file.h"
 #include "shell/autostart_entry.h"
 #include "shell/run_variables_file.h"
 #include "support/cups_test_scheduler.h"
@@ -438,6 +439,72 @@ class MainWindowTest : public QObject {
             }
         }
         QCOMPARE(rows->index(0, 3).data().toString(), QStringLiteral("Locked"));
+    }
+
+    // A list's stored page counts may be anything: the Pages column shows the count each
+    // document has once it is read (off the window's thread), never the stored one.
+    void importedPageCountsAreTheDocumentsOwn() {
+        auto window = makeWindow("counts");
+        const QString one = copyOf("pysample-minimal-document.pdf", "counts/one.pdf");
+        const QString four = copyOf("pysample-pdflatex-4-pages.pdf", "counts/four.pdf");
+        QFile list(m_dir.filePath("counts/claims.lis"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("[Main]\nFileCount=2\n[FileList0]\nFileName=one.pdf\nFilePath=" + one.toUtf8() +
+                   "\nFilePageCount=-5\nFileIsLock=1\n[FileList1]\n" +
+                   "FileName=four.pdf\nFilePath=" + four.toUtf8() +
+                   "\nFilePageCount=2147483647\nFileIsLock=1\n");
+        list.close();
+
+        auto chosen = answerFileDialog(list.fileName());
+        action(*window, "Import List")->trigger();
+        QVERIFY(*chosen);
+        const QAbstractItemModel* rows =
+            window->findChild<ui::DocumentListPane*>()->listView()->model();
+        auto pages = [rows](int row) { return rows->index(row, 4).data().toString(); };
+        QCOMPARE(rows->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY(pages(row) != "-5" && pages(row) != "2147483647");
+        }
+        QTRY_COMPARE(pages(0), QString("1"));
+        QTRY_COMPARE(pages(1), QString("4"));
+        QCOMPARE(window->documents()[1].FilePageCount, 4);
+    }
+
+    // A library written by a newer version: the window shows what it understands, and closing
+    // it (which writes the file afresh) keeps the rest as it was.
+    void closingKeepsTheWatermarksItDidNotUnderstand() {
+        const QString data = m_dir.filePath("newer-data");
+        QDir().mkpath(data);
+        QFile library(data + "/RunVar.ini");
+        QVERIFY(library.open(QIODevice::WriteOnly));
+        library.write(
+            "[Main]\nFileCount=3\nFormatVersion=7\n"
+            "[WatermarkList0]\nWMType=9\nWMName=Hologram\nHoloWMDepth=3\n"
+            "[WatermarkList1]\nWMType=4\nWMName=Box\nShapeWMName=Box\nShapeWMGlow=2\n"
+            "[WatermarkList2]\nWMType=0\nWMName=Text\nTextWMName=Text\n"
+            "[WatermarkList3]\nWMType=0\nWMName=Left over\n"
+            "[WatermarkList06]\nWMType=0\nWMName=Odd\n"
+            "[Setting]\nSetFutureOption=on\n");
+        library.close();
+        auto window = std::make_unique<ui::MainWindow>(DataFolder::at(data));
+        window->show();
+        QCOMPARE(window->watermarks().size(), 2);
+        QCOMPARE(window->watermarks()[0].WMName, QStringLiteral("Box"));
+
+        auto quit = answerMessageBox(QMessageBox::Yes);
+        window->close();
+        QVERIFY(quit->shown);
+        QVERIFY(!window->isVisible());
+        const IniFile saved(data + "/RunVar.ini");
+        QCOMPARE(saved.readInt("Main", "FileCount", -1), 3);
+        QCOMPARE(saved.readInt("Main", "FormatVersion", -1), 7);
+        QCOMPARE(saved.readString("WatermarkList0", "WMName"), QStringLiteral("Box"));
+        QCOMPARE(saved.readInt("WatermarkList0", "ShapeWMGlow", -1), 2);
+        QCOMPARE(saved.sectionLines("WatermarkList2"),
+                 QStringList({"WMType=9", "WMName=Hologram", "HoloWMDepth=3"}));
+        QCOMPARE(saved.readString("WatermarkList3", "WMName"), QStringLiteral("Left over"));
+        QCOMPARE(saved.readString("WatermarkList06", "WMName"), QStringLiteral("Odd"));
+        QCOMPARE(saved.readString("Setting", "SetFutureOption"), QStringLiteral("on"));
     }
 
     void aSecondCloseRequestDuringTheQuestionIsIgnored() {
