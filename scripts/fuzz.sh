@@ -49,10 +49,13 @@ mkdir -p "$findings"
 # slow or busy machine within CI's time: it can cut a run short, never make it try other inputs.
 fixed_runs() {
     case "$1" in
-    pdf_stamp) echo 1500 ;;
-    watermark_list | library_file) echo 3000 ;;
-    document_list) echo 6000 ;;
-    *) echo 40000 ;;
+    pdf_stamp) echo 1800 ;;
+    watermark_list) echo 2000 ;;
+    library_file) echo 3000 ;;
+    document_list) echo 20000 ;;
+    page_list) echo 130000 ;;
+    text_macros) echo 100000 ;;
+    *) echo 250000 ;;
     esac
 }
 fixed_cap_seconds=120
