@@ -214,8 +214,15 @@ class EditorPagesTest : public QObject {
     void fitsTheScreen() {
         QFETCH(QString, kind);
         QFETCH(EditorFactory, make);
-        std::unique_ptr<WatermarkEditor> editor = make(nullptr);
+        // A picture of the editor shows the watermark as the preview draws it.
+        const QString folder = qEnvironmentVariable("VELLORA_SCREENSHOT_DIR");
+        std::unique_ptr<PreviewService> previews;
+        if (!folder.isEmpty()) previews = std::make_unique<PreviewService>();
+        std::unique_ptr<WatermarkEditor> editor = make(previews.get());
         QVERIFY(test::showActive(editor.get()));
+        if (previews) {
+            QVERIFY(test::waitUntil([&] { return !editor->preview()->picture().isNull(); }, 30000));
+        }
         const QRect screen = editor->screen()->availableGeometry();
         // The screen asked for, when a test below runs this one.
         if (qEnvironmentVariableIsSet("VELLORA_TEST_SCREEN")) {
@@ -260,7 +267,6 @@ class EditorPagesTest : public QObject {
         }
         test::clickTab(editor->tabs(), 0);
         scroll->ensureVisible(0, 0);
-        const QString folder = qEnvironmentVariable("VELLORA_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
             const QSize size = editor->screen()->geometry().size() * editor->devicePixelRatioF();
             const QString name = QStringLiteral("editor-%1-on-%2x%3%4.png")
