@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "documents/add_pdf_to_list.h"
 #include "documents/pdf_folder_search.h"
 
@@ -24,34 +28,68 @@ DocumentAddWorker::DocumentAddWorker(DocumentAddRequest request, const CPDFDocme
 }
 
 void DocumentAddWorker::run() {
+    // Finding the files is quick; opening each is the work, shared by the cores below.
+    QList<Candidate> candidates;
     for (const QString& path : request_.paths) {
         if (stopRequested()) return;
         if (!QFileInfo(path).isDir()) {
-            emit progress(path);
-            addFile(path, request_.fromDrop);
+            candidates.append({path, request_.fromDrop, false, std::nullopt});
             continue;
         }
         PdfFolderSearch search(path, request_.filter, request_.includeSubfolders);
-        search.onProgress = [this](const QString& p) { emit progress(p); };
+        // Folders as their search starts; files are reported as they are read, below.
+        search.onProgress = [this](const QString& p) {
+            if (QFileInfo(p).isDir()) emit progress(p);
+        };
         // Found files match the PDF filter already: they enter as from the file dialog.
-        search.onFile = [this](const QString& p) { addFile(p, false); };
+        search.onFile = [&candidates](const QString& p) {
+            candidates.append({p, false, false, std::nullopt});
+        };
         search.run(&stop_);
+    }
+    analyse(candidates);
+    // In the order found, up to the first file a stop left unread.
+    for (const Candidate& candidate : candidates) {
+        if (!candidate.read) break;
+        if (!candidate.record) continue;
+        const QString key = documentKey(candidate.record->FileName, candidate.record->FilePath);
+        if (present_.contains(key)) continue;
+        present_.insert(key);
+        found_.append(*candidate.record);
     }
 }
 
-void DocumentAddWorker::addFile(const QString& path, bool fromDrop) {
+void DocumentAddWorker::analyse(QList<Candidate>& candidates) {
+    // The threads share the items, never the list: no detaching while they work.
+    Candidate* const items = candidates.data();
+    const qsizetype count = candidates.size();
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < count && !stopRequested(); i = next++) {
+            Candidate& candidate = items[i];
+            emit progress(candidate.path);
+            candidate.record = readFile(candidate.path, candidate.fromDrop);
+            candidate.read = true;
+        }
+    };
+    const int helpers = std::clamp(QThread::idealThreadCount(), 1, 4) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(helpers));
+    for (int i = 0; i < helpers && count > 1; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+}
+
+std::optional<CPDFDocmentsData> DocumentAddWorker::readFile(const QString& path,
+                                                            bool fromDrop) const {
     // A scratch list of one: the duplicate check runs against the set, which stays fast for
     // searches of many thousands of files.
     CPDFDocmentsList scratch;
     const QFileInfo info(path);
     if (present_.contains(documentKey(info.fileName(), QDir::cleanPath(info.absoluteFilePath()))))
-        return;
-    if (!AddPdfToList(scratch, path, fromDrop)) return;
-    const CPDFDocmentsData& record = scratch.constFirst();
-    const QString key = documentKey(record.FileName, record.FilePath);
-    if (present_.contains(key)) return;
-    present_.insert(key);
-    found_.append(record);
+        return std::nullopt;
+    if (!AddPdfToList(scratch, path, fromDrop)) return std::nullopt;
+    return scratch.constFirst();
 }
 
 }  // namespace vellora

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 
 #include "documents/pdf_documents_data.h"
 
@@ -21,11 +22,11 @@ struct DocumentAddRequest {
     bool includeSubfolders = true;
 };
 
-// Analyses the files of a request on its own thread, so that the window never waits for a PDF
-// file. Documents the list already holds (`present`, taken when the worker is made) are not
-// opened again. Each folder searched and each file found is reported with progress() (queued to
-// receivers on other threads); the records are taken once the thread has finished, so the
-// caller's list is only ever changed on the caller's thread.
+// Analyses the files of a request on its own thread (and helpers, one file each at a time), so
+// that the window never waits for a PDF file. Documents the list already holds (`present`, taken
+// when the worker is made) are not opened again. Each folder searched and each file found is
+// reported with progress() (queued to receivers on other threads); the records are taken once the
+// thread has finished, so the caller's list is only ever changed on the caller's thread.
 class DocumentAddWorker : public QThread {
     Q_OBJECT
   public:
@@ -46,7 +47,16 @@ class DocumentAddWorker : public QThread {
     void run() override;
 
   private:
-    void addFile(const QString& path, bool fromDrop);
+    struct Candidate {
+        QString path;
+        bool fromDrop = false;
+        bool read = false;
+        std::optional<CPDFDocmentsData> record;
+    };
+    // Reads the candidates on this thread and, where there are more cores, on helpers.
+    void analyse(QList<Candidate>& candidates);
+    // The record the file enters with, or none (already listed, not a PDF file).
+    std::optional<CPDFDocmentsData> readFile(const QString& path, bool fromDrop) const;
 
     const DocumentAddRequest request_;
     QSet<QString> present_;

@@ -63,10 +63,13 @@ TEST_F(DocumentAddWorkerTest, FilesAndFoldersInRequestOrderWithTheRecordsAddPdfT
     for (const QString& r : relative(found)) ASSERT_TRUE(AddPdfToList(expected, dir_.filePath(r)));
     EXPECT_EQ(found, expected);
     EXPECT_EQ(found[1].FilePassword, kLockedPasswordMarker);
-    // Every folder as its search starts and every file found.
-    EXPECT_EQ(reported, (QStringList{single, dir_.filePath("tree"), dir_.filePath("tree/a.pdf"),
-                                     dir_.filePath("tree/b.pdf"), dir_.filePath("tree/sub"),
-                                     dir_.filePath("tree/sub/c.pdf")}));
+    // Every folder as its search starts, in order, then each file once as it is read (files are
+    // read on several cores at once, so in no set order).
+    EXPECT_EQ(reported.mid(0, 2), (QStringList{dir_.filePath("tree"), dir_.filePath("tree/sub")}));
+    QStringList files = reported.mid(2);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{single, dir_.filePath("tree/a.pdf"), dir_.filePath("tree/b.pdf"),
+                                  dir_.filePath("tree/sub/c.pdf")}));
 }
 
 TEST_F(DocumentAddWorkerTest, ListedDocumentsAndRepeatsAreSkippedAndDropsTakeOnlyPdfFiles) {
