@@ -15,6 +15,9 @@ namespace vellora {
 
 namespace {
 
+// Readers look for "%PDF-" within the first kilobyte of a file.
+constexpr qint64 kPdfHeaderWindow = 1024;
+
 OpenedPdf failure(int code, const QString& text) {
     OpenedPdf result;
     result.errorCode = code;
@@ -54,6 +57,19 @@ OpenedPdf openPdfFile(const QString& path, const QString& password) {
     if (!info.isFile()) return failure(kUnreadableFileError, QStringLiteral("Not a file"));
     if (!info.isReadable()) {
         return failure(kUnreadableFileError, QStringLiteral("Permission denied"));
+    }
+    // Without a header where readers look for it, qpdf would rebuild the cross-reference by
+    // reading the whole file: seconds for a large file of zeros, on every preview.
+    {
+        QFile head(path);
+        if (!head.open(QIODevice::ReadOnly)) {
+            return failure(kUnreadableFileError,
+                           QStringLiteral("Cannot read the file: %1").arg(head.errorString()));
+        }
+        if (!head.read(kPdfHeaderWindow).contains("%PDF-")) {
+            return failure(kUnreadableFileError,
+                           QStringLiteral("Damaged or not a PDF file: no PDF header"));
+        }
     }
 
     const std::string fileName = QFile::encodeName(path).toStdString();

@@ -160,6 +160,13 @@ TEST(DamagedDocuments, AnalysisLoadingAndRenderingAgreeOnRefusals) {
     const QString missing = dir.filePath(QStringLiteral("missing.pdf"));
     const QString notPdf = dir.filePath(QStringLiteral("text.pdf"));
     writeBytes(notPdf, "just some text, not a PDF file\n");
+    // Two gigabytes of zeros that take no disk: refused from its first kilobyte, never scanned.
+    const QString zeros = dir.filePath(QStringLiteral("zeros.pdf"));
+    {
+        QFile sparse(zeros);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(qint64(2) << 30));
+    }
     struct Case {
         QString path;
         QString password;
@@ -167,6 +174,7 @@ TEST(DamagedDocuments, AnalysisLoadingAndRenderingAgreeOnRefusals) {
     } const cases[] = {
         {missing, {}, kUnreadableFileError},
         {notPdf, {}, kUnreadableFileError},
+        {zeros, {}, kUnreadableFileError},
         {test::corpusFile(QStringLiteral("qpdf-issue-99.pdf")), {}, kUnreadableFileError},
         {test::corpusFile(QStringLiteral("qpdf-enc-aes256-user-view-owner-master.pdf")),
          {},
@@ -178,6 +186,10 @@ TEST(DamagedDocuments, AnalysisLoadingAndRenderingAgreeOnRefusals) {
         SCOPED_TRACE(c.path.toStdString());
         const PdfFileAnalysis analysis = analysePdfFile(c.path, c.password);
         EXPECT_EQ(analysis.errorCode, c.code);
+        if (c.path == notPdf || c.path == zeros) {
+            EXPECT_EQ(analysis.errorText,
+                      QStringLiteral("Damaged or not a PDF file: no PDF header"));
+        }
         PdfLibrary lib;
         lib.SetAdvancePassword(c.password);
         EXPECT_EQ(lib.LoadFromFile(c.path), 0);
