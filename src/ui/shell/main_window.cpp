@@ -18,7 +18,6 @@
 #include "preview/preview_service.h"
 #include "shell/autostart_entry.h"
 #include "shell/installed_data_file.h"
-#include "shell/run_variables_file.h"
 #include "shell/settings_rules.h"
 #include "shell/window_placement.h"
 #include "ui/common/message_boxes.h"
@@ -379,7 +378,8 @@ void MainWindow::openHelp() {
 }
 
 bool MainWindow::saveLibraryAndSettings(QString* error) {
-    return SaveRunVariables(m_watermarks, m_settings, m_dataFolder.runVariablesFile(), error);
+    // Through the pane's writer, after what it is still writing.
+    return m_watermarkPane->saveLibraryAndSettings(error);
 }
 
 void MainWindow::placeOnScreen(const QRect& screen) {
