@@ -23,19 +23,15 @@
 #include "ui/shell/main_window.h"
 #include "ui/watermarks/watermark_list_pane.h"
 
-#include "loop_delay_probe.h"
+#include "window_bench_support.h"
 
 namespace {
 
 using namespace vellora;
+using bench::argument;
 using bench::LoopDelayProbe;
 using bench::report;
 using bench::residentKb;
-
-QString argument(const QStringList& args, const QString& name, const QString& fallback = {}) {
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
-}
 
 // The largest the process has held, from the kernel's count.
 long peakResidentKb() {

@@ -26,18 +26,14 @@ export QT_QPA_PLATFORM=offscreen
 "$build/bench/window/library_bench" --work "$work" --program "$build/vellora" --count "$count" |
     tee "$work/figures.txt"
 
-/usr/bin/python3 -B - "$work/figures.txt" bench/RESULTS.md "$count" "$(git rev-parse --short HEAD)" <<'PY'
-import datetime, os, sys
+PYTHONPATH=bench/window /usr/bin/python3 -B - "$work/figures.txt" bench/RESULTS.md "$count" \
+    "$(git rev-parse --short HEAD)" <<'PY'
+import sys
+from results_section import read_figures, run_facts, target_rows, write_section
 figures_file, results, count, commit = sys.argv[1:]
-fig = {}
-for line in open(figures_file):
-    parts = line.split()
-    if len(parts) == 3:
-        fig[parts[0]] = float(parts[1])
+fig = read_figures(figures_file)
 g = lambda k: fig.get(k, 0)
-yes = lambda ok: "yes" if ok else "no"
-now = datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M UTC")
-load = " ".join(open("/proc/loadavg").read().split()[:3])
+now, cores, load = run_facts()
 delays = max(g("scroll_longest_delay_ms"), g("tick_longest_delay_ms"))
 rows = [
     ("Loads and shows in ≤ 3 s", f"{g('load_and_show_ms') / 1000:.1f} s",
@@ -54,11 +50,10 @@ rows = [
      g("sigterm_exit_ms") <= 5000 and g("sigterm_exit_code") == 0),
 ]
 section = [
-    "<!-- library bench: begin -->",
     "## Window with a large library",
     "",
     f"Fresh run of `bench/window/run-library-bench.sh` on {now} at commit {commit} (Release build, "
-    f"{os.cpu_count()} cores, load average {load} when it ended), with {int(float(count)):,} "
+    f"{cores} cores, load average {load} when it ended), with {int(float(count)):,} "
     f"watermarks of the five kinds in RunVar.ini ({g('file_mb'):.0f} MB), none with a thumbnail "
     "file yet. The longest delay is the longest time a 5 ms timer of the window's thread went "
     "unanswered while the step ran.",
@@ -77,17 +72,7 @@ section = [
     f"| the write on quitting | {g('quit_write_ms'):.0f} ms |",
     f"| SIGTERM to exit of `vellora` with the library shown | {g('sigterm_exit_ms'):.0f} ms |",
     "",
-    "| Target | Measured | Met |",
-    "|---|---|---|",
 ]
-section += [f"| {t} | {m} | {yes(ok)} |" for t, m, ok in rows]
-section.append("<!-- library bench: end -->")
-text = open(results).read()
-begin, end = "<!-- library bench: begin -->", "<!-- library bench: end -->"
-if begin in text and end in text:
-    text = text[:text.index(begin)] + "\n".join(section) + text[text.index(end) + len(end):]
-else:
-    text = text.rstrip("\n") + "\n\n" + "\n".join(section) + "\n"
-open(results, "w").write(text)
+write_section(results, "library bench", section + target_rows(rows))
 PY
 sed -n '/<!-- library bench: begin -->/,/<!-- library bench: end -->/p' bench/RESULTS.md

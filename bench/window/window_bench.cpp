@@ -24,11 +24,12 @@
 #include "ui/shell/main_window.h"
 #include "ui/watermarks/watermark_list_pane.h"
 
-#include "loop_delay_probe.h"
+#include "window_bench_support.h"
 
 namespace {
 
 using namespace vellora;
+using bench::argument;
 using bench::LoopDelayProbe;
 using bench::report;
 using bench::residentKb;
@@ -44,11 +45,6 @@ QStringList makeTree(const QString& source, const QString& root, int count) {
         files << file;
     }
     return files;
-}
-
-QString argument(const QStringList& args, const QString& name, const QString& fallback = {}) {
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
 
-// What the window benches share: how long the event loop went without answering, the memory the
-// process holds, and the "name value unit" lines their scripts read.
+// What the window benches share: their options, how long the event loop went without answering,
+// the memory the process holds, and the "name value unit" lines their scripts read.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <unistd.h>
@@ -50,6 +51,13 @@ inline long residentKb() {
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// The value after the option `name`, or the fallback.
+inline QString argument(const QStringList& args, const QString& name,
+                        const QString& fallback = {}) {
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
 }
 
 inline void report(const char* name, double value, const char* unit) {
