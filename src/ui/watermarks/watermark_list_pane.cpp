@@ -675,7 +675,9 @@ void WatermarkListPane::refreshPreview() {
     request.documentIndex =
         previewDocument_ >= 0 && previewDocument_ < documents_.size() ? previewDocument_ : -1;
     if (request.documentIndex >= 0) request.document = documents_[request.documentIndex];
-    request.watermarks = list_;
+    // Only the ticked ones are drawn: the others stay out of the request (and its copy).
+    for (const CWatermarkData& entry : std::as_const(list_))
+        if (entry.WMOnCheck != 0) request.watermarks.append(entry);
     request.settings = settings_;
     // As many pixels as the control shows, never fewer than the page's canvas.
     const QSize shown = preview_->pageArea().size() * preview_->devicePixelRatioF();
