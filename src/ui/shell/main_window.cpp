@@ -14,6 +14,7 @@
 #include "documents/document_list_file.h"
 #include "documents/page_count_worker.h"
 #include "model/file_extension.h"
+#include "model/ini_file.h"
 #include "model/watermark_list_store.h"
 #include "preview/preview_service.h"
 #include "shell/autostart_entry.h"
@@ -92,13 +93,16 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     setAcceptDrops(false);
 
     m_dataFolder.ensureCreated();
-    LoadSettings(m_settings, m_dataFolder.runVariablesFile());
+    // Read once for the settings and the library: a large library is a large file.
+    const IniFile runVariables(m_dataFolder.runVariablesFile());
+    LoadSettings(m_settings, runVariables);
 
     m_flags = new RunFlags(this);
     m_previews = new PreviewService(this);
     m_splitter = new BandedSplitter(kDividerBandTop, kDividerBandBottom, this);
     setCentralWidget(m_splitter);
     createPanes();
+    m_watermarkPane->loadWatermarks(runVariables);
 
     m_actions = new ActionRunner(this, m_documents, m_watermarks, m_settings);
     connect(m_actions, &ActionRunner::lastActionChanged, this, &MainWindow::showRunPicture);
@@ -128,7 +132,6 @@ void MainWindow::createPanes() {
     m_watermarkPane = new WatermarkListPane(m_watermarks, m_settings, m_dataFolder, m_documents,
                                             *m_flags, *m_previews, m_splitter);
     connectPanes(*m_documentPane, *m_watermarkPane);
-    m_watermarkPane->loadWatermarks();
 
     connect(m_documentPane, &DocumentListPane::statusTextsChanged, this,
             [this](const QString& count, const QString& name) {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "model/ini_file.h"
 #include "model/thumbnail_files.h"
 #include "model/watermark_list_store.h"
 #include "preview/preview_service.h"
@@ -381,6 +382,10 @@ void WatermarkListPane::setThumbnailStyle(bool thumbnails) {
 // --- loading and thumbnails ----------------------------------------------------------------
 
 void WatermarkListPane::loadWatermarks() {
+    if (!loaded_) loadWatermarks(IniFile(folder_.runVariablesFile()));
+}
+
+void WatermarkListPane::loadWatermarks(const IniFile& runVariables) {
     if (loaded_) return;
     loaded_ = true;
     // No thumbnail is read here: each is read (or made) on the worker when its row shows.
@@ -388,7 +393,7 @@ void WatermarkListPane::loadWatermarks() {
     WatermarkLoadOptions options;
     bool moved = false;
     options.sectionsMoved = &moved;
-    LoadWatermarks(grown, folder_.runVariablesFile(), options);
+    LoadWatermarks(grown, runVariables, options);
     model_->takeGrownList(std::move(grown));
     // Later changes write single sections by the list's numbering: the file takes it first.
     if (moved) writeLibrary(WatermarkListChanges::from(0));

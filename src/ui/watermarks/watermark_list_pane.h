@@ -24,8 +24,9 @@ class QToolBar;
 class QTreeView;
 
 namespace vellora {
+class IniFile;
 class PreviewService;
-}
+}  // namespace vellora
 
 namespace vellora::ui {
 
@@ -79,8 +80,9 @@ class WatermarkListPane : public QWidget {
     static constexpr int kThumbnailPathDelayMs = 2000;
 
     // Loads the list from "RunVar.ini"; done once, when the pane is first shown, unless called
-    // before.
+    // before. The second form takes the file as the window has read it already.
     void loadWatermarks();
+    void loadWatermarks(const IniFile& runVariables);
 
     const Actions& actions() const { return actions_; }
     QToolBar* toolBar() const { return toolBar_; }
