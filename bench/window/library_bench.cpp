@@ -21,6 +21,7 @@
 #include "model/watermark_list_store.h"
 #include "shell/run_variables_file.h"
 #include "ui/shell/main_window.h"
+#include "ui/watermarks/watermark_list_model.h"
 #include "ui/watermarks/watermark_list_pane.h"
 
 #include "window_bench_support.h"
