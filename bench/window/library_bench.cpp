@@ -29,10 +29,7 @@
 namespace {
 
 using namespace vellora;
-using bench::argument;
-using bench::LoopDelayProbe;
-using bench::report;
-using bench::residentKb;
+using namespace vellora::bench;
 
 // The largest the process has held, from the kernel's count.
 long peakResidentKb() {
