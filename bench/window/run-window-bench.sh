@@ -27,21 +27,17 @@ export QT_QPA_PLATFORM=offscreen
 "$build/bench/window/window_bench" --corpus "$corpus" --cli "$build/vellora-cli" --work "$work" \
     --count "$count" --run-count "${WINDOW_BENCH_RUN_COUNT:-$count}" | tee "$work/figures.txt"
 
-/usr/bin/python3 -B - "$work/figures.txt" bench/RESULTS.md "$count" "$(git rev-parse --short HEAD)" <<'PY'
-import datetime, os, sys
+PYTHONPATH=bench/window /usr/bin/python3 -B - "$work/figures.txt" bench/RESULTS.md "$count" \
+    "$(git rev-parse --short HEAD)" <<'PY'
+import sys
+from results_section import read_figures, run_facts, target_rows, write_section
 figures_file, results, count, commit = sys.argv[1:]
-fig = {}
-for line in open(figures_file):
-    parts = line.split()
-    if len(parts) == 3:
-        fig[parts[0]] = float(parts[1])
+fig = read_figures(figures_file)
 columns = ["Name", "Path", "Size", "Password", "Pages", "Information"]
 sorts = [fig.get(f"sort_{c}_ms", 0) for c in columns]
 delays = [fig.get(k, 0) for k in ["add_longest_delay_ms", "tick_longest_delay_ms",
                                   "run_longest_delay_ms"] + [f"sort_{c}_longest_delay_ms" for c in columns]]
-yes = lambda ok: "yes" if ok else "no"
-now = datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M UTC")
-load = " ".join(open("/proc/loadavg").read().split()[:3])
+now, cores, load = run_facts()
 rows = [
     ("Adding ≤ 1.5 x the command line's info", f"{fig.get('add_vs_cli_info', 0):.2f} x "
      f"({fig.get('add_ms', 0):.0f} ms against {fig.get('cli_info_ms', 0):.0f} ms)",
@@ -53,11 +49,10 @@ rows = [
      fig.get("memory_per_document", 1e9) <= 2048),
 ]
 section = [
-    "<!-- window bench: begin -->",
     "## Window with a large list",
     "",
     f"Fresh run of `bench/window/run-window-bench.sh` on {now} at commit {commit} (Release build, "
-    f"{os.cpu_count()} cores, load average {load} when it ended), with {int(float(count)):,} "
+    f"{cores} cores, load average {load} when it ended), with {int(float(count)):,} "
     "copies of a one-page document in folders of a hundred, dropped on the list of a shown "
     "window. The longest delay is the longest time a 5 ms timer of the window's thread went "
     "unanswered while the step ran.",
@@ -73,17 +68,7 @@ section += [
     f"| run over {fig.get('run_documents', 0):.0f} documents | {fig.get('run_ms', 0):.0f} | "
     f"{fig.get('run_longest_delay_ms', 0):.0f} |",
     "",
-    "| Target | Measured | Met |",
-    "|---|---|---|",
 ]
-section += [f"| {t} | {m} | {yes(ok)} |" for t, m, ok in rows]
-section.append("<!-- window bench: end -->")
-text = open(results).read()
-begin, end = "<!-- window bench: begin -->", "<!-- window bench: end -->"
-if begin in text and end in text:
-    text = text[:text.index(begin)] + "\n".join(section) + text[text.index(end) + len(end):]
-else:
-    text = text.rstrip("\n") + "\n\n" + "\n".join(section) + "\n"
-open(results, "w").write(text)
+write_section(results, "window bench", section + target_rows(rows))
 PY
 sed -n '/<!-- window bench: begin -->/,/<!-- window bench: end -->/p' bench/RESULTS.md

@@ -25,18 +25,30 @@ QString trimBlanks(QStringView s) {
     return s.mid(b, e - b).toString();
 }
 
+QStringView trimmedBlanks(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.mid(b, e - b);
+}
+
 // True for a "[name]" header line, with the name.
-bool parseHeader(const QString& line, QString* name) {
-    const QString t = trimBlanks(line);
+bool parseHeader(QStringView line, QString* name) {
+    const QStringView t = trimmedBlanks(line);
     if (!t.startsWith(u'[')) return false;
     const qsizetype close = t.indexOf(u']');
-    *name = trimBlanks(QStringView(t).mid(1, close < 0 ? -1 : close - 1));
+    *name = trimBlanks(t.mid(1, close < 0 ? -1 : close - 1));
     return true;
 }
 
-bool isKeyLine(const QString& line) {
-    const QString t = trimBlanks(line);
+bool isKeyLine(QStringView line) {
+    const QStringView t = trimmedBlanks(line);
     return !t.isEmpty() && !t.startsWith(u';') && t.contains(u'=');
+}
+
+// The case-folded key of a key line: its text before the equals sign, trimmed.
+QString foldedKey(QStringView line) {
+    return line.left(line.indexOf(u'=')).trimmed().toString().toCaseFolded();
 }
 
 constexpr qsizetype kUncut = std::numeric_limits<qsizetype>::max();
@@ -50,8 +62,10 @@ bool isQuoted(QStringView value) {
 // value goes inside quotes of its own so that it reads back as it was.
 QString storedValue(const QString& value) {
     QString v = value;
-    v.replace(u'\r', u' ');
-    v.replace(u'\n', u' ');
+    if (v.contains(u'\r') || v.contains(u'\n')) {
+        v.replace(u'\r', u' ');
+        v.replace(u'\n', u' ');
+    }
     const bool blankAtEnd = !v.isEmpty() && (isBlank(v.front()) || isBlank(v.back()));
     if (blankAtEnd || isQuoted(v)) return u'"' + v + u'"';
     return v;
@@ -101,27 +115,34 @@ void IniFile::setContents(const QString& text) {
     m_sections.clear();
     m_sections.append(Section{});  // lines before the first header
     m_crlf = text.contains(QStringLiteral("\r\n"));
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QString& line : lines) {
+    // Line by line without a copy of the whole text: a library file may hold millions of lines.
+    const QStringView all(text);
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0) end = all.size();
+        QStringView line = all.mid(start, end - start);
+        start = end + 1;
         // Every carriage return at the end: one kept would be read as the line end next time.
         while (line.endsWith(u'\r')) line.chop(1);
         QString header;
         if (parseHeader(line, &header)) {
-            m_sections.append(Section{header, true, {Line{line, QString()}}, {}});
+            m_sections.append(Section{header, true, {Line{line.toString(), QString()}}, {}});
             continue;
         }
         QString key;
-        if (isKeyLine(line)) key = fold(line.left(line.indexOf(u'=')));
+        if (isKeyLine(line)) key = foldedKey(line);
         Section& section = m_sections.last();
         if (!key.isEmpty() && !section.keys.contains(key))
             section.keys.insert(key, section.lines.size());
-        section.lines.append(Line{line, key});
+        section.lines.append(Line{line.toString(), key});
     }
     rebuildIndex();
 }
 
 void IniFile::rebuildIndex() {
+    m_lastSection.clear();
+    m_lastSectionIndex = -1;
+    m_hintSection = -1;
     m_sectionIndex.clear();
     for (int i = 0; i < m_sections.size(); ++i) {
         if (!m_sections[i].hasHeader) continue;
@@ -131,14 +152,35 @@ void IniFile::rebuildIndex() {
 }
 
 int IniFile::sectionIndex(const QString& section) const {
-    return m_sectionIndex.value(fold(section), -1);
+    // Reads come section by section: the last section found is found again without folding.
+    if (m_lastSectionIndex >= 0 && section == m_lastSection) return m_lastSectionIndex;
+    const int index = m_sectionIndex.value(fold(section), -1);
+    if (index >= 0) {
+        m_lastSection = section;
+        m_lastSectionIndex = index;
+    }
+    return index;
 }
 
 const IniFile::Line* IniFile::findLine(const QString& section, const QString& key) const {
     const int s = sectionIndex(section);
     if (s < 0) return nullptr;
-    const auto found = m_sections[s].keys.constFind(fold(key));
-    return found == m_sections[s].keys.constEnd() ? nullptr : &m_sections[s].lines[*found];
+    const Section& target = m_sections[s];
+    // A record's keys are read in the order they are written: the line after the one found
+    // last is tried first, and taken when it is the first line of its key.
+    if (m_hintSection == s && m_hintLine + 1 < target.lines.size()) {
+        const Line& next = target.lines[m_hintLine + 1];
+        if (!next.key.isEmpty() && next.key.compare(key, Qt::CaseInsensitive) == 0 &&
+            target.keys.value(next.key, -1) == m_hintLine + 1) {
+            ++m_hintLine;
+            return &next;
+        }
+    }
+    const auto found = target.keys.constFind(fold(key));
+    if (found == target.keys.constEnd()) return nullptr;
+    m_hintSection = s;
+    m_hintLine = *found;
+    return &target.lines[*found];
 }
 
 bool IniFile::hasSection(const QString& section) const {
@@ -234,11 +276,14 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     // After the section's last non-blank line, so blank lines between sections stay between them.
     qsizetype at = target.lines.size();
-    while (at > 1 && trimBlanks(target.lines[at - 1].text).isEmpty()) --at;
-    target.lines.insert(at, Line{text, folded});
-    for (qsizetype& index : target.keys) {
-        if (index >= at) ++index;
+    while (at > 1 && trimmedBlanks(target.lines[at - 1].text).isEmpty()) --at;
+    if (at < target.lines.size()) {
+        for (qsizetype& index : target.keys) {
+            if (index >= at) ++index;
+        }
+        m_hintSection = -1;
     }
+    target.lines.insert(at, Line{text, folded});
     if (!folded.isEmpty()) target.keys.insert(folded, at);
 }
 
@@ -261,6 +306,16 @@ QString IniFile::lineKey(const QString& line) {
     return isKeyLine(line) ? fold(line.left(line.indexOf(u'='))) : QString();
 }
 
+QStringList IniFile::sectionKeyLines(const QString& section,
+                                     const std::function<bool(const QString& key)>& wanted) const {
+    const int s = sectionIndex(section);
+    QStringList texts;
+    if (s < 0) return texts;
+    for (const Line& line : m_sections[s].lines)
+        if (!line.key.isEmpty() && wanted(line.key)) texts.append(line.text);
+    return texts;
+}
+
 QStringList IniFile::sectionLines(const QString& section) const {
     const int s = sectionIndex(section);
     if (s < 0) return {};
@@ -281,6 +336,7 @@ int IniFile::sectionForWrite(const QString& section) {
 }
 
 void IniFile::setSectionLines(const QString& section, const QStringList& texts) {
+    m_hintSection = -1;
     Section& target = m_sections[sectionForWrite(section)];
     // The blank lines that part it from the next section stay.
     QList<Line> trailing;
@@ -308,9 +364,17 @@ void IniFile::appendSectionLines(const QString& section, const QStringList& text
 
 QByteArray IniFile::toBytes() const {
     const QString eol = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text;
+    qsizetype length = 0;
     for (const Section& s : m_sections)
-        for (const Line& line : s.lines) text += line.text + eol;
+        for (const Line& line : s.lines) length += line.text.size() + eol.size();
+    QString text;
+    text.reserve(length);
+    for (const Section& s : m_sections) {
+        for (const Line& line : s.lines) {
+            text += line.text;
+            text += eol;
+        }
+    }
     return text.toUtf8();
 }
 

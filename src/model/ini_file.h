@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vellora {
 
 // An INI file with the behaviour of the classic profile functions: sections and keys are matched
@@ -73,6 +75,9 @@ class IniFile {
     // The lines of a section as they stand in the file, without its header and the blank lines
     // that end it (empty when the section is missing).
     QStringList sectionLines(const QString& section) const;
+    // The key lines of a section whose case-folded key `wanted` accepts, as they stand.
+    QStringList sectionKeyLines(const QString& section,
+                                const std::function<bool(const QString& key)>& wanted) const;
     // Replaces the section's lines (its header stays where it is); a missing section is added at
     // the end of the file.
     void setSectionLines(const QString& section, const QStringList& lines);
@@ -116,6 +121,12 @@ class IniFile {
     bool m_crlf = false;
     QList<Section> m_sections;
     QHash<QString, int> m_sectionIndex;  // folded name -> first section of that name
+    // Where the last read found its section and its line, so that reads in file order need no
+    // look-up by folded names. Reads change them: one IniFile is for one thread at a time.
+    mutable QString m_lastSection;
+    mutable int m_lastSectionIndex = -1;
+    mutable int m_hintSection = -1;
+    mutable qsizetype m_hintLine = -1;
 };
 
 }  // namespace vellora

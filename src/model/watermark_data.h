@@ -45,7 +45,7 @@ class CWatermarkData {
     int WMOnCheck = 0;
     QString WMName;
     QString WMThumPath;
-    int ThumbIndex = -1;  // index in the pane's image list; never stored
+    int ThumbIndex = -1;  // the key of its picture in the pane's image list; never stored
     // Lines of the entry's section whose keys this version does not know, written back after
     // its own keys.
     QStringList unknownKeyLines;

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 #include "model/file_extension.h"
 #include "model/watermark_key_blocks.h"
@@ -70,21 +71,33 @@ bool loadExisting(IniFile& file, const QString& filePath) {
     return QFileInfo(filePath).isFile() && file.load(filePath);
 }
 
+// The keys an entry of the kind writes, case-folded: found once, by writing one.
+const QSet<QString>& ownKeys(int kind) {
+    static const std::array<QSet<QString>, kShapeKind + 1> keys = [] {
+        std::array<QSet<QString>, kShapeKind + 1> all;
+        const QString section = QStringLiteral("Entry");
+        for (int k = kTextKind; k <= kShapeKind; ++k) {
+            CWatermarkData entry;
+            entry.SetType(k);
+            IniFile file;
+            writeWatermarkEntry(entry, section, file);
+            for (const QString& line : file.sectionLines(section))
+                all[k].insert(IniFile::lineKey(line));
+        }
+        return all;
+    }();
+    return keys[std::clamp(kind, int(kTextKind), int(kShapeKind))];
+}
+
 // The key lines of the entry's section that its own keys do not account for.
 QStringList unknownKeyLines(const CWatermarkData& entry, const QString& section,
                             const IniFile& file) {
-    IniFile own;
-    writeWatermarkEntry(entry, section, own);
-    // The source page list may be spread over more lines than it is written back on.
+    const QSet<QString>& own = ownKeys(entry.WMType);
+    // The source page list may be spread over more lines than a default entry writes.
     const QString pageLines = QStringLiteral("pdfwmarrrange");
-    QStringList unknown;
-    for (const QString& line : file.sectionLines(section)) {
-        const QString key = IniFile::lineKey(line);
-        if (key.isEmpty() || own.hasKey(section, key)) continue;
-        if (entry.WMType == kPdfKind && key.startsWith(pageLines)) continue;
-        unknown.append(line);
-    }
-    return unknown;
+    return file.sectionKeyLines(section, [&](const QString& key) {
+        return !own.contains(key) && !(entry.WMType == kPdfKind && key.startsWith(pageLines));
+    });
 }
 
 // Keeps the sections of the file that the list does not own, and the unknown lines of [Main].
@@ -127,7 +140,8 @@ void writeLibrary(const CWatermarkList& list, IniFile& file, int firstIndex) {
         const QString section = watermarkSectionName(i);
         file.setSectionLines(section, {});
         writeWatermarkEntry(list[i], section, file);
-        file.appendSectionLines(section, list[i].unknownKeyLines);
+        if (!list[i].unknownKeyLines.isEmpty())
+            file.appendSectionLines(section, list[i].unknownKeyLines);
     }
     for (int j = 0; j < list.carried.entries.size(); ++j)
         file.setSectionLines(watermarkSectionName(own + j), list.carried.entries[j]);
@@ -195,7 +209,8 @@ void SaveWatermarkList(const CWatermarkList& list, IniFile& file, bool onlyCheck
         if (onlyChecked && !entry.WMOnCheck) continue;
         const QString section = watermarkSectionName(written++);
         writeWatermarkEntry(entry, section, file);
-        file.appendSectionLines(section, entry.unknownKeyLines);
+        if (!entry.unknownKeyLines.isEmpty())
+            file.appendSectionLines(section, entry.unknownKeyLines);
     }
     file.writeInt(kMainSection, kFileCountKey, written);
 }
@@ -213,20 +228,39 @@ QString ExportWatermarkList(const CWatermarkList& list, const QString& chosenPat
 }
 
 bool AppendWatermarks(const CWatermarkList& list, const QString& filePath, int firstIndex) {
-    IniFile file;
-    if (!loadExisting(file, filePath)) return false;
-    writeLibrary(list, file, firstIndex);
-    return file.save();
+    return SaveWatermarkChanges(list, filePath, WatermarkListChanges::from(firstIndex));
 }
 
 bool SaveWatermark(const CWatermarkList& list, int index, const QString& filePath) {
+    return SaveWatermarkChanges(list, filePath, WatermarkListChanges::ofEntries({index}));
+}
+
+bool SaveWatermarkChanges(const CWatermarkList& list, const QString& filePath,
+                          const WatermarkListChanges& changes) {
     IniFile file;
     if (!loadExisting(file, filePath)) return false;
-    if (index >= 0 && index < list.size()) {
-        const QString section = watermarkSectionName(index);
+    const int size = int(list.size());
+    int writtenFrom = size;
+    if (changes.entriesFrom != WatermarkListChanges::kNone || changes.wholeFile) {
+        const int first = changes.wholeFile ? 0 : changes.entriesFrom;
+        writeLibrary(list, file, first);
+        writtenFrom = std::clamp(first, 0, size);
+    }
+    QList<int> entries = changes.entries.values();
+    std::sort(entries.begin(), entries.end());
+    for (const int i : entries) {
+        if (i < 0 || i >= writtenFrom) continue;
+        const QString section = watermarkSectionName(i);
         file.setSectionLines(section, {});
-        writeWatermarkEntry(list[index], section, file);
-        file.appendSectionLines(section, list[index].unknownKeyLines);
+        writeWatermarkEntry(list[i], section, file);
+        if (!list[i].unknownKeyLines.isEmpty())
+            file.appendSectionLines(section, list[i].unknownKeyLines);
+    }
+    QList<int> checks = changes.checks.values();
+    std::sort(checks.begin(), checks.end());
+    for (const int i : checks) {
+        if (i < 0 || i >= writtenFrom || changes.entries.contains(i)) continue;
+        file.writeInt(watermarkSectionName(i), kCheckKey, list[i].WMOnCheck);
     }
     return file.save();
 }

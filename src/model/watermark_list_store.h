@@ -5,6 +5,7 @@
 
 #include "model/ini_file.h"
 #include "model/watermark_data.h"
+#include "model/watermark_list_changes.h"
 
 namespace vellora {
 
@@ -31,6 +32,9 @@ bool AppendWatermarks(const CWatermarkList& list, const QString& filePath, int f
 bool SaveWatermark(const CWatermarkList& list, int index, const QString& filePath);
 // Only "WMOnCheck" of the section of index.
 bool SaveWatermarkCheck(int index, const QString& filePath, int value);
+// What the changes name, from the list as it stands, in one write of the file.
+bool SaveWatermarkChanges(const CWatermarkList& list, const QString& filePath,
+                          const WatermarkListChanges& changes);
 
 // Export of the ticked watermarks to the file chosen in the dialog, ".wlis" added when the name
 // has another extension. The file is not emptied first. Returns the path written, or an empty

@@ -89,7 +89,7 @@ bool saveWatermarkPane(const QDir& source, const QString& work, const SaveWindow
         [&] {
             if (pane.previewControl()->picture().isNull()) return false;
             for (const CWatermarkData& entry : list)
-                if (entry.ThumbIndex < 0) return false;
+                if (pane.thumbnails().picture(entry.ThumbIndex).isNull()) return false;
             return true;
         },
         60000);

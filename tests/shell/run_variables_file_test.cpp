@@ -1,4 +1,5 @@
 #include "shell/run_variables_file.h"
+#include "shell/run_variables_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "model/ini_file.h"
 #include "model/watermark_list_store.h"
 #include "model/write_failure.h"
 
@@ -153,4 +155,55 @@ TEST(RunVariablesFile, ClosingKeepsWhatTheProgramDidNotUnderstand) {
     EXPECT_EQ(file.readString("WatermarkList2", "WMName"), "Left over");
     EXPECT_EQ(file.readString("Setting", "SetFutureOption"), "on");
     EXPECT_EQ(file.readInt("Setting", "SetFTPPort", 0), 2121);
+}
+
+// Ticks posted faster than the file is written: those that wait are written together from the
+// newest list, in order, and none is lost when the writer goes.
+TEST(RunVariablesWriter, ChangesThatWaitAreWrittenTogetherAndNoneIsLost) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    CWatermarkList list = sampleList(2000);
+    SSetting settings;
+    ASSERT_TRUE(SaveRunVariables(list, settings, path));
+    int writes = 0;
+    {
+        RunVariablesWriter writer(path);
+        for (int i = 0; i < 40; ++i) {
+            list[i * 50].WMOnCheck = 1;
+            writer.post(list, settings, WatermarkListChanges::ofChecks({i * 50}));
+        }
+        list[0].WMOnCheck = 0;  // the last change of the first entry wins
+        writer.post(list, settings, WatermarkListChanges::ofChecks({0}));
+        writes = writer.writes();
+    }
+    EXPECT_LT(writes, 41);
+    const IniFile file(path);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(file.readInt(watermarkSectionName(i * 50), QStringLiteral("WMOnCheck"), -1),
+                  i == 0 ? 0 : 1)
+            << i * 50;
+    }
+    EXPECT_TRUE(file.hasSection(QStringLiteral("Setting")));
+}
+
+// A file that went missing is written whole, the settings included; closing writes the whole
+// file afresh and says when it could not.
+TEST(RunVariablesWriter, AMissingFileIsWrittenWholeAndAFailedWriteIsReported) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    const CWatermarkList list = sampleList(3);
+    SSetting settings;
+    settings.SetGlPageSc = 42;
+    RunVariablesWriter writer(path);
+    EXPECT_TRUE(writer.postAndWait(list, settings, WatermarkListChanges::ofChecks({1})));
+    CWatermarkList stored;
+    ASSERT_TRUE(LoadWatermarks(stored, path));
+    EXPECT_EQ(stored.size(), 3);
+    EXPECT_DOUBLE_EQ(
+        IniFile(path).readDouble(QStringLiteral("Setting"), QStringLiteral("SetGlPageSc"), 0), 42);
+
+    RunVariablesWriter nowhere(dir.filePath("missing/RunVar.ini"));
+    QString error;
+    EXPECT_FALSE(nowhere.postAndWait(list, settings, WatermarkListChanges::everything(), &error));
+    EXPECT_FALSE(error.isEmpty());
 }

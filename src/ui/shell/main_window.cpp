@@ -14,11 +14,11 @@
 #include "documents/document_list_file.h"
 #include "documents/page_count_worker.h"
 #include "model/file_extension.h"
+#include "model/ini_file.h"
 #include "model/watermark_list_store.h"
 #include "preview/preview_service.h"
 #include "shell/autostart_entry.h"
 #include "shell/installed_data_file.h"
-#include "shell/run_variables_file.h"
 #include "shell/settings_rules.h"
 #include "shell/window_placement.h"
 #include "ui/common/message_boxes.h"
@@ -93,13 +93,16 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     setAcceptDrops(false);
 
     m_dataFolder.ensureCreated();
-    LoadSettings(m_settings, m_dataFolder.runVariablesFile());
+    // Read once for the settings and the library: a large library is a large file.
+    const IniFile runVariables(m_dataFolder.runVariablesFile());
+    LoadSettings(m_settings, runVariables);
 
     m_flags = new RunFlags(this);
     m_previews = new PreviewService(this);
     m_splitter = new BandedSplitter(kDividerBandTop, kDividerBandBottom, this);
     setCentralWidget(m_splitter);
     createPanes();
+    m_watermarkPane->loadWatermarks(runVariables);
 
     m_actions = new ActionRunner(this, m_documents, m_watermarks, m_settings);
     connect(m_actions, &ActionRunner::lastActionChanged, this, &MainWindow::showRunPicture);
@@ -129,7 +132,6 @@ void MainWindow::createPanes() {
     m_watermarkPane = new WatermarkListPane(m_watermarks, m_settings, m_dataFolder, m_documents,
                                             *m_flags, *m_previews, m_splitter);
     connectPanes(*m_documentPane, *m_watermarkPane);
-    m_watermarkPane->loadWatermarks();
 
     connect(m_documentPane, &DocumentListPane::statusTextsChanged, this,
             [this](const QString& count, const QString& name) {
@@ -379,7 +381,8 @@ void MainWindow::openHelp() {
 }
 
 bool MainWindow::saveLibraryAndSettings(QString* error) {
-    return SaveRunVariables(m_watermarks, m_settings, m_dataFolder.runVariablesFile(), error);
+    // Through the pane's writer, after what it is still writing.
+    return m_watermarkPane->saveLibraryAndSettings(error);
 }
 
 void MainWindow::placeOnScreen(const QRect& screen) {

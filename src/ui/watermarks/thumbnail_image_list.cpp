@@ -1,33 +1,23 @@
 #include "ui/watermarks/thumbnail_image_list.h"
 
-#include <QImage>
 #include <QPainter>
-
-#include "pdflib/picture_reading.h"
 
 namespace vellora::ui {
 
-int ThumbnailImageList::add(const QString& path) {
-    if (path.isEmpty()) return -1;
-    // A path from a list file may name a FIFO or a device: only a regular file is read.
-    QString why;
-    return add(readPictureFile(path, why));
-}
-
-int ThumbnailImageList::add(const QImage& source) {
-    if (source.isNull()) return -1;
+void ThumbnailImageList::add(int key, const QImage& source) {
+    if (source.isNull()) return;
     QImage picture(kSize, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint(0, 0), kSize), source);
     painter.end();
-    pictures_.append(QPixmap::fromImage(picture));
-    return int(pictures_.size()) - 1;
+    pictures_.insert(key, new QPixmap(QPixmap::fromImage(picture)));
 }
 
-QPixmap ThumbnailImageList::picture(int index) const {
-    return index >= 0 && index < pictures_.size() ? pictures_[index] : QPixmap();
+QPixmap ThumbnailImageList::picture(int key) const {
+    const QPixmap* found = pictures_.object(key);
+    return found ? *found : QPixmap();
 }
 
 }  // namespace vellora::ui

@@ -1,30 +1,34 @@
 #pragma once
 
+#include <QCache>
 #include <QImage>
-#include <QList>
 #include <QPixmap>
 #include <QSize>
-#include <QString>
 
 namespace vellora::ui {
 
-// The watermark pane's thumbnails, 90 x 127 pixels each: a thumbnail file is scaled onto a white
-// picture of that size and kept under an index (an entry's ThumbIndex). Pictures stay for the
-// life of the pane; an index is never reused.
+// The watermark pane's thumbnails, 90 x 127 pixels each, under their entries' keys (ThumbIndex).
+// Only the pictures of the rows seen last are kept: a library may hold far more watermarks than
+// memory holds pictures, and a picture that went is read again from its file when its row shows.
 class ThumbnailImageList {
   public:
     static constexpr QSize kSize{90, 127};
+    // Pictures kept: the rows of several screens.
+    static constexpr int kCapacity = 400;
 
-    // Loads the file and returns its index, or -1 when it cannot be read as a picture.
-    int add(const QString& path);
-    // Adds a picture; -1 for a null one.
-    int add(const QImage& source);
-    // The picture under the index; a null pixmap for -1 or an index never given.
-    QPixmap picture(int index) const;
+    // A key no entry had before.
+    int newKey() { return nextKey_++; }
+    // Keeps the picture scaled onto a white picture of kSize; a null picture keeps nothing.
+    void add(int key, const QImage& source);
+    void remove(int key) { pictures_.remove(key); }
+    // The picture under the key; a null pixmap when there is none (any more).
+    QPixmap picture(int key) const;
+    // Pictures held now.
     int size() const { return int(pictures_.size()); }
 
   private:
-    QList<QPixmap> pictures_;
+    QCache<int, QPixmap> pictures_{kCapacity};
+    int nextKey_ = 0;
 };
 
 }  // namespace vellora::ui

@@ -91,9 +91,11 @@ void WatermarkItemDelegate::paintThumbnail(QPainter* painter,
     painter->save();
     // The picture: the thumbnail, or the kind's picture on white when there is none yet.
     const QVariant decoration = index.data(Qt::DecorationRole);
+    const QPixmap thumbnail =
+        thumbnailSource_ ? thumbnailSource_(index) : decoration.value<QPixmap>();
     painter->fillRect(layout.picture, Qt::white);
-    if (decoration.canConvert<QPixmap>() && !decoration.value<QPixmap>().isNull()) {
-        painter->drawPixmap(layout.picture, decoration.value<QPixmap>());
+    if (!thumbnail.isNull()) {
+        painter->drawPixmap(layout.picture, thumbnail);
     } else {
         const QIcon kind =
             WatermarkListModel::kindIcon(index.data(WatermarkListModel::KindRole).toInt());

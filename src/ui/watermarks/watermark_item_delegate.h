@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace vellora::ui {
 
 // Draws a watermark row. In the "Thumbnail" view: the 90 x 127 thumbnail in a frame, under it the
@@ -13,7 +15,13 @@ class WatermarkItemDelegate : public QStyledItemDelegate {
   public:
     enum class Style { Thumbnails, List };
 
+    // The thumbnail of a row about to be painted (null while there is none yet).
+    using ThumbnailSource = std::function<QPixmap(const QModelIndex& index)>;
+
     WatermarkItemDelegate(Style style, QObject* parent);
+    // Where the "Thumbnail" view gets its pictures: asked only for the rows it paints, so that
+    // a picture is wanted only for a row on screen. Without one, the row's decoration is shown.
+    void setThumbnailSource(ThumbnailSource source) { thumbnailSource_ = std::move(source); }
 
     // Where the row's tick box lies, given the view's options for the row.
     QRect tickBoxRect(const QStyleOptionViewItem& viewOption, const QModelIndex& index,
@@ -39,6 +47,7 @@ class WatermarkItemDelegate : public QStyledItemDelegate {
                         const QModelIndex& index) const;
 
     Style style_;
+    ThumbnailSource thumbnailSource_;
 };
 
 }  // namespace vellora::ui

@@ -28,7 +28,7 @@ int WatermarkListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant WatermarkListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= list_.size()) return {};
-    const CWatermarkData& entry = list_[index.row()];
+    const CWatermarkData& entry = list_.at(index.row());
     if (index.column() == 1) {
         return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? entry.WMstrType
                                                                          : QVariant();
@@ -74,12 +74,34 @@ bool WatermarkListModel::setData(const QModelIndex& index, const QVariant& value
 
 void WatermarkListModel::reset() {
     beginResetModel();
+    rowsStale_ = true;
     endResetModel();
 }
 
 void WatermarkListModel::rowChanged(int row) {
-    if (row < 0 || row >= list_.size()) return;
-    emit dataChanged(index(row, 0), index(row, 1));
+    rowsChanged(row, row);
+}
+
+void WatermarkListModel::rowsChanged(int first, int last) {
+    if (first < 0 || last < first || last >= list_.size()) return;
+    emit dataChanged(index(first, 0), index(last, 1));
+}
+
+int WatermarkListModel::rowOfKey(int key) const {
+    if (rowsStale_) {
+        rows_.clear();
+        rows_.reserve(list_.size());
+        for (int row = 0; row < list_.size(); ++row) rows_.insert(list_.at(row).ThumbIndex, row);
+        rowsStale_ = false;
+    }
+    return rows_.value(key, -1);
+}
+
+void WatermarkListModel::keyNewRows(int first) {
+    for (int row = first; row < list_.size(); ++row) {
+        list_[row].ThumbIndex = thumbnails_.newKey();
+        if (!rowsStale_) rows_.insert(list_[row].ThumbIndex, row);
+    }
 }
 
 void WatermarkListModel::takeGrownList(CWatermarkList grown) {
@@ -92,7 +114,26 @@ void WatermarkListModel::takeGrownList(CWatermarkList grown) {
     }
     beginInsertRows({}, first, last);
     list_ = std::move(grown);
+    keyNewRows(first);
     endInsertRows();
+}
+
+void WatermarkListModel::appendEntry(CWatermarkData entry) {
+    const int row = int(list_.size());
+    beginInsertRows({}, row, row);
+    list_.append(std::move(entry));
+    keyNewRows(row);
+    endInsertRows();
+}
+
+void WatermarkListModel::replaceEntry(int row, CWatermarkData entry) {
+    if (row < 0 || row >= list_.size()) return;
+    thumbnails_.remove(list_.at(row).ThumbIndex);
+    rows_.remove(list_.at(row).ThumbIndex);
+    list_[row] = std::move(entry);
+    list_[row].ThumbIndex = thumbnails_.newKey();
+    if (!rowsStale_) rows_.insert(list_[row].ThumbIndex, row);
+    rowChanged(row);
 }
 
 void WatermarkListModel::removeEntries(QList<int> rows) {
@@ -101,14 +142,20 @@ void WatermarkListModel::removeEntries(QList<int> rows) {
     for (int row : rows) {
         if (row < 0 || row >= list_.size()) continue;
         beginRemoveRows({}, row, row);
+        thumbnails_.remove(list_.at(row).ThumbIndex);
         list_.removeAt(row);
         endRemoveRows();
     }
+    rowsStale_ = true;
 }
 
 void WatermarkListModel::swapEntries(int a, int b) {
     if (a < 0 || b < 0 || a >= list_.size() || b >= list_.size() || a == b) return;
     list_.swapItemsAt(a, b);
+    if (!rowsStale_) {
+        rows_.insert(list_.at(a).ThumbIndex, a);
+        rows_.insert(list_.at(b).ThumbIndex, b);
+    }
     rowChanged(a);
     rowChanged(b);
 }

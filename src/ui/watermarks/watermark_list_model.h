@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QIcon>
 
 #include "model/watermark_data.h"
@@ -29,15 +30,23 @@ class WatermarkListModel : public QAbstractTableModel {
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     CWatermarkList& list() { return list_; }
-    // The pictures the entries' ThumbIndex point into. The model keeps them, so that a view
+    // The pictures under the entries' keys (ThumbIndex): every entry the model takes gets a key
+    // of its own, which stays with it when it moves. The model keeps them, so that a view
     // drawing while the pane goes away still finds them.
     ThumbnailImageList& thumbnails() { return thumbnails_; }
     const ThumbnailImageList& thumbnails() const { return thumbnails_; }
+    // The row of the entry with that key, or -1 when it has gone.
+    int rowOfKey(int key) const;
 
     void reset();
     void rowChanged(int row);
-    // Takes over a copy of the list that has grown at its end (a load or a new entry).
+    void rowsChanged(int first, int last);
+    // Takes over a copy of the list that has grown at its end (a load or an import).
     void takeGrownList(CWatermarkList grown);
+    void appendEntry(CWatermarkData entry);
+    // An edited entry in the place of the row's: it has a new key, so no picture of the old
+    // definition is shown for it.
+    void replaceEntry(int row, CWatermarkData entry);
     void removeEntries(QList<int> rows);
     void swapEntries(int a, int b);
 
@@ -48,8 +57,14 @@ class WatermarkListModel : public QAbstractTableModel {
     void tickToggled(int row, bool ticked);
 
   private:
+    // New rows from `first` on get keys of their own.
+    void keyNewRows(int first);
+
     CWatermarkList& list_;
     ThumbnailImageList thumbnails_;
+    // Row by key; rebuilt when rows were removed.
+    mutable QHash<int, int> rows_;
+    mutable bool rowsStale_ = false;
 };
 
 // "Text - Text Watermark": the kind word, " - " and the name.

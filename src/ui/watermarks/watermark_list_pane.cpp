@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListView>
@@ -17,16 +16,17 @@
 
 #include <algorithm>
 
+#include "model/ini_file.h"
 #include "model/thumbnail_files.h"
 #include "model/watermark_list_store.h"
 #include "preview/preview_service.h"
-#include "shell/run_variables_file.h"
 #include "ui/common/command_action.h"
 #include "ui/common/message_boxes.h"
 #include "ui/common/run_flags.h"
 #include "ui/editors/watermark_editor_launcher.h"
 #include "ui/watermarks/document_preview_control.h"
 #include "ui/watermarks/thumbnail_image_list.h"
+#include "ui/watermarks/thumbnail_requests.h"
 #include "ui/watermarks/tick_box_aware_view.h"
 #include "ui/watermarks/watermark_copy_name.h"
 #include "ui/watermarks/watermark_list_model.h"
@@ -80,15 +80,27 @@ WatermarkListPane::WatermarkListPane(CWatermarkList& list, const SSetting& setti
       folder_(std::move(folder)),
       documents_(documents),
       flags_(flags),
-      previews_(previews) {
+      previews_(previews),
+      writer_(folder_.runVariablesFile()) {
     model_ = new WatermarkListModel(list_, this);
     connect(model_, &WatermarkListModel::tickToggled, this, &WatermarkListPane::setTick);
     connect(&previews_, &PreviewService::pictureReady, this,
             [this](int view, quint64, const QImage& picture) {
                 if (view == kPreviewView) preview_->setPicture(picture);
             });
-    connect(&previews_, &PreviewService::thumbnailReady, this,
+    thumbnailRequests_ = new ThumbnailRequests(
+        previews_, folder_.imagesFolder(),
+        [this](int key) {
+            const int row = model_->rowOfKey(key);
+            return row >= 0 ? &list_.at(row) : nullptr;
+        },
+        [this](int key) { return isThumbnailShown(key); }, this);
+    connect(thumbnailRequests_, &ThumbnailRequests::arrived, this,
             &WatermarkListPane::thumbnailArrived);
+    thumbnailPathTimer_ = new QTimer(this);
+    thumbnailPathTimer_->setSingleShot(true);
+    thumbnailPathTimer_->setInterval(kThumbnailPathDelayMs);
+    connect(thumbnailPathTimer_, &QTimer::timeout, this, [this] { writeLibrary({}); });
     createActions();
     buildLayout();
     updateState();
@@ -97,6 +109,8 @@ WatermarkListPane::WatermarkListPane(CWatermarkList& list, const SSetting& setti
 WatermarkListPane::~WatermarkListPane() {
     // The views go first: while the window closes they would still ask this pane's members.
     delete views_;
+    // Thumbnail paths still waiting are written; the writer finishes before it goes.
+    if (!changedThumbnailPaths_.isEmpty()) writeLibrary({});
 }
 
 void WatermarkListPane::createActions() {
@@ -215,8 +229,11 @@ void WatermarkListPane::buildLayout() {
     nameToolBarButtons(toolBar_);
 
     thumbnailView_ = new TickBoxAwareView<QListView>(this);
-    thumbnailView_->setItemDelegate(
-        new WatermarkItemDelegate(WatermarkItemDelegate::Style::Thumbnails, thumbnailView_));
+    auto* thumbnails =
+        new WatermarkItemDelegate(WatermarkItemDelegate::Style::Thumbnails, thumbnailView_);
+    thumbnails->setThumbnailSource(
+        [this](const QModelIndex& index) { return thumbnailFor(index); });
+    thumbnailView_->setItemDelegate(thumbnails);
     thumbnailView_->setViewMode(QListView::IconMode);
     thumbnailView_->setIconSize(ThumbnailImageList::kSize);
     thumbnailView_->setGridSize(kThumbnailGrid);
@@ -340,7 +357,7 @@ void WatermarkListPane::updateState() {
     const QString checkedText = checkedCount_ == 0
                                     ? QStringLiteral("No Watermark(s) Checked")
                                     : QStringLiteral("%1 Watermark(s) Checked").arg(checkedCount_);
-    const QString selectedText = selected ? watermarkItemText(list_[first]) : QString();
+    const QString selectedText = selected ? watermarkItemText(list_.at(first)) : QString();
     if (checkedText != checkedText_ || selectedText != selectedText_) {
         checkedText_ = checkedText;
         selectedText_ = selectedText;
@@ -365,81 +382,93 @@ void WatermarkListPane::setThumbnailStyle(bool thumbnails) {
 // --- loading and thumbnails ----------------------------------------------------------------
 
 void WatermarkListPane::loadWatermarks() {
+    if (!loaded_) loadWatermarks(IniFile(folder_.runVariablesFile()));
+}
+
+void WatermarkListPane::loadWatermarks(const IniFile& runVariables) {
     if (loaded_) return;
     loaded_ = true;
+    // No thumbnail is read here: each is read (or made) on the worker when its row shows.
     CWatermarkList grown = list_;
-    QList<QString> toRender;
     WatermarkLoadOptions options;
-    options.ensureThumbnail = [&](CWatermarkData& entry) { showThumbnail(entry, toRender); };
     bool moved = false;
     options.sectionsMoved = &moved;
-    LoadWatermarks(grown, folder_.runVariablesFile(), options);
+    LoadWatermarks(grown, runVariables, options);
     model_->takeGrownList(std::move(grown));
     // Later changes write single sections by the list's numbering: the file takes it first.
-    if (moved) SaveWatermarkList(list_, folder_.runVariablesFile(), false);
-    requestThumbnails(toRender);
+    if (moved) writeLibrary(WatermarkListChanges::from(0));
     updateState();
     // Once the window is shown: the preview of the ticked watermarks.
     QTimer::singleShot(0, this, &WatermarkListPane::refreshPreview);
 }
 
-void WatermarkListPane::showThumbnail(CWatermarkData& entry, QList<QString>& toRender) {
-    entry.ThumbIndex = model_->thumbnails().add(entry.WMThumPath);
-    // A missing or unreadable picture is made again on the worker.
-    if (entry.ThumbIndex < 0) toRender << entry.WMName;
+int WatermarkListPane::thumbnailsAnswered() const {
+    return thumbnailRequests_->answered();
 }
 
-void WatermarkListPane::requestThumbnails(const QList<QString>& names) {
-    CWatermarkList entries;
-    QStringList asked;
-    for (const QString& name : names) {
-        const int row = findByName(list_, name);
-        if (row < 0) continue;
-        entries << list_[row];
-        asked << list_[row].WMName;
-    }
-    if (entries.isEmpty()) return;
-    const quint64 generation = previews_.requestThumbnails(entries, folder_.imagesFolder());
-    thumbnailRequests_.insert(generation, asked);
-    for (const QString& name : asked) newestThumbnail_.insert(name.toCaseFolded(), generation);
+QPixmap WatermarkListPane::thumbnailFor(const QModelIndex& index) {
+    if (!index.isValid() || index.row() >= list_.size()) return {};
+    const int key = list_.at(index.row()).ThumbIndex;
+    const QPixmap picture = model_->thumbnails().picture(key);
+    if (picture.isNull()) thumbnailRequests_->want(key);
+    return picture;
 }
 
-void WatermarkListPane::thumbnailArrived(quint64 generation, int index, const QString& path,
+bool WatermarkListPane::isThumbnailShown(int key) const {
+    const int row = model_->rowOfKey(key);
+    if (row < 0 || !thumbnailStyle_ || !thumbnailView_->isVisible()) return false;
+    const QRect shown = thumbnailView_->viewport()->rect();
+    return thumbnailView_->visualRect(model_->index(row, 0)).intersects(shown);
+}
+
+void WatermarkListPane::thumbnailArrived(int key, const QString& askedPath, const QString& path,
                                          const QImage& picture) {
-    const QStringList names = thumbnailRequests_.value(generation);
-    if (index == names.size() - 1) thumbnailRequests_.remove(generation);
-    if (index < 0 || index >= names.size()) return;
-    const QString key = names[index].toCaseFolded();
-    const int row = findByName(list_, names[index]);
-    // Made for an entry that is gone, or for one that has asked again since: not wanted.
-    if (row < 0 || newestThumbnail_.value(key) != generation) {
-        if (row < 0 || path != list_[row].WMThumPath) {
-            deleteThumbnailFile(path, folder_.imagesFolder());
-        }
+    const int row = model_->rowOfKey(key);
+    if (row < 0) {
+        // Made for an entry that has gone (deleted, or edited since): not wanted.
+        if (path != askedPath) deleteThumbnailFile(path, folder_.imagesFolder());
         return;
     }
-    newestThumbnail_.remove(key);
-    CWatermarkData& entry = list_[row];
-    const int pictureIndex = model_->thumbnails().add(picture);
-    if (pictureIndex >= 0) entry.ThumbIndex = pictureIndex;
-    if (entry.WMThumPath != path) {
-        entry.WMThumPath = path;
-        SaveWatermarkOrRebuild(list_, settings_, folder_.runVariablesFile(), row);
+    model_->thumbnails().add(key, picture);
+    if (list_.at(row).WMThumPath != path) {
+        list_[row].WMThumPath = path;
+        changedThumbnailPaths_.insert(key);
+        if (!thumbnailPathTimer_->isActive()) thumbnailPathTimer_->start();
     }
     model_->rowChanged(row);
+}
+
+void WatermarkListPane::writeLibrary(WatermarkListChanges changes) {
+    for (const int key : std::as_const(changedThumbnailPaths_)) {
+        const int row = model_->rowOfKey(key);
+        if (row >= 0) changes.entries.insert(row);
+    }
+    changedThumbnailPaths_.clear();
+    thumbnailPathTimer_->stop();
+    writer_.post(list_, settings_, changes);
+}
+
+bool WatermarkListPane::saveLibraryAndSettings(QString* error) {
+    // The whole file is written afresh: the paths waiting go with it.
+    changedThumbnailPaths_.clear();
+    thumbnailPathTimer_->stop();
+    return writer_.postAndWait(list_, settings_, WatermarkListChanges::everything(), error);
+}
+
+void WatermarkListPane::waitForLibraryWrites() {
+    if (!changedThumbnailPaths_.isEmpty()) writeLibrary({});
+    writer_.waitUntilWritten();
 }
 
 // --- ticks -------------------------------------------------------------------------------
 
-void WatermarkListPane::saveCheck(int row) {
-    SaveWatermarkCheckOrRebuild(list_, settings_, folder_.runVariablesFile(), row);
-}
-
 void WatermarkListPane::setTick(int row, bool ticked) {
-    if (row < 0 || row >= list_.size() || (list_[row].WMOnCheck != 0) == ticked) return;
+    if (row < 0 || row >= list_.size() || (list_.at(row).WMOnCheck != 0) == ticked) return;
     list_[row].WMOnCheck = ticked ? 1 : 0;
+    // A command that ticks many rows saves, repaints and counts once, when it is done.
+    if (bulk_) return;
     model_->rowChanged(row);
-    if (!bulk_) {
+    {
         const QModelIndex index = model_->index(row, 0);
         QItemSelectionModel* selection = listView_->selectionModel();
         if (ticked) {
@@ -448,7 +477,7 @@ void WatermarkListPane::setTick(int row, bool ticked) {
         } else {
             selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         }
-        saveCheck(row);
+        writeLibrary(WatermarkListChanges::ofChecks({row}));
         refreshPreview();
     }
     updateState();
@@ -456,21 +485,24 @@ void WatermarkListPane::setTick(int row, bool ticked) {
 
 void WatermarkListPane::toggleSelectedCheck() {
     const int row = firstSelectedRow();
-    if (row >= 0) setTick(row, list_[row].WMOnCheck == 0);
+    if (row >= 0) setTick(row, list_.at(row).WMOnCheck == 0);
 }
 
 void WatermarkListPane::checkEveryEntry(bool ticked) {
-    bool changed = false;
+    QSet<int> changed;
     bulk_ = true;
     for (int row = 0; row < list_.size(); ++row) {
-        if ((list_[row].WMOnCheck != 0) == ticked) continue;
+        if ((list_.at(row).WMOnCheck != 0) == ticked) continue;
         setTick(row, ticked);
-        saveCheck(row);
-        changed = true;
+        changed.insert(row);
     }
     bulk_ = false;
     updateState();
-    if (changed) refreshPreview();
+    if (changed.isEmpty()) return;
+    model_->rowsChanged(0, int(list_.size()) - 1);
+    // One write for the whole command.
+    writeLibrary(WatermarkListChanges::ofChecks(changed));
+    refreshPreview();
 }
 
 void WatermarkListPane::checkAll() {
@@ -490,24 +522,19 @@ std::optional<CWatermarkData> WatermarkListPane::edit(const CWatermarkData& entr
     CWatermarkData edited = takeOver(result->entry);
     if (!isWatermarkKind(edited.WMType)) return std::nullopt;
     // The shape and PDF editors have made the thumbnail already; the others' is made on the
-    // worker once the entry is in the list.
+    // worker once the entry is in the list. Either is read there.
     edited.WMThumPath = result->thumbPath;
-    edited.ThumbIndex = model_->thumbnails().add(result->thumbPath);
     return edited;
 }
 
 void WatermarkListPane::takeNewEntry(CWatermarkData entry) {
     entry.WMOnCheck = 0;
-    const QString name = entry.WMName;
-    const bool needsThumbnail = entry.ThumbIndex < 0;
-    CWatermarkList grown = list_;
-    grown.append(std::move(entry));
-    model_->takeGrownList(std::move(grown));
+    model_->appendEntry(std::move(entry));
     const int row = int(list_.size()) - 1;
     selectOnly(row);
-    AppendWatermarksOrRebuild(list_, settings_, folder_.runVariablesFile(), row);
+    writeLibrary(WatermarkListChanges::from(row));
     updateState();
-    if (needsThumbnail) requestThumbnails({name});
+    thumbnailRequests_->wantNow(list_.at(row).ThumbIndex);
 }
 
 void WatermarkListPane::createWatermark(int kind) {
@@ -520,10 +547,9 @@ void WatermarkListPane::createWatermark(int kind) {
 void WatermarkListPane::copySelected() {
     const int row = firstSelectedRow();
     if (row < 0) return;
-    CWatermarkData duplicate = list_[row];
-    duplicate.setName(copyWatermarkName(list_, list_[row].WMName));
+    CWatermarkData duplicate = list_.at(row);
+    duplicate.setName(copyWatermarkName(list_, list_.at(row).WMName));
     duplicate.WMThumPath.clear();
-    duplicate.ThumbIndex = -1;
     if (auto entry = edit(duplicate, -1)) takeNewEntry(std::move(*entry));
 }
 
@@ -533,25 +559,23 @@ void WatermarkListPane::editSelected() {
 
 void WatermarkListPane::editRow(int row) {
     if (row < 0 || row >= list_.size()) return;
-    std::optional<CWatermarkData> edited = edit(list_[row], row);
+    std::optional<CWatermarkData> edited = edit(list_.at(row), row);
     if (!edited) return;
-    CWatermarkData& entry = list_[row];
+    const CWatermarkData& entry = list_.at(row);
     edited->WMOnCheck = entry.WMOnCheck;
     // Keys of a newer version stay with the watermark through the edit.
     edited->unknownKeyLines = entry.unknownKeyLines;
-    const bool needsThumbnail = edited->ThumbIndex < 0;
-    // The old picture shows until the new one is made.
-    if (needsThumbnail) edited->ThumbIndex = entry.ThumbIndex;
     // The old file goes, unless the new one took its name; and only from the images folder.
     if (entry.WMThumPath != edited->WMThumPath) {
         deleteThumbnailFile(entry.WMThumPath, folder_.imagesFolder());
     }
-    entry = std::move(*edited);
-    model_->rowChanged(row);
-    SaveWatermarkOrRebuild(list_, settings_, folder_.runVariablesFile(), row);
+    // The row shows its kind's picture until the new thumbnail is made.
+    changedThumbnailPaths_.remove(entry.ThumbIndex);
+    model_->replaceEntry(row, std::move(*edited));
+    writeLibrary(WatermarkListChanges::ofEntries({row}));
     updateState();
-    if (needsThumbnail) requestThumbnails({entry.WMName});
-    if (entry.WMOnCheck != 0) refreshPreview();
+    thumbnailRequests_->wantNow(list_.at(row).ThumbIndex);
+    if (list_.at(row).WMOnCheck != 0) refreshPreview();
 }
 
 // --- deleting and moving -------------------------------------------------------------------
@@ -564,18 +588,13 @@ void WatermarkListPane::deleteSelected() {
     }
     bool tickedDeleted = false;
     for (int row : rows) {
-        tickedDeleted = tickedDeleted || list_[row].WMOnCheck != 0;
-        deleteThumbnailFile(list_[row].WMThumPath, folder_.imagesFolder());
+        tickedDeleted = tickedDeleted || list_.at(row).WMOnCheck != 0;
+        deleteThumbnailFile(list_.at(row).WMThumPath, folder_.imagesFolder());
     }
     model_->removeEntries(rows);
-    const QString runVariables = folder_.runVariablesFile();
     // Sections beyond the new count stay in the file and are never read. A missing file is
     // written whole, settings included, as every other change does.
-    if (QFileInfo::exists(runVariables)) {
-        SaveWatermarkList(list_, runVariables, false);
-    } else {
-        SaveRunVariables(list_, settings_, runVariables);
-    }
+    writeLibrary(WatermarkListChanges::from(0));
     updateState();
     if (tickedDeleted) refreshPreview();
 }
@@ -588,13 +607,10 @@ void WatermarkListPane::swapWithNeighbour(int offset) {
     model_->swapEntries(row, other);
     selectOnly(other);
     bulk_ = false;
-    const QString runVariables = folder_.runVariablesFile();
-    if (!SaveWatermark(list_, row, runVariables) || !SaveWatermark(list_, other, runVariables)) {
-        SaveRunVariables(list_, settings_, runVariables);
-    }
+    writeLibrary(WatermarkListChanges::ofEntries({row, other}));
     updateState();
     // The drawing order changes only when both are drawn.
-    if (list_[row].WMOnCheck != 0 && list_[other].WMOnCheck != 0) refreshPreview();
+    if (list_.at(row).WMOnCheck != 0 && list_.at(other).WMOnCheck != 0) refreshPreview();
 }
 
 void WatermarkListPane::moveUp() {
@@ -618,19 +634,15 @@ void WatermarkListPane::importList() {
 
     const int first = int(list_.size());
     CWatermarkList grown = list_;
-    QList<QString> toRender;
-    WatermarkLoadOptions options;
-    options.ensureThumbnail = [&](CWatermarkData& entry) { showThumbnail(entry, toRender); };
     QString error;
-    if (!LoadWatermarkListFile(grown, path, error, options)) {
+    if (!LoadWatermarkListFile(grown, path, error)) {
         warn(this, QStringLiteral("The watermark list could not be imported: %1.").arg(error));
         return;
     }
     model_->takeGrownList(std::move(grown));
     listView_->selectionModel()->clearSelection();
     if (!list_.isEmpty()) currentView()->scrollTo(model_->index(int(list_.size()) - 1, 0));
-    AppendWatermarksOrRebuild(list_, settings_, folder_.runVariablesFile(), first);
-    requestThumbnails(toRender);
+    writeLibrary(WatermarkListChanges::from(first));
     updateState();
     refreshPreview();
 }
@@ -668,7 +680,9 @@ void WatermarkListPane::refreshPreview() {
     request.documentIndex =
         previewDocument_ >= 0 && previewDocument_ < documents_.size() ? previewDocument_ : -1;
     if (request.documentIndex >= 0) request.document = documents_[request.documentIndex];
-    request.watermarks = list_;
+    // Only the ticked ones are drawn: the others stay out of the request (and its copy).
+    for (const CWatermarkData& entry : std::as_const(list_))
+        if (entry.WMOnCheck != 0) request.watermarks.append(entry);
     request.settings = settings_;
     // As many pixels as the control shows, never fewer than the page's canvas.
     const QSize shown = preview_->pageArea().size() * preview_->devicePixelRatioF();

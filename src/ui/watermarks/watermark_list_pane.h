@@ -2,13 +2,15 @@
 
 #include <QWidget>
 
-#include <QHash>
+#include <QSet>
 
 #include <optional>
 
 #include "documents/pdf_documents_data.h"
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
+#include "model/watermark_list_changes.h"
+#include "shell/run_variables_writer.h"
 #include "shell/settings.h"
 
 class QAbstractItemView;
@@ -17,24 +19,28 @@ class QActionGroup;
 class QListView;
 class QMenu;
 class QStackedWidget;
+class QTimer;
 class QToolBar;
 class QTreeView;
 
 namespace vellora {
+class IniFile;
 class PreviewService;
-}
+}  // namespace vellora
 
 namespace vellora::ui {
 
 class DocumentPreviewControl;
 class RunFlags;
 class ThumbnailImageList;
+class ThumbnailRequests;
 class WatermarkListModel;
 
 // The lower pane of the main window: the library of watermarks as thumbnails or as a list, with
 // a tick box each, the commands that create, copy, edit, delete, move, tick, import and export
 // them, and the preview of the ticked watermarks on the selected document. Every change is
-// written to "RunVar.ini" at once.
+// written to "RunVar.ini" at once, on a thread of its own; a thumbnail made anew is not a change
+// of the user's: its path is written with the next change, or a little later.
 class WatermarkListPane : public QWidget {
     Q_OBJECT
   public:
@@ -70,10 +76,13 @@ class WatermarkListPane : public QWidget {
 
     // The service's view number of the document preview.
     static constexpr int kPreviewView = 100;
+    // How long the paths of thumbnails made anew wait for a write.
+    static constexpr int kThumbnailPathDelayMs = 2000;
 
     // Loads the list from "RunVar.ini"; done once, when the pane is first shown, unless called
-    // before.
+    // before. The second form takes the file as the window has read it already.
     void loadWatermarks();
+    void loadWatermarks(const IniFile& runVariables);
 
     const Actions& actions() const { return actions_; }
     QToolBar* toolBar() const { return toolBar_; }
@@ -100,6 +109,16 @@ class WatermarkListPane : public QWidget {
 
     // The document whose first page the preview shows (-1: none).
     int previewDocument() const { return previewDocument_; }
+
+    // Writes the whole list and the settings into a new "RunVar.ini" once everything written
+    // before is, and waits for it (closing the program). False with *error when it failed.
+    bool saveLibraryAndSettings(QString* error = nullptr);
+    // Writes the thumbnail paths still waiting and waits until every write is done.
+    void waitForLibraryWrites();
+    // Writes of "RunVar.ini" done so far.
+    int libraryWrites() const { return writer_.writes(); }
+    // Thumbnails that came back from the worker so far.
+    int thumbnailsAnswered() const;
 
   public slots:
     void createWatermark(int kind);
@@ -141,13 +160,14 @@ class WatermarkListPane : public QWidget {
     // The editor of the entry's kind; the entry as the list keeps it after OK, else nothing.
     std::optional<CWatermarkData> edit(const CWatermarkData& entry, int editIndex);
     void takeNewEntry(CWatermarkData entry);
-    // Loads the thumbnail file of an entry into the pictures, or asks the service to make it.
-    void showThumbnail(CWatermarkData& entry, QList<QString>& toRender);
-    void requestThumbnails(const QList<QString>& names);
-    void thumbnailArrived(quint64 generation, int index, const QString& path,
+    // The picture of a row being painted in the thumbnail view; asked for when there is none.
+    QPixmap thumbnailFor(const QModelIndex& index);
+    bool isThumbnailShown(int key) const;
+    void thumbnailArrived(int key, const QString& askedPath, const QString& path,
                           const QImage& picture);
+    // Posts a write of the changes, and of the thumbnail paths made since the last write.
+    void writeLibrary(WatermarkListChanges changes);
     void swapWithNeighbour(int offset);
-    void saveCheck(int row);
     void updateState();
     void showContextMenu(QAbstractItemView* view, const QPoint& position);
 
@@ -157,10 +177,11 @@ class WatermarkListPane : public QWidget {
     const CPDFDocmentsList& documents_;
     RunFlags& flags_;
     PreviewService& previews_;
-    // Thumbnails asked for, by generation: the names of their entries (names are unique).
-    QHash<quint64, QStringList> thumbnailRequests_;
-    // The newest request for each entry (by its name folded to lower case).
-    QHash<QString, quint64> newestThumbnail_;
+    RunVariablesWriter writer_;
+    // Entries (by key) whose thumbnail path changed since the last write.
+    QSet<int> changedThumbnailPaths_;
+    QTimer* thumbnailPathTimer_;
+    ThumbnailRequests* thumbnailRequests_;
     WatermarkListModel* model_;
     QToolBar* toolBar_;
     QStackedWidget* views_;

@@ -87,8 +87,9 @@ class WatermarkListPaneTest : public QObject {
                               pane.tickBoxRect(row).center());
         }
         void useListStyle() { pane.actions().viewList->trigger(); }
-        // The names in "RunVar.ini" as a fresh start would load them.
-        QStringList storedNames() const {
+        // The names in "RunVar.ini" as a fresh start would load them, once written.
+        QStringList storedNames() {
+            pane.waitForLibraryWrites();
             CWatermarkList stored;
             LoadWatermarks(stored, library.runVariables());
             QStringList n;
@@ -135,6 +136,8 @@ class WatermarkListPaneTest : public QObject {
         QVERIFY(p.pane.isThumbnailStyle());
         QCOMPARE(p.pane.thumbnailView()->iconSize(), QSize(90, 127));
         QCOMPARE(p.pane.thumbnailView()->gridSize(), QSize(120, 177));
+        // Read on the worker once the row shows.
+        QTRY_COMPARE(p.index(3).data(Qt::DecorationRole).typeId(), QMetaType::QPixmap);
         const QPixmap thumbnail = p.index(3).data(Qt::DecorationRole).value<QPixmap>();
         QCOMPARE(thumbnail.size(), QSize(90, 127));
         QCOMPARE(thumbnail.toImage().pixelColor(45, 60), QColor(0xDC, 0xE8, 0xF5));
@@ -172,6 +175,7 @@ class WatermarkListPaneTest : public QObject {
             [&] { return list.size() == 6 && QFileInfo(list[1].WMThumPath).isFile(); }));
         QVERIFY(test::waitUntil([&] { return list[1].ThumbIndex >= 0; }));
         QCOMPARE(list[0].WMThumPath, stored[0].WMThumPath);  // the others are kept as they were
+        pane.waitForLibraryWrites();
         QCOMPARE(IniFile(library.runVariables())
                      .readString(QStringLiteral("WatermarkList1"), QStringLiteral("WMThumPath")),
                  list[1].WMThumPath);
@@ -185,6 +189,7 @@ class WatermarkListPaneTest : public QObject {
         const QByteArray before = p.library.runVariablesBytes();
         QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
         p.clickTick(1);
+        p.pane.waitForLibraryWrites();
         QCOMPARE(p.list[1].WMOnCheck, 1);
         QCOMPARE(p.selected(), QList<int>{1});
         QCOMPARE(preview.size(), 1);
@@ -199,6 +204,7 @@ class WatermarkListPaneTest : public QObject {
         QCOMPARE(p.library.runVariablesBytes(), expected);
 
         p.clickTick(1);
+        p.pane.waitForLibraryWrites();
         QCOMPARE(p.list[1].WMOnCheck, 0);
         QVERIFY(p.selected().isEmpty());
         QCOMPARE(p.library.runVariablesBytes(), before);
@@ -364,8 +370,8 @@ class WatermarkListPaneTest : public QObject {
     // changes the preview.
     void doubleClickEditsExceptOnTheTickBox() {
         Pane p;
+        QVERIFY(thumbnailShown(p, 2));  // pictures are read for the thumbnail view
         p.useListStyle();
-        QVERIFY(thumbnailShown(p, 2));
         const QString oldThumbnail = p.list[2].WMThumPath;
         QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
         auto title = okNextEditor();
