@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
+#include "model/case_folding.h"
 #include "model/ini_text_codec.h"
 #include "model/profile_numbers.h"
 
@@ -46,10 +48,28 @@ bool isKeyLine(QStringView line) {
     return !t.isEmpty() && !t.startsWith(u';') && t.contains(u'=');
 }
 
-// The case-folded key of a key line: its text before the equals sign, trimmed.
-QString foldedKey(QStringView line) {
-    return line.left(line.indexOf(u'=')).trimmed().toString().toCaseFolded();
+QString fold(QStringView s) {
+    return caseFolded(s.trimmed());
 }
+
+// The hash of the folded text, FNV-1a over its UTF-16 units.
+size_t foldedHash(QStringView s) {
+    size_t h = 14695981039346656037ull;
+    const auto mix = [&h](char16_t u) { h = (h ^ u) * 1099511628211ull; };
+    for (QChar c : s) {
+        if (c.unicode() >= 0x80) {
+            h = 14695981039346656037ull;
+            for (QChar f : caseFolded(s)) mix(f.unicode());
+            return h;
+        }
+        const char16_t u = c.unicode();
+        mix(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return h;
+}
+
+// Sections this long find their keys through an index rather than a scan.
+constexpr qsizetype kIndexedSectionLines = 64;
 
 constexpr qsizetype kUncut = std::numeric_limits<qsizetype>::max();
 
@@ -69,6 +89,15 @@ QString storedValue(const QString& value) {
     const bool blankAtEnd = !v.isEmpty() && (isBlank(v.front()) || isBlank(v.back()));
     if (blankAtEnd || isQuoted(v)) return u'"' + v + u'"';
     return v;
+}
+
+// "key=value", built in one allocation: a library is written millions of keys at a time.
+QString keyValueLine(QStringView key, const QString& value) {
+    const QString stored = storedValue(value);
+    QString line;
+    line.reserve(key.size() + 1 + stored.size());
+    line.append(key).append(u'=').append(stored);
+    return line;
 }
 
 }  // namespace
@@ -126,15 +155,10 @@ void IniFile::setContents(const QString& text) {
         while (line.endsWith(u'\r')) line.chop(1);
         QString header;
         if (parseHeader(line, &header)) {
-            m_sections.append(Section{header, true, {Line{line.toString(), QString()}}, {}});
+            m_sections.append(Section{header, true, {Line{line.toString()}}, {}, false});
             continue;
         }
-        QString key;
-        if (isKeyLine(line)) key = foldedKey(line);
-        Section& section = m_sections.last();
-        if (!key.isEmpty() && !section.keys.contains(key))
-            section.keys.insert(key, section.lines.size());
-        section.lines.append(Line{line.toString(), key});
+        m_sections.last().lines.append(makeLine(line.toString()));
     }
     rebuildIndex();
 }
@@ -142,12 +166,11 @@ void IniFile::setContents(const QString& text) {
 void IniFile::rebuildIndex() {
     m_lastSection.clear();
     m_lastSectionIndex = -1;
-    m_hintSection = -1;
     m_sectionIndex.clear();
     for (int i = 0; i < m_sections.size(); ++i) {
         if (!m_sections[i].hasHeader) continue;
-        const QString folded = fold(m_sections[i].name);
-        if (!m_sectionIndex.contains(folded)) m_sectionIndex.insert(folded, i);
+        const QString name = fold(m_sections[i].name);
+        if (!m_sectionIndex.contains(name)) m_sectionIndex.insert(name, i);
     }
 }
 
@@ -162,25 +185,48 @@ int IniFile::sectionIndex(const QString& section) const {
     return index;
 }
 
+IniFile::Line IniFile::makeLine(QString text) {
+    Line line{std::move(text)};
+    if (!isKeyLine(line.text)) return line;
+    const QStringView before = QStringView(line.text).left(line.text.indexOf(u'='));
+    const QStringView key = before.trimmed();
+    if (key.isEmpty()) return line;
+    line.keyStart = key.data() - line.text.constData();
+    line.keyLength = key.size();
+    line.keyHash = foldedHash(key);
+    return line;
+}
+
+qsizetype IniFile::findKey(const Section& section, QStringView key) {
+    key = key.trimmed();
+    if (key.isEmpty()) return -1;
+    const QList<Line>& lines = section.lines;
+    if (lines.size() > kIndexedSectionLines) {
+        if (!section.indexed) {
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (!lines[i].isKey()) continue;
+                const QString key = caseFolded(lines[i].key());
+                if (!section.keyIndex.contains(key)) section.keyIndex.insert(key, i);
+            }
+            section.indexed = true;
+        }
+        return section.keyIndex.value(caseFolded(key), -1);
+    }
+    const size_t hash = foldedHash(key);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        if (line.keyHash == hash && line.isKey() &&
+            line.key().compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 const IniFile::Line* IniFile::findLine(const QString& section, const QString& key) const {
     const int s = sectionIndex(section);
     if (s < 0) return nullptr;
-    const Section& target = m_sections[s];
-    // A record's keys are read in the order they are written: the line after the one found
-    // last is tried first, and taken when it is the first line of its key.
-    if (m_hintSection == s && m_hintLine + 1 < target.lines.size()) {
-        const Line& next = target.lines[m_hintLine + 1];
-        if (!next.key.isEmpty() && next.key.compare(key, Qt::CaseInsensitive) == 0 &&
-            target.keys.value(next.key, -1) == m_hintLine + 1) {
-            ++m_hintLine;
-            return &next;
-        }
-    }
-    const auto found = target.keys.constFind(fold(key));
-    if (found == target.keys.constEnd()) return nullptr;
-    m_hintSection = s;
-    m_hintLine = *found;
-    return &target.lines[*found];
+    const qsizetype found = findKey(m_sections[s], key);
+    return found < 0 ? nullptr : &m_sections[s].lines[found];
 }
 
 bool IniFile::hasSection(const QString& section) const {
@@ -222,7 +268,7 @@ int IniFile::keyCount(const QString& section) const {
     if (s < 0) return 0;
     int count = 0;
     for (const Line& line : m_sections[s].lines)
-        if (!line.key.isEmpty()) ++count;
+        if (line.isKey()) ++count;
     return count;
 }
 
@@ -233,14 +279,22 @@ QStringList IniFile::sectionNames() const {
     return names;
 }
 
+namespace {
+
+// The value of a key line as a read gives it: blanks trimmed, one pair of quotes taken away, cut.
+QStringView lineValue(const QString& text, qsizetype maxLength) {
+    QStringView value = trimmedBlanks(QStringView(text).mid(text.indexOf(u'=') + 1));
+    if (isQuoted(value)) value = value.mid(1, value.size() - 2);
+    return value.left(maxLength);
+}
+
+}  // namespace
+
 QString IniFile::readValue(const QString& section, const QString& key, const QString& defaultValue,
                            qsizetype maxLength) const {
-    const Line* line = findLine(section, key);
-    QString value =
-        line ? trimBlanks(QStringView(line->text).mid(line->text.indexOf(u'=') + 1)) : defaultValue;
-    if (line && isQuoted(value)) value = value.mid(1, value.size() - 2);
-    if (value.size() > maxLength) value.truncate(maxLength);
-    return value;
+    if (const Line* line = findLine(section, key))
+        return lineValue(line->text, maxLength).toString();
+    return defaultValue.left(maxLength);
 }
 
 QString IniFile::readString(const QString& section, const QString& key,
@@ -254,37 +308,31 @@ QString IniFile::readPath(const QString& section, const QString& key,
 }
 
 int IniFile::readInt(const QString& section, const QString& key, int defaultValue) const {
-    if (!findLine(section, key)) return defaultValue;
-    return parseProfileInt(readString(section, key));
+    const Line* line = findLine(section, key);
+    return line ? parseProfileInt(lineValue(line->text, kMaxValueLength)) : defaultValue;
 }
 
 double IniFile::readDouble(const QString& section, const QString& key, double defaultValue) const {
     // Uncut: a large value written with five decimals may be longer than a string may be.
-    return parseDecimalDouble(readValue(section, key, formatFixed7(defaultValue), kUncut));
+    const Line* line = findLine(section, key);
+    return line ? parseDecimalDouble(lineValue(line->text, kUncut))
+                : parseDecimalDouble(formatFixed7(defaultValue));
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    const QString text = key + u'=' + storedValue(value);
     Section& target = m_sections[sectionForWrite(section)];
-    const QString folded = fold(key);
-    const auto found = target.keys.constFind(folded);
-    if (found != target.keys.constEnd()) {
+    const qsizetype found = findKey(target, key);
+    if (found >= 0) {
         // Keep the key as the file spells it.
-        Line& line = target.lines[*found];
-        line.text = line.text.left(line.text.indexOf(u'=')) + u'=' + storedValue(value);
+        Line& line = target.lines[found];
+        line.text = keyValueLine(QStringView(line.text).left(line.text.indexOf(u'=')), value);
         return;
     }
     // After the section's last non-blank line, so blank lines between sections stay between them.
     qsizetype at = target.lines.size();
     while (at > 1 && trimmedBlanks(target.lines[at - 1].text).isEmpty()) --at;
-    if (at < target.lines.size()) {
-        for (qsizetype& index : target.keys) {
-            if (index >= at) ++index;
-        }
-        m_hintSection = -1;
-    }
-    target.lines.insert(at, Line{text, folded});
-    if (!folded.isEmpty()) target.keys.insert(folded, at);
+    target.lines.insert(at, makeLine(keyValueLine(key, value)));
+    changed(target);
 }
 
 void IniFile::writeInt(const QString& section, const QString& key, int value) {
@@ -296,14 +344,30 @@ void IniFile::writeDouble(const QString& section, const QString& key, double val
 }
 
 void IniFile::removeSection(const QString& section) {
-    const QString folded = fold(section);
+    const QString name = fold(section);
     for (qsizetype i = m_sections.size() - 1; i >= 0; --i)
-        if (m_sections[i].hasHeader && fold(m_sections[i].name) == folded) m_sections.removeAt(i);
+        if (m_sections[i].hasHeader && fold(m_sections[i].name) == name) m_sections.removeAt(i);
     rebuildIndex();
 }
 
 QString IniFile::lineKey(const QString& line) {
-    return isKeyLine(line) ? fold(line.left(line.indexOf(u'='))) : QString();
+    return isKeyLine(line) ? fold(QStringView(line).left(line.indexOf(u'='))) : QString();
+}
+
+size_t IniFile::keyHash(QStringView key) {
+    return foldedHash(key.trimmed());
+}
+
+bool IniFile::sectionKeysWithin(const QString& section, const QHash<size_t, QString>& known) const {
+    const int s = sectionIndex(section);
+    if (s < 0) return true;
+    for (const Line& line : m_sections[s].lines) {
+        if (!line.isKey()) continue;
+        const auto found = known.constFind(line.keyHash);
+        if (found == known.constEnd() || line.key().compare(*found, Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
 }
 
 QStringList IniFile::sectionKeyLines(const QString& section,
@@ -312,7 +376,7 @@ QStringList IniFile::sectionKeyLines(const QString& section,
     QStringList texts;
     if (s < 0) return texts;
     for (const Line& line : m_sections[s].lines)
-        if (!line.key.isEmpty() && wanted(line.key)) texts.append(line.text);
+        if (line.isKey() && wanted(caseFolded(line.key()))) texts.append(line.text);
     return texts;
 }
 
@@ -330,34 +394,30 @@ QStringList IniFile::sectionLines(const QString& section) const {
 int IniFile::sectionForWrite(const QString& section) {
     const int s = sectionIndex(section);
     if (s >= 0) return s;
-    m_sections.append(Section{section, true, {Line{u'[' + section + u']', QString()}}, {}});
+    m_sections.append(Section{section, true, {Line{u'[' + section + u']'}}, {}, false});
     m_sectionIndex.insert(fold(section), int(m_sections.size() - 1));
     return int(m_sections.size() - 1);
 }
 
 void IniFile::setSectionLines(const QString& section, const QStringList& texts) {
-    m_hintSection = -1;
     Section& target = m_sections[sectionForWrite(section)];
     // The blank lines that part it from the next section stay.
     QList<Line> trailing;
     while (target.lines.size() > 1 && trimBlanks(target.lines.last().text).isEmpty())
         trailing.prepend(target.lines.takeLast());
     target.lines.resize(1);
-    target.keys.clear();
-    for (const QString& text : texts) {
-        const QString key = lineKey(text);
-        if (!key.isEmpty() && !target.keys.contains(key))
-            target.keys.insert(key, target.lines.size());
-        target.lines.append(Line{text, key});
-    }
+    for (const QString& text : texts) target.lines.append(makeLine(text));
     target.lines.append(trailing);
+    changed(target);
 }
 
 void IniFile::appendSectionLines(const QString& section, const QStringList& texts) {
     QStringList lines = sectionLines(section);
+    QSet<QString> keys;
+    for (const QString& text : lines) keys.insert(lineKey(text));
     for (const QString& text : texts) {
         const QString key = lineKey(text);
-        if (key.isEmpty() || !hasKey(section, key)) lines.append(text);
+        if (key.isEmpty() || !keys.contains(key)) lines.append(text);
     }
     setSectionLines(section, lines);
 }

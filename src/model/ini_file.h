@@ -83,6 +83,11 @@ class IniFile {
     void setSectionLines(const QString& section, const QStringList& lines);
     // Adds lines at the end of the section, leaving out key lines whose key it already has.
     void appendSectionLines(const QString& section, const QStringList& lines);
+    // The hash a key line's key is found by, the same for every spelling of the key.
+    static size_t keyHash(QStringView key);
+    // True when every key of the section is one of `known` (case-folded keys by their keyHash):
+    // a quick check that nothing beyond them is there, before sectionKeyLines folds each key.
+    bool sectionKeysWithin(const QString& section, const QHash<size_t, QString>& known) const;
     // The case-folded key of a "key=value" line; empty for any other line.
     static QString lineKey(const QString& line);
 
@@ -97,16 +102,30 @@ class IniFile {
   private:
     struct Line {
         QString text;
-        QString key;  // folded key of a "key=value" line, empty otherwise
+        // Where a "key=value" line's trimmed key stands in text; length 0 for any other line.
+        qsizetype keyStart = 0;
+        qsizetype keyLength = 0;
+        size_t keyHash = 0;  // of the case-folded key
+        QStringView key() const { return QStringView(text).mid(keyStart, keyLength); }
+        bool isKey() const { return keyLength > 0; }
     };
     struct Section {
         QString name;  // as written in the header; the block before the first header has none
         bool hasHeader = false;
         QList<Line> lines;
-        QHash<QString, qsizetype> keys;  // folded key -> its first line
+        // Folded key -> its first line, built on the first look-up in a long section and
+        // dropped by every change: a record's few keys are found faster by their hashes alone.
+        mutable QHash<QString, qsizetype> keyIndex;
+        mutable bool indexed = false;
     };
 
-    static QString fold(const QString& s) { return s.trimmed().toCaseFolded(); }
+    static Line makeLine(QString text);
+    // The first line of the key in the section, or -1.
+    static qsizetype findKey(const Section& section, QStringView key);
+    static void changed(Section& section) {
+        section.keyIndex.clear();
+        section.indexed = false;
+    }
     const Line* findLine(const QString& section, const QString& key) const;
     QString readValue(const QString& section, const QString& key, const QString& defaultValue,
                       qsizetype maxLength) const;
@@ -121,12 +140,10 @@ class IniFile {
     bool m_crlf = false;
     QList<Section> m_sections;
     QHash<QString, int> m_sectionIndex;  // folded name -> first section of that name
-    // Where the last read found its section and its line, so that reads in file order need no
-    // look-up by folded names. Reads change them: one IniFile is for one thread at a time.
+    // Where the last read found its section, so that reads section by section need no look-up
+    // by folded names. Reads change it: one IniFile is for one thread at a time.
     mutable QString m_lastSection;
     mutable int m_lastSectionIndex = -1;
-    mutable int m_hintSection = -1;
-    mutable qsizetype m_hintLine = -1;
 };
 
 }  // namespace vellora

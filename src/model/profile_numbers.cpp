@@ -13,7 +13,7 @@ bool isBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-qsizetype skipBlanks(const QString& text, qsizetype i) {
+qsizetype skipBlanks(QStringView text, qsizetype i) {
     while (i < text.size() && isBlank(text[i])) ++i;
     return i;
 }
@@ -36,7 +36,7 @@ QString formatFixed(double value, int decimals) {
 
 }  // namespace
 
-int parseProfileInt(const QString& text) {
+int parseProfileInt(QStringView text) {
     qsizetype i = skipBlanks(text, 0);
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
@@ -55,14 +55,23 @@ int parseProfileInt(const QString& text) {
     return int(value);
 }
 
-double parseDecimalDouble(const QString& text) {
-    // Only ASCII can be part of a number; the conversion stops at anything else.
-    QByteArray ascii;
-    for (qsizetype i = 0; i < text.size() && text[i].unicode() < 0x80; ++i)
-        ascii += char(text[i].unicode());
+double parseDecimalDouble(QStringView text) {
+    // Only ASCII can be part of a number; the conversion stops at anything else. Short numbers,
+    // the usual ones, are converted from the stack.
+    char shortText[64];
+    QByteArray longText;
+    qsizetype n = 0;
+    while (n < text.size() && text[n].unicode() < 0x80) ++n;
+    char* ascii = shortText;
+    if (n >= qsizetype(sizeof shortText)) {
+        longText.resize(n);
+        ascii = longText.data();
+    }
+    for (qsizetype i = 0; i < n; ++i) ascii[i] = char(text[i].unicode());
+    ascii[n] = '\0';
     // The C locale whatever LC_NUMERIC says: the files always use '.'.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return strtod_l(ascii.constData(), nullptr, cLocale);
+    return strtod_l(ascii, nullptr, cLocale);
 }
 
 quint64 parseUnsigned64(const QString& text) {

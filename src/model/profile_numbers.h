@@ -9,11 +9,11 @@ namespace vellora {
 
 // Leading blanks, an optional sign, then decimal digits ("0x" for hex); stops at the first other
 // character. Text without digits gives 0; the result wraps to 32 bits like the classic reader.
-int parseProfileInt(const QString& text);
+int parseProfileInt(QStringView text);
 
 // The standard decimal-to-double conversion: leading blanks, sign, digits, '.', exponent; text
 // that does not start with a number gives 0.
-double parseDecimalDouble(const QString& text);
+double parseDecimalDouble(QStringView text);
 
 // Unsigned 64-bit decimal; text that is not a number gives 0.
 quint64 parseUnsigned64(const QString& text);

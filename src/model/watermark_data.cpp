@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/case_folding.h"
 #include "model/ini_file.h"
 
 namespace vellora {
@@ -148,12 +149,12 @@ QString uniqueWatermarkName(const CWatermarkList& list, const QString& name, int
 WatermarkNames::WatermarkNames(const CWatermarkList& list, int skipIndex) {
     m_taken.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i != skipIndex) m_taken.insert(list[i].WMName.toCaseFolded());
+        if (i != skipIndex) m_taken.insert(caseFolded(list[i].WMName));
     }
 }
 
 QString WatermarkNames::takeUnique(const QString& name) {
-    const QString folded = name.toCaseFolded();
+    const QString folded = caseFolded(name);
     if (!m_taken.contains(folded)) {
         m_taken.insert(folded);
         return name;
@@ -166,7 +167,7 @@ QString WatermarkNames::takeUnique(const QString& name) {
         // the name collide again on the next load.
         const QString suffix = u'(' + QString::number(n) + u')';
         const QString candidate = name.left(IniFile::kMaxValueLength - suffix.size()) + suffix;
-        const QString foldedCandidate = candidate.toCaseFolded();
+        const QString foldedCandidate = caseFolded(candidate);
         if (m_taken.contains(foldedCandidate)) continue;
         m_taken.insert(foldedCandidate);
         next = n + 1;

@@ -71,18 +71,26 @@ bool loadExisting(IniFile& file, const QString& filePath) {
     return QFileInfo(filePath).isFile() && file.load(filePath);
 }
 
-// The keys an entry of the kind writes, case-folded: found once, by writing one.
-const QSet<QString>& ownKeys(int kind) {
-    static const std::array<QSet<QString>, kShapeKind + 1> keys = [] {
-        std::array<QSet<QString>, kShapeKind + 1> all;
+// The keys an entry of the kind writes, case-folded and as hashes: found once, by writing one.
+struct OwnKeys {
+    QSet<QString> folded;
+    QHash<size_t, QString> byHash;
+};
+
+const OwnKeys& ownKeys(int kind) {
+    static const std::array<OwnKeys, kShapeKind + 1> keys = [] {
+        std::array<OwnKeys, kShapeKind + 1> all;
         const QString section = QStringLiteral("Entry");
         for (int k = kTextKind; k <= kShapeKind; ++k) {
             CWatermarkData entry;
             entry.SetType(k);
             IniFile file;
             writeWatermarkEntry(entry, section, file);
-            for (const QString& line : file.sectionLines(section))
-                all[k].insert(IniFile::lineKey(line));
+            for (const QString& line : file.sectionLines(section)) {
+                const QString key = IniFile::lineKey(line);
+                all[k].folded.insert(key);
+                all[k].byHash.insert(IniFile::keyHash(key), key);
+            }
         }
         return all;
     }();
@@ -92,11 +100,14 @@ const QSet<QString>& ownKeys(int kind) {
 // The key lines of the entry's section that its own keys do not account for.
 QStringList unknownKeyLines(const CWatermarkData& entry, const QString& section,
                             const IniFile& file) {
-    const QSet<QString>& own = ownKeys(entry.WMType);
+    const OwnKeys& own = ownKeys(entry.WMType);
+    // The usual case, an entry this version wrote, is settled without a look at each key.
+    if (file.sectionKeysWithin(section, own.byHash)) return {};
     // The source page list may be spread over more lines than a default entry writes.
     const QString pageLines = QStringLiteral("pdfwmarrrange");
     return file.sectionKeyLines(section, [&](const QString& key) {
-        return !own.contains(key) && !(entry.WMType == kPdfKind && key.startsWith(pageLines));
+        return !own.folded.contains(key) &&
+               !(entry.WMType == kPdfKind && key.startsWith(pageLines));
     });
 }
 

@@ -76,6 +76,34 @@ TEST(IniFile, ReadsValuesAsTheProfileFunctionsDo) {
     EXPECT_EQ(file.readString("Nope", "Plain", "absent"), "absent");
 }
 
+// Long sections find their keys another way than short ones; both must read and write alike.
+TEST(IniFile, LongAndShortSectionsFindKeysAlike) {
+    for (const int filler : {0, 300}) {
+        SCOPED_TRACE(filler);
+        QString text = QStringLiteral("[Sec]\nDup=first\n\u00c4pfel=apples\n");
+        for (int i = 0; i < filler; ++i) text += QStringLiteral("Key%1=%1\n").arg(i);
+        text += QStringLiteral("Dup=second\nLast=end\n\n[Next]\nOther=1\n");
+        IniFile file;
+        file.setContents(text);
+        EXPECT_EQ(file.readString("sec", "DUP"), "first");
+        EXPECT_EQ(file.readString("Sec", QStringLiteral("\u00e4PFEL")), "apples");
+        EXPECT_EQ(file.readString("Sec", "last"), "end");
+        EXPECT_EQ(file.readInt("Sec", "Key299", -1), filler ? 299 : -1);
+        // A new key goes in before the blank line; keys after it and before it are still found.
+        file.writeString("Sec", "Added", "new");
+        file.writeString("SEC", "last", "changed");
+        file.writeString("Sec", "dup", "again");
+        EXPECT_EQ(file.readString("Sec", "Added"), "new");
+        EXPECT_EQ(file.readString("Sec", "Last"), "changed");
+        EXPECT_EQ(file.readString("Sec", "Dup"), "again");
+        EXPECT_EQ(file.readString("Next", "Other"), "1");
+        EXPECT_EQ(file.keyCount("Sec"), 5 + filler);
+        const QByteArray bytes = file.toBytes();
+        EXPECT_TRUE(bytes.startsWith("[Sec]\nDup=again\n"));
+        EXPECT_TRUE(bytes.endsWith("Dup=second\nLast=changed\nAdded=new\n\n[Next]\nOther=1\n"));
+    }
+}
+
 TEST(IniFile, StringsComeBackCutTo259Characters) {
     IniFile file;
     const QString longValue = QString(300, u'x') + u'y';
