@@ -97,10 +97,6 @@ WatermarkListPane::WatermarkListPane(CWatermarkList& list, const SSetting& setti
         [this](int key) { return isThumbnailShown(key); }, this);
     connect(thumbnailRequests_, &ThumbnailRequests::arrived, this,
             &WatermarkListPane::thumbnailArrived);
-    thumbnailPathTimer_ = new QTimer(this);
-    thumbnailPathTimer_->setSingleShot(true);
-    thumbnailPathTimer_->setInterval(kThumbnailPathDelayMs);
-    connect(thumbnailPathTimer_, &QTimer::timeout, this, [this] { writeLibrary({}); });
     createActions();
     buildLayout();
     updateState();
@@ -424,6 +420,8 @@ bool WatermarkListPane::isThumbnailShown(int key) const {
 void WatermarkListPane::thumbnailArrived(int key, const QString& askedPath, const QString& path,
                                          const QImage& picture) {
     const int row = model_->rowOfKey(key);
+    // The thumbnail of what the user has just made or edited completes that change.
+    const bool completesEdit = editedThumbnails_.remove(key);
     if (row < 0) {
         // Made for an entry that has gone (deleted, or edited since): not wanted.
         if (path != askedPath) deleteThumbnailFile(path, folder_.imagesFolder());
@@ -433,7 +431,7 @@ void WatermarkListPane::thumbnailArrived(int key, const QString& askedPath, cons
     if (list_.at(row).WMThumPath != path) {
         list_[row].WMThumPath = path;
         changedThumbnailPaths_.insert(key);
-        if (!thumbnailPathTimer_->isActive()) thumbnailPathTimer_->start();
+        if (completesEdit) writeLibrary({});
     }
     model_->rowChanged(row);
 }
@@ -444,14 +442,12 @@ void WatermarkListPane::writeLibrary(WatermarkListChanges changes) {
         if (row >= 0) changes.entries.insert(row);
     }
     changedThumbnailPaths_.clear();
-    thumbnailPathTimer_->stop();
     writer_.post(list_, settings_, changes);
 }
 
 bool WatermarkListPane::saveLibraryAndSettings(QString* error) {
     // The whole file is written afresh: the paths waiting go with it.
     changedThumbnailPaths_.clear();
-    thumbnailPathTimer_->stop();
     return writer_.postAndWait(list_, settings_, WatermarkListChanges::everything(), error);
 }
 
@@ -534,6 +530,7 @@ void WatermarkListPane::takeNewEntry(CWatermarkData entry) {
     selectOnly(row);
     writeLibrary(WatermarkListChanges::from(row));
     updateState();
+    editedThumbnails_.insert(list_.at(row).ThumbIndex);
     thumbnailRequests_->wantNow(list_.at(row).ThumbIndex);
 }
 
@@ -574,6 +571,7 @@ void WatermarkListPane::editRow(int row) {
     model_->replaceEntry(row, std::move(*edited));
     writeLibrary(WatermarkListChanges::ofEntries({row}));
     updateState();
+    editedThumbnails_.insert(list_.at(row).ThumbIndex);
     thumbnailRequests_->wantNow(list_.at(row).ThumbIndex);
     if (list_.at(row).WMOnCheck != 0) refreshPreview();
 }

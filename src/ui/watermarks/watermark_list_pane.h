@@ -19,7 +19,6 @@ class QActionGroup;
 class QListView;
 class QMenu;
 class QStackedWidget;
-class QTimer;
 class QToolBar;
 class QTreeView;
 
@@ -76,8 +75,6 @@ class WatermarkListPane : public QWidget {
 
     // The service's view number of the document preview.
     static constexpr int kPreviewView = 100;
-    // How long the paths of thumbnails made anew wait for a write.
-    static constexpr int kThumbnailPathDelayMs = 2000;
 
     // Loads the list from "RunVar.ini"; done once, when the pane is first shown, unless called
     // before. The second form takes the file as the window has read it already.
@@ -178,9 +175,13 @@ class WatermarkListPane : public QWidget {
     RunFlags& flags_;
     PreviewService& previews_;
     RunVariablesWriter writer_;
-    // Entries (by key) whose thumbnail path changed since the last write.
+    // Entries (by key) whose thumbnail path changed since the last write: they go with the
+    // user's next change, or when the pane closes. Writing them on their own would share the
+    // list with the writer while thumbnails keep arriving, and each would then copy it whole.
     QSet<int> changedThumbnailPaths_;
-    QTimer* thumbnailPathTimer_;
+    // Entries (by key) the user has just created or edited whose thumbnail is being made: its path
+    // is written as soon as it arrives.
+    QSet<int> editedThumbnails_;
     ThumbnailRequests* thumbnailRequests_;
     WatermarkListModel* model_;
     QToolBar* toolBar_;

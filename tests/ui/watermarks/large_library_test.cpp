@@ -143,9 +143,10 @@ class LargeLibraryTest : public QObject {
         QVERIFY(p.pane->thumbnails().size() <= ThumbnailImageList::kCapacity);
     }
 
-    // The paths of the thumbnails made are no change of the user's: they are written together,
-    // a little later, and are all in the file once the pane has gone.
-    void thumbnailPathsAreWrittenTogetherAndKept() {
+    // The paths of the thumbnails made are no change of the user's: nothing is written for them
+    // alone; they go with the user's next change, in its one write, and are all in the file once
+    // the pane has gone.
+    void thumbnailPathsGoWithTheNextChangeAndAreKept() {
         LargeLibrary library(Thumbnails::Missing);
         test::FolderEvents data(library.folder().dataFolder());
         QList<int> shown;
@@ -157,11 +158,16 @@ class LargeLibraryTest : public QObject {
             QVERIFY(p.shownRowsHavePictures());
             shown = p.shownRows();
             for (const int row : shown) made << p.list.at(row).WMThumPath;
-            QVERIFY(test::waitUntil([&] { return data.replaced("RunVar.ini") > 0; }));
-            QVERIFY2(data.replaced("RunVar.ini") <= shown.size() / 4,
-                     qPrintable(QStringLiteral("%1 writes for %2 thumbnails")
-                                    .arg(data.replaced("RunVar.ini"))
-                                    .arg(shown.size())));
+            QCOMPARE(data.replaced("RunVar.ini"), 0);
+
+            p.pane->actions().checkAll->trigger();
+            p.pane->waitForLibraryWrites();
+            QCOMPARE(data.replaced("RunVar.ini"), 1);
+            const CWatermarkList written = library.stored();
+            for (int i = 0; i < shown.size(); ++i) {
+                QCOMPARE(written.at(shown[i]).WMThumPath, made[i]);
+                QCOMPARE(written.at(shown[i]).WMOnCheck, 1);
+            }
         }
         const CWatermarkList stored = library.stored();
         QCOMPARE(stored.size(), kEntries);
