@@ -31,8 +31,8 @@ struct CapturedPage {
     double height = 0;
 };
 
-// The encryption a document is written with, weakest first.
-enum class Encryption { Rc4Bits40, Rc4Bits128, AesBits128, AesBits256 };
+// The encryption a document is written with, by the library's strength numbers.
+enum class Encryption { Rc4Bits40 = 0, Rc4Bits128 = 1, AesBits128 = 2, AesBits256 = 3 };
 
 // How a document is protected when it is written.
 struct Protection {

@@ -67,8 +67,12 @@ int PdfLibrary::SaveToFile(const QString& path) {
 PendingFile PdfLibrary::SaveToPendingFile(const QString& path) {
     return d->guarded([&] {
         PdfDocument* doc = d->document();
-        QString error = kNoDocument;
-        PendingFile pending = doc ? doc->writePending(path, error) : PendingFile{};
+        if (doc == nullptr) {
+            d->fail(PdfError::Failed, kNoDocument);
+            return PendingFile{};
+        }
+        QString error;
+        PendingFile pending = doc->writePending(path, error);
         if (!pending.isPending()) d->fail(PdfError::Failed, error);
         return pending;
     });
