@@ -33,7 +33,7 @@ bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream&
     const QString name = info.fileName().isEmpty() ? path : info.fileName();
     PdfFileAnalysis analysis = analysePdfFile(path, QString());
     QString passwordColumn;
-    if (analysis.errorCode == kPasswordNeededError) {
+    if (analysis.error == PdfError::PasswordNeeded) {
         passwordColumn = QStringLiteral("Locked");
         if (unlock) {
             const std::optional<QString> password =
@@ -46,9 +46,9 @@ bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream&
             }
             if (!password->isEmpty()) {
                 analysis = analysePdfFile(path, *password);
-                if (analysis.errorCode != 0) {
+                if (analysis.error != PdfError::None) {
                     err << "vellora-cli info: " << path << ": "
-                        << (analysis.errorCode == kPasswordNeededError
+                        << (analysis.error == PdfError::PasswordNeeded
                                 ? QStringLiteral("wrong password")
                                 : analysis.errorText)
                         << '\n';
@@ -58,7 +58,7 @@ bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream&
                 passwordColumn = QStringLiteral("Unlock Succeed!");
             }
         }
-    } else if (analysis.errorCode != 0) {
+    } else if (analysis.error != PdfError::None) {
         err << "vellora-cli info: " << path << ": " << analysis.errorText << '\n';
         err.flush();
         return false;

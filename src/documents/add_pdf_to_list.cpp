@@ -20,14 +20,14 @@ bool AddPdfToList(CPDFDocmentsList& documents, const QString& path, bool fromDro
     record.FileSize = static_cast<quint64>(info.size());
 
     const PdfFileAnalysis analysis = analysePdfFile(record.FilePath, QString());
-    if (analysis.errorCode == kPasswordNeededError) {
+    if (analysis.error == PdfError::PasswordNeeded) {
         record.FilePassword = kLockedPasswordMarker;
         record.FileIsLock = 0;
         record.FilePageCount = -1;
     } else {
         record.FilePassword.clear();
         record.FileIsLock = 1;
-        record.FilePageCount = analysis.errorCode == 0 ? analysis.pageCount : 0;
+        record.FilePageCount = analysis.error == PdfError::None ? analysis.pageCount : 0;
     }
     documents.append(record);
     return true;

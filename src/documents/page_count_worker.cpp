@@ -9,7 +9,7 @@ namespace vellora {
 int readPageCount(const CPDFDocmentsData& record) {
     if (record.FileIsLock == 0) return -1;
     const PdfFileAnalysis analysis = analysePdfFile(record.FilePath, record.FilePassword);
-    return analysis.errorCode == 0 ? analysis.pageCount : -1;
+    return analysis.error == PdfError::None ? analysis.pageCount : -1;
 }
 
 PageCountWorker::PageCountWorker(const CPDFDocmentsList& documents, QObject* parent)

@@ -133,15 +133,16 @@ ContentWriter& ContentWriter::ellipse(double cx, double cy, double rx, double ry
     return op("h");
 }
 
-ContentWriter& ContentWriter::paint(int options) {
-    switch (options) {
-        case 1:
+ContentWriter& ContentWriter::paint(PaintMode mode) {
+    switch (mode) {
+        case PaintMode::Fill:
             return op("f\n");
-        case 2:
+        case PaintMode::FillAndOutline:
             return op("B\n");
-        default:
-            return op("S\n");
+        case PaintMode::Outline:
+            break;
     }
+    return op("S\n");
 }
 
 }  // namespace vellora

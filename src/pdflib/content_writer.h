@@ -7,6 +7,9 @@
 
 namespace vellora {
 
+// How a closed path is painted.
+enum class PaintMode { Outline, Fill, FillAndOutline };
+
 // A number as it may be written into a PDF: not a number and the infinities become 0, and the
 // magnitude is held far inside the range a reader takes as a real. The last guard of every number
 // written, whatever reached this far.
@@ -36,8 +39,7 @@ class ContentWriter {
     ContentWriter& rectangle(double x, double y, double w, double h);
     ContentWriter& roundedRectangle(double left, double bottom, double w, double h, double radius);
     ContentWriter& ellipse(double cx, double cy, double rx, double ry);
-    // options 0 outline, 1 fill, 2 fill and outline.
-    ContentWriter& paint(int options);
+    ContentWriter& paint(PaintMode mode);
 
   private:
     std::string& out_;

@@ -4,41 +4,26 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
-#include <limits>
+
+#include "pdflib/declared_page_count.h"
+#include "pdflib/pdf_opening.h"
 
 namespace vellora {
 
 namespace {
 
-PdfFileAnalysis failure(int code, const QString& text) {
+PdfFileAnalysis failure(PdfError error, const QString& text) {
     PdfFileAnalysis result;
-    result.errorCode = code;
+    result.error = error;
     result.errorText = text;
     return result;
 }
 
 }  // namespace
 
-// Whoever loads the whole document later walks the tree anyway and goes by what it finds there.
-int declaredPageCount(QPDF& pdf) {
-    QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
-    if (!pages.isDictionary() || !pages.getKey("/Kids").isArray()) return 0;
-    QPDFObjectHandle count = pages.getKey("/Count");
-    if (!count.isInteger()) return 0;
-    // Every page is an object of its own, so a count of at least the trailer's /Size (one more
-    // than the highest object number) is a lie.
-    QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
-    const long long value = count.getIntValue();
-    if (!size.isInteger() || value < 1 || value >= size.getIntValue() ||
-        value > std::numeric_limits<int>::max()) {
-        return 0;
-    }
-    return static_cast<int>(value);
-}
-
 PdfFileAnalysis analysePdfFile(const QString& path, const QString& password) {
     const OpenedPdf opened = openPdfFile(path, password);
-    if (!opened.pdf) return failure(opened.errorCode, opened.errorText);
+    if (!opened.pdf) return failure(opened.error, opened.errorText);
     try {
         int pageCount = declaredPageCount(*opened.pdf);
         if (pageCount == 0) {
@@ -46,13 +31,13 @@ PdfFileAnalysis analysePdfFile(const QString& path, const QString& password) {
             pageCount = static_cast<int>(QPDFPageDocumentHelper(*opened.pdf).getAllPages().size());
         }
         if (pageCount == 0) {
-            return failure(kUnreadableFileError, QStringLiteral("The document has no pages"));
+            return failure(PdfError::Failed, QStringLiteral("The document has no pages"));
         }
         PdfFileAnalysis result;
         result.pageCount = pageCount;
         return result;
     } catch (const std::exception& error) {
-        return failure(kUnreadableFileError, damagedFileReason(error));
+        return failure(PdfError::Failed, damagedFileReason(error));
     }
 }
 

@@ -47,7 +47,7 @@ bool PageRenderer::open(const QString& path, const QString& password) {
     // Qt PDF leaks what it allocated when a load fails; files it would refuse are told apart
     // first, which also gives the same reasons (and the same 404 rule) as the document list.
     const PdfFileAnalysis analysis = analysePdfFile(path, password);
-    if (analysis.errorCode != 0) {
+    if (analysis.error != PdfError::None) {
         lastError_ = analysis.errorText;
         return false;
     }

@@ -1,9 +1,10 @@
 #include "pdf_document.h"
 
 #include "atomic_pdf_writer.h"
-#include "file_analysis.h"
+#include "declared_page_count.h"
 #include "page_tree_repair.h"
 #include "pdf_opening.h"
+#include "pdf_permissions.h"
 #include "saved_pdf_check.h"
 #include "single_page_copy.h"
 #include "stored_stream.h"
@@ -39,22 +40,22 @@ std::string passwordBytes(const QString& password, bool pdfDocEncoding) {
 }  // namespace
 
 std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QString& password,
-                                               int& errorCode, QString& error) {
+                                               PdfError& error, QString& reason) {
     OpenedPdf opened = openPdfFile(path, password);
-    errorCode = opened.errorCode;
+    error = opened.error;
     if (!opened.pdf) {
-        error = QStringLiteral("%1: %2").arg(path, opened.errorText);
+        reason = QStringLiteral("%1: %2").arg(path, opened.errorText);
         return nullptr;
     }
     try {
         if (opened.pdf->getAllPages().empty()) {
-            errorCode = kUnreadableFileError;
-            error = QStringLiteral("%1: The document has no pages").arg(path);
+            error = PdfError::Failed;
+            reason = QStringLiteral("%1: The document has no pages").arg(path);
             return nullptr;
         }
     } catch (const std::exception& e) {
-        errorCode = kUnreadableFileError;
-        error = QStringLiteral("%1: %2").arg(path, damagedFileReason(e));
+        error = PdfError::Failed;
+        reason = QStringLiteral("%1: %2").arg(path, damagedFileReason(e));
         return nullptr;
     }
     std::unique_ptr<PdfDocument> document(new PdfDocument);
@@ -62,34 +63,36 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
     document->openPassword_ = std::move(opened.password);
     document->sourcePath_ = path;
     document->pdf_ = std::move(opened.pdf);
+    document->selectedPage_ = document->page(1);
     return document;
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::openPage(const QString& path, const QString& password,
-                                                   int page, int& errorCode, QString& error) {
+                                                   int page, PdfError& error, QString& reason) {
     OpenedPdf opened = openPdfFile(path, password);
-    errorCode = opened.errorCode;
+    error = opened.error;
     if (!opened.pdf) {
-        error = QStringLiteral("%1: %2").arg(path, opened.errorText);
+        reason = QStringLiteral("%1: %2").arg(path, opened.errorText);
         return nullptr;
     }
     try {
         QPDFObjectHandle found = findPage(*opened.pdf, page);
         if (!found.isDictionary()) {
-            errorCode = kUnreadableFileError;
-            error = QStringLiteral("%1: the document has no page %2").arg(path).arg(page);
+            error = PdfError::Failed;
+            reason = QStringLiteral("%1: the document has no page %2").arg(path).arg(page);
             return nullptr;
         }
         std::unique_ptr<PdfDocument> document(new PdfDocument);
         document->pdf_ = copyPageAlone(*opened.pdf, found);
+        document->selectedPage_ = document->page(1);
         document->sourcePageCount_ = declaredPageCount(*opened.pdf);
         if (document->sourcePageCount_ < 1) {
             document->sourcePageCount_ = static_cast<int>(opened.pdf->getAllPages().size());
         }
         return document;
     } catch (const std::exception& e) {
-        errorCode = kUnreadableFileError;
-        error = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+        error = PdfError::Failed;
+        reason = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
         return nullptr;
     }
 }
@@ -106,6 +109,7 @@ std::unique_ptr<PdfDocument> PdfDocument::fromMemory(const QByteArray& data, QSt
             error = QStringLiteral("the document has no pages");
             return nullptr;
         }
+        document->selectedPage_ = document->page(1);
     } catch (const std::exception& e) {
         error = QStringLiteral("damaged document in memory (%1)").arg(reasonOf(e));
         return nullptr;
@@ -117,6 +121,13 @@ std::unique_ptr<PdfDocument> PdfDocument::empty() {
     std::unique_ptr<PdfDocument> document(new PdfDocument);
     document->pdf_ = std::make_shared<QPDF>();
     document->pdf_->emptyPDF();
+    return document;
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::blank(double width, double height) {
+    std::unique_ptr<PdfDocument> document = empty();
+    document->insertPage(document->makeBlankPage(width, height), 1);
+    document->selectedPage_ = document->page(1);
     return document;
 }
 
@@ -219,7 +230,9 @@ void PdfDocument::insertPage(QPDFObjectHandle page, int before) {
 
 void PdfDocument::removePage(QPDFObjectHandle page) {
     forgetPage(page);
+    const bool wasSelected = page.getObjGen() == selectedPage_.getObjGen();
     pdf_->removePage(page);
+    if (wasSelected) selectedPage_ = this->page(1);
 }
 
 bool PdfDocument::appendCopyOf(PdfDocument& source, int pageNumber) {
@@ -241,10 +254,9 @@ bool PdfDocument::appendCopyOf(PdfDocument& source, int pageNumber) {
     return true;
 }
 
-CapturedPage PdfDocument::capture(int pageNumber) {
-    CapturedPage captured;
+int PdfDocument::capturePage(int pageNumber, IdSource& ids) {
     QPDFObjectHandle page = this->page(pageNumber);
-    if (!page.isDictionary()) return captured;
+    if (pageCount() < 2 || !page.isDictionary()) return 0;
     flushPage(page);
     const ShownPage shown = shownPage(page);
     QPDFPageObjectHelper helper(page);
@@ -287,9 +299,24 @@ CapturedPage PdfDocument::capture(int pageNumber) {
     dict.replaceKey("/Group", group);
 
     removePage(page);
-    captured.form = form;
-    captured.width = shown.width;
-    captured.height = shown.height;
+    const int id = ids.next();
+    captures_.emplace(id, CapturedPage{form, shown.width, shown.height});
+    return id;
+}
+
+const CapturedPage* PdfDocument::capture(int id) const {
+    auto it = captures_.find(id);
+    return it == captures_.end() ? nullptr : &it->second;
+}
+
+CapturedPage PdfDocument::importCapture(int id, PdfDocument& owner) {
+    CapturedPage captured = owner.captures_.at(id);
+    auto copied = foreignCaptures_.find(id);
+    if (copied == foreignCaptures_.end()) {
+        copied = foreignCaptures_.emplace(id, pdf_->copyForeignObject(captured.form)).first;
+        keepAlive(owner.pdf_);
+    }
+    captured.form = copied->second;
     return captured;
 }
 
@@ -305,6 +332,32 @@ QPDFObjectHandle PdfDocument::transparencyState(int transparency) {
     state = pdf_->makeIndirectObject(state);
     transparencyStates_.emplace(transparency, state);
     return state;
+}
+
+int PdfDocument::addFont(const QString& request,
+                         const std::function<std::unique_ptr<PdfFont>()>& make, IdSource& ids) {
+    auto known = fontsByRequest_.find(request);
+    if (known != fontsByRequest_.end()) return known->second;
+    std::unique_ptr<PdfFont> font = make();
+    if (!font) return 0;
+    const int id = ids.next();
+    fonts_.emplace(id, FontEntry{std::move(font), newFontDictionary()});
+    fontsByRequest_.emplace(request, id);
+    return id;
+}
+
+PdfDocument::FontEntry* PdfDocument::font(int id) {
+    auto it = fonts_.find(id);
+    return it == fonts_.end() ? nullptr : &it->second;
+}
+
+void PdfDocument::addImage(int id, std::shared_ptr<const EncodedPicture> picture) {
+    images_.emplace(id, PdfImage(*pdf_, std::move(picture)));
+}
+
+PdfImage* PdfDocument::image(int id) {
+    auto it = images_.find(id);
+    return it == images_.end() ? nullptr : &it->second;
 }
 
 QPDFObjectHandle PdfDocument::newFontDictionary() {
@@ -333,6 +386,17 @@ void PdfDocument::setInformation(const std::string& key, const QString& text) {
     info.replaceKey(key, QPDFObjectHandle::newUnicodeString(text.toStdString()));
 }
 
+void PdfDocument::setOpenAction(const std::vector<QPDFObjectHandle>& destination) {
+    pdf_->getRoot().replaceKey("/OpenAction", QPDFObjectHandle::newArray(destination));
+}
+
+bool PdfDocument::keepOriginalProtection() {
+    protection_ = Protection{};
+    if (!wasEncrypted_) return false;
+    protection_.kind = Protection::Kind::AsOpened;
+    return true;
+}
+
 QString PdfDocument::information(const std::string& key) {
     QPDFObjectHandle info = pdf_->getTrailer().getKey("/Info");
     if (!info.isDictionary()) return {};
@@ -342,7 +406,7 @@ QString PdfDocument::information(const std::string& key) {
 
 void PdfDocument::finishResources() {
     flushAll();
-    for (auto& [id, entry] : fonts) entry.font->writeFontDictionary(*pdf_, entry.dictionary);
+    for (auto& [id, entry] : fonts_) entry.font->writeFontDictionary(*pdf_, entry.dictionary);
 }
 
 namespace {
@@ -364,31 +428,33 @@ void configureWriter(QPDFWriter& writer, const std::vector<std::string>& version
     writer.setObjectStreamMode(qpdf_o_preserve);
     writer.setPreserveEncryption(how.kind == Protection::Kind::AsOpened);
     if (how.kind != Protection::Kind::New) return;
-    const int p = how.permissions;
-    const bool print = p & 4, modify = p & 8, extract = p & 16, annotate = p & 32;
-    const bool fill = p & 256, accessibility = p & 512, assemble = p & 1024;
-    const bool highRes = p & 2048;
+    const PdfPermissions allowed = PdfPermissions::decoded(how.permissions);
+    const bool print = allowed.print, modify = allowed.change, extract = allowed.copy;
+    const bool annotate = allowed.notes, fill = allowed.fillForms;
+    const bool accessibility = allowed.accessibility, assemble = allowed.assemble;
+    const bool highRes = allowed.printHighResolution;
     const qpdf_r3_print_e printing =
         print ? (highRes ? qpdf_r3p_full : qpdf_r3p_low) : qpdf_r3p_none;
-    const bool legacy = how.strength < 3;
+    // Older encryption takes passwords in PDFDocEncoding.
+    const bool legacy = how.encryption != Encryption::AesBits256;
     const std::string user = passwordBytes(how.userPassword, legacy);
     const std::string owner = passwordBytes(how.ownerPassword, legacy);
-    switch (how.strength) {
-        case 0:
+    switch (how.encryption) {
+        case Encryption::Rc4Bits40:
             writer.setR2EncryptionParametersInsecure(user.c_str(), owner.c_str(), print, modify,
                                                      extract, annotate);
             break;
-        case 1:
+        case Encryption::Rc4Bits128:
             writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility,
                                                      extract, assemble, annotate, fill, modify,
                                                      printing);
             break;
-        case 2:
+        case Encryption::AesBits128:
             writer.setR4EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility,
                                                      extract, assemble, annotate, fill, modify,
                                                      printing, true, true);
             break;
-        default:
+        case Encryption::AesBits256:
             writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), accessibility, extract,
                                              assemble, annotate, fill, modify, printing, true);
             break;
@@ -406,7 +472,7 @@ void PdfDocument::readyForWriting() {
         trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
     // Kept protection is copied with the key length the file states, which is optional for AES
     // and may be missing or wrong: state the length of the key the file was read with.
-    if (protection.kind != Protection::Kind::AsOpened || !pdf_->isEncrypted()) return;
+    if (protection_.kind != Protection::Kind::AsOpened || !pdf_->isEncrypted()) return;
     QPDFObjectHandle encrypt = trailer.getKey("/Encrypt");
     QPDFObjectHandle version = encrypt.getKey("/V");
     if (!encrypt.isDictionary() || !version.isInteger() || version.getIntValue() < 2) return;
@@ -423,18 +489,19 @@ PendingFile PdfDocument::writePending(const QString& path, QString& error) {
         finishResources();
         readyForWriting();
         expected.pageCount = pageCount();
-        if (protection.kind == Protection::Kind::AsOpened && wasEncrypted_) {
+        if (protection_.kind == Protection::Kind::AsOpened && wasEncrypted_) {
             expected.password = openPassword_;
             expected.encryptionKey = pdf_->getEncryptionKey();
-        } else if (protection.kind == Protection::Kind::New) {
-            expected.password = passwordBytes(protection.userPassword, protection.strength < 3);
+        } else if (protection_.kind == Protection::Kind::New) {
+            expected.password = passwordBytes(protection_.userPassword,
+                                              protection_.encryption != Encryption::AesBits256);
         }
     } catch (const std::exception& e) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, reasonOf(e));
         return {};
     }
-    const Protection how = protection;
-    const std::vector<std::string> versions = pdfVersionsNeeded(fonts);
+    const Protection how = protection_;
+    const std::vector<std::string> versions = pdfVersionsNeeded(fonts_);
     PendingFileOptions options;
     options.permissionsFrom = sourcePath_;
     options.check = [&expected](const QString& written, QString& reason) {
@@ -457,7 +524,7 @@ bool PdfDocument::writeToMemory(QByteArray& data, QString& error) {
         readyForWriting();
         QPDFWriter writer(*pdf_);
         writer.setOutputMemory();
-        configureWriter(writer, pdfVersionsNeeded(fonts), Protection{});
+        configureWriter(writer, pdfVersionsNeeded(fonts_), Protection{});
         writer.write();
         const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         data = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),

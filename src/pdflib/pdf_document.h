@@ -2,7 +2,9 @@
 
 #include "atomic_pdf_writer.h"
 #include "fonts/pdf_font.h"
+#include "id_source.h"
 #include "page_canvas.h"
+#include "pdf_error.h"
 #include "pdf_image.h"
 
 #include <QByteArray>
@@ -11,8 +13,10 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,35 +31,39 @@ struct CapturedPage {
     double height = 0;
 };
 
+// The encryption a document is written with, by the library's strength numbers.
+enum class Encryption { Rc4Bits40 = 0, Rc4Bits128 = 1, AesBits128 = 2, AesBits256 = 3 };
+
 // How a document is protected when it is written.
 struct Protection {
     enum class Kind { None, AsOpened, New };
     Kind kind = Kind::None;
     QString ownerPassword;
     QString userPassword;
-    int strength = 1;  // 0 RC4 40, 1 RC4 128, 2 AES 128, 3 AES 256
+    Encryption encryption = Encryption::Rc4Bits128;
     int permissions = -4;
 };
 
 // One open document with what has been added to it: drawings waiting to be written into its
-// pages, fonts, pictures and captured pages (each stored once), and how to protect it on save.
+// pages, fonts, pictures and captured pages (each stored once), the page that drawing goes to,
+// and how to protect it on save.
 class PdfDocument {
   public:
-    // Null when the file cannot be opened; errorCode 404 when the password is needed or wrong,
-    // 1 otherwise, with a readable reason.
+    // Null when the file cannot be opened, with the error and a readable reason.
     static std::unique_ptr<PdfDocument> open(const QString& path, const QString& password,
-                                             int& errorCode, QString& error);
+                                             PdfError& error, QString& reason);
     // Page n of the file alone, as a document of one page (see copyPageAlone); only what that
     // page needs is read. Errors as for open().
     static std::unique_ptr<PdfDocument> openPage(const QString& path, const QString& password,
-                                                 int page, int& errorCode, QString& error);
+                                                 int page, PdfError& error, QString& reason);
     // A document as writeToMemory() wrote it.
     static std::unique_ptr<PdfDocument> fromMemory(const QByteArray& data, QString& error);
     // An empty document (no pages), e.g. for writing a page range.
     static std::unique_ptr<PdfDocument> empty();
+    // A document of one blank page of width x height points.
+    static std::unique_ptr<PdfDocument> blank(double width, double height);
 
     QPDF& pdf() { return *pdf_; }
-    const std::shared_ptr<QPDF>& sharedPdf() const { return pdf_; }
     bool wasEncrypted() const { return wasEncrypted_; }
 
     int pageCount() const;
@@ -64,54 +72,79 @@ class PdfDocument {
     int sourcePageCount() const;
     QPDFObjectHandle page(int number) const;  // null handle when out of range
 
-    // The drawing of a page (made on first use).
-    PageCanvas& canvas(QPDFObjectHandle page);
-    // Writes pending drawing of one page / all pages into their content.
-    void flushPage(QPDFObjectHandle page);
-    void flushAll();
-    void forgetPage(QPDFObjectHandle page);
+    // The page that drawing goes to: page 1 at first, page 1 again when the selected page leaves.
+    QPDFObjectHandle selectedPage() const { return selectedPage_; }
+    // Later drawing on it goes to a front layer made on first use.
+    bool selectPage(int number);
 
+    // ---- Pages ----
     // Blank page of the given shown size, made indirect but not yet in the page tree.
     QPDFObjectHandle makeBlankPage(double width, double height);
     void insertPage(QPDFObjectHandle page, int before);  // before PageCount()+1 appends
     void removePage(QPDFObjectHandle page);
     // Copies a page of another document (or this one) to the end.
     bool appendCopyOf(PdfDocument& source, int pageNumber);
+    // Appends a blank page of the selected page's shown size and selects it; its number.
+    int appendBlankPage();
+    // count blank pages of the selected page's size before page start.
+    bool insertBlankPages(int start, int count);
+    // count pages from start (fewer when the document ends first); never all of them.
+    bool deletePages(int start, int count);
+    // Appends `repeat` copies of pages first..last, without their annotations.
+    bool clonePages(int first, int last, int repeat);
+    // The selected page's MediaBox becomes [0 0 width height], without other boxes or rotation.
+    bool resizeSelectedPage(double width, double height);
+    // Moves the selected page's annotations as its content moves when a capture of the page is
+    // drawn into the box (left, top, width, height); an annotation is moved once however many
+    // pages share it.
+    bool fitAnnotationsToBox(double left, double top, double width, double height);
+    // Removes the selected page's content and pending drawing.
+    bool clearSelectedPage();
 
-    CapturedPage capture(int pageNumber);
+    // ---- Captured pages ----
+    // Turns page n into a capture and takes the page out of the document; the capture's id, 0
+    // when there is no page n or it is the only one (a document keeps at least one page).
+    int capturePage(int pageNumber, IdSource& ids);
+    const CapturedPage* capture(int id) const;
+    // The capture `id` of `owner` as drawn in this document: copied in on first use.
+    CapturedPage importCapture(int id, PdfDocument& owner);
 
-    // Resources stored once per document.
+    // ---- Fonts, pictures and resources, by library-wide id ----
+    struct FontEntry {
+        std::unique_ptr<PdfFont> font;
+        QPDFObjectHandle dictionary;
+    };
+    // The font for a request (its kind and name): the one added for it before, so that it is
+    // stored (and, embedded, subset) once, or a new one that `make` makes. 0 when make fails.
+    int addFont(const QString& request, const std::function<std::unique_ptr<PdfFont>()>& make,
+                IdSource& ids);
+    FontEntry* font(int id);
+    void addImage(int id, std::shared_ptr<const EncodedPicture> picture);
+    PdfImage* image(int id);
     QPDFObjectHandle transparencyState(int transparency);
-    QPDFObjectHandle newFontDictionary();
-
     // The number that names a font, picture or capture (by its library-wide id) among this
     // document's resources: counted in the order of first use within the document, so that a
     // document comes out the same whatever the library did before.
     std::string resourceNumber(int id);
 
-    // Keeps another document's data alive while this one refers to it.
-    void keepAlive(const std::shared_ptr<QPDF>& other);
+    // ---- Drawing ----
+    // The drawing of a page (made on first use).
+    PageCanvas& canvas(QPDFObjectHandle page);
+    // Writes pending drawing of one page into its content.
+    void flushPage(QPDFObjectHandle page);
 
-    Protection protection;
-
+    // ---- Document-wide settings ----
+    void setProtection(const Protection& protection) { protection_ = protection; }
+    // Keeps the protection the file was opened with; false (and no protection) when it had none.
+    bool keepOriginalProtection();
     void setInformation(const std::string& key, const QString& text);
     QString information(const std::string& key);
+    void setOpenAction(const std::vector<QPDFObjectHandle>& destination);
 
-    // Fonts, pictures and captures by library-wide id.
-    struct FontEntry {
-        std::unique_ptr<PdfFont> font;
-        QPDFObjectHandle dictionary;
-    };
-    std::map<int, FontEntry> fonts;
-    std::map<QString, int> fontsByRequest;  // kind and name asked for -> font id
-    std::map<int, PdfImage> images;
-    std::map<int, CapturedPage> captures;
-    std::map<int, QPDFObjectHandle> foreignCaptures;  // captures of other documents, copied in
-
+    // ---- Writing ----
     // Writes pending drawing into the pages and the fonts' dictionaries (with the glyphs used so
     // far), so that the pages are complete for copying or writing.
     void finishResources();
-
     // Writes the document (temp file + rename); false with a reason on failure.
     bool save(const QString& path, QString& error);
     // Writes the document completely into a file that waits to replace the target, and reads it
@@ -126,9 +159,17 @@ class PdfDocument {
   private:
     PdfDocument() = default;
 
+    void flushAll();
+    void forgetPage(QPDFObjectHandle page);
+    // Keeps another document's data alive while this one refers to it.
+    void keepAlive(const std::shared_ptr<QPDF>& other);
+    QPDFObjectHandle newFontDictionary();
     // Made sound for writing: what the writer copies from the file as it was read must let the
     // written file open again.
     void readyForWriting();
+    // Streams this document made, by their data, so equal page drawings share one stream.
+    QPDFObjectHandle sharedStream(const std::string& data, bool alike);
+    PageCanvas::StreamMaker streamMaker();
 
     std::shared_ptr<QPDF> pdf_;
     QString sourcePath_;        // the file it was read from; empty when made in memory
@@ -137,12 +178,17 @@ class PdfDocument {
     bool wasEncrypted_ = false;
     int sourcePageCount_ = 0;
     int layerIds_ = 0;
+    Protection protection_;
+    QPDFObjectHandle selectedPage_;
+    std::map<int, FontEntry> fonts_;
+    std::map<QString, int> fontsByRequest_;  // kind and name asked for -> font id
+    std::map<int, PdfImage> images_;
+    std::map<int, CapturedPage> captures_;
+    std::map<int, QPDFObjectHandle> foreignCaptures_;  // captures of other documents, copied in
+    std::set<QPDFObjGen> fittedAnnotations_;  // fitted to a scaled page; other pages may share
     std::map<QPDFObjGen, PageCanvas> canvases_;
     std::map<int, QPDFObjectHandle> transparencyStates_;
     std::map<int, int> resourceNumbers_;  // library-wide id -> number within the document
-    // Streams this document made, by their data, so equal page drawings share one stream.
-    QPDFObjectHandle sharedStream(const std::string& data, bool alike);
-    PageCanvas::StreamMaker streamMaker();
     std::unordered_map<std::string, QPDFObjectHandle> madeStreams_;
     size_t madeStreamBytes_ = 0;
     std::vector<std::shared_ptr<QPDF>> kept_;

@@ -1,5 +1,8 @@
 #include "pdf_image.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vellora {
 
 namespace {
@@ -15,7 +18,22 @@ void describeImage(QPDFObjectHandle stream, int width, int height, const std::st
     dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(space));
 }
 
+// A channel 0..1 as a level 0..255.
+int level(double value) {
+    return static_cast<int>(
+        std::lround((std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0) * 255));
+}
+
 }  // namespace
+
+void PdfImage::setMaskRange(double red1, double green1, double blue1, double red2, double green2,
+                            double blue2) {
+    const auto [redLow, redHigh] = std::minmax({level(red1), level(red2)});
+    const auto [greenLow, greenHigh] = std::minmax({level(green1), level(green2)});
+    const auto [blueLow, blueHigh] = std::minmax({level(blue1), level(blue2)});
+    maskRange_ = {redLow, redHigh, greenLow, greenHigh, blueLow, blueHigh};
+    hasMask_ = true;
+}
 
 PdfImage::PdfImage(QPDF& pdf, std::shared_ptr<const EncodedPicture> picture)
     : picture_(std::move(picture)) {

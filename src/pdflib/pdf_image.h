@@ -19,8 +19,10 @@ class PdfImage {
     int width() const { return picture_->width; }
     int height() const { return picture_->height; }
 
-    // Colour range (each channel 0..255, low and high) drawn transparent from now on.
-    void setMaskRange(const std::array<int, 6>& range) { maskRange_ = range, hasMask_ = true; }
+    // Pixels whose colour lies between the two colours (channels 0..1 each) are drawn transparent
+    // from now on.
+    void setMaskRange(double red1, double green1, double blue1, double red2, double green2,
+                      double blue2);
     // The XObject to draw: the picture itself, or a copy with the mask range made transparent
     // (made once per range).
     QPDFObjectHandle xobject(QPDF& pdf);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "pdflib/atomic_pdf_writer.h"
+#include "pdflib/pdf_error.h"
 
 namespace vellora {
 
@@ -33,8 +34,9 @@ class PdfLibrary {
     // ---- Documents ----
     // Password tried (as user, then owner password) by the next LoadFromFile only.
     void SetAdvancePassword(const QString& password);
-    // 1 = loaded and selected. On failure LastErrorCode() is 404 when a password is needed or
-    // the given one is wrong, 1 for a missing, unreadable or damaged file.
+    // 1 = loaded and selected. On failure LastErrorCode() is PdfError::PasswordNeeded when a
+    // password is needed or the given one is wrong, PdfError::Failed for a missing, unreadable or
+    // damaged file.
     int LoadFromFile(const QString& path);
     int SelectedDocument() const;  // 0 when none
     int SelectDocument(int documentId);
@@ -80,10 +82,8 @@ class PdfLibrary {
     // ---- Pages ----
     int PageCount() const;
     int SelectPage(int page);
-    int SelectedPage() const;
     double PageWidth() const;  // of the selected page as shown (rotation applied)
     double PageHeight() const;
-    int PageRotation() const;  // 0, 90, 180 or 270
     // Sets the selected page's MediaBox to [0 0 w h] (no CropBox, no rotation).
     int SetPageDimensions(double width, double height);
     // Appends a blank page of the selected page's shown size, selects it; returns its number.
@@ -182,14 +182,14 @@ class PdfLibrary {
 
     // ---- Analysis and rendering ----
     int AnalyseFile(const QString& path, const QString& password);  // analysis id, 0 on failure
-    int LastErrorCode() const;      // 0 none, 404 password needed, 1 other failure
+    int LastErrorCode() const;      // a PdfError value: 0 none, 404 password needed, 1 other
     QString LastErrorText() const;  // readable reason of the last failure (never a password)
     QString GetAnalysisInfo(int analysisId, int item) const;  // item 9: page count
     int DeleteAnalysis(int analysisId);
-    int DAOpenFileReadOnly(const QString& path, const QString& password);  // handle, 0 fails
-    int DAFindPage(int handle, int page) const;                            // page ref, 0 fails
+    // Opens a file for page pictures until the library goes; its handle, 0 on failure.
+    int DAOpenFileReadOnly(const QString& path, const QString& password);
+    int DAFindPage(int handle, int page) const;  // page ref, 0 fails
     int DARenderPageToFile(int handle, int pageRef, int options, double dpi, const QString& path);
-    int DACloseFile(int handle);
 
     // ---- Documents in memory (previews) ----
     // Loads page `page` of a file alone, as a new document of that one page that keeps the

@@ -18,9 +18,9 @@ namespace {
 // Readers look for "%PDF-" within the first kilobyte of a file.
 constexpr qint64 kPdfHeaderWindow = 1024;
 
-OpenedPdf failure(int code, const QString& text) {
+OpenedPdf failure(PdfError error, const QString& text) {
     OpenedPdf result;
-    result.errorCode = code;
+    result.error = error;
     result.errorText = text;
     return result;
 }
@@ -53,21 +53,21 @@ std::vector<std::string> pdfPasswordCandidates(const QString& password) {
 
 OpenedPdf openPdfFile(const QString& path, const QString& password) {
     const QFileInfo info(path);
-    if (!info.exists()) return failure(kUnreadableFileError, QStringLiteral("File not found"));
-    if (!info.isFile()) return failure(kUnreadableFileError, QStringLiteral("Not a file"));
+    if (!info.exists()) return failure(PdfError::Failed, QStringLiteral("File not found"));
+    if (!info.isFile()) return failure(PdfError::Failed, QStringLiteral("Not a file"));
     if (!info.isReadable()) {
-        return failure(kUnreadableFileError, QStringLiteral("Permission denied"));
+        return failure(PdfError::Failed, QStringLiteral("Permission denied"));
     }
     // Without a header where readers look for it, qpdf would rebuild the cross-reference by
     // reading the whole file: seconds for a large file of zeros, on every preview.
     {
         QFile head(path);
         if (!head.open(QIODevice::ReadOnly)) {
-            return failure(kUnreadableFileError,
+            return failure(PdfError::Failed,
                            QStringLiteral("Cannot read the file: %1").arg(head.errorString()));
         }
         if (!head.read(kPdfHeaderWindow).contains("%PDF-")) {
-            return failure(kUnreadableFileError,
+            return failure(PdfError::Failed,
                            QStringLiteral("Damaged or not a PDF file: no PDF header"));
         }
     }
@@ -81,8 +81,8 @@ OpenedPdf openPdfFile(const QString& path, const QString& password) {
             // every line costs a seek and a read.
             source = std::make_shared<BufferedFileSource>(fileName);
         } catch (const std::exception& error) {
-            return failure(kUnreadableFileError, QStringLiteral("Cannot read the file: %1")
-                                                     .arg(QString::fromLocal8Bit(error.what())));
+            return failure(PdfError::Failed, QStringLiteral("Cannot read the file: %1")
+                                                 .arg(QString::fromLocal8Bit(error.what())));
         }
         try {
             auto pdf = std::make_shared<QPDF>();
@@ -95,19 +95,19 @@ OpenedPdf openPdfFile(const QString& path, const QString& password) {
             return opened;
         } catch (const QPDFExc& error) {
             if (error.getErrorCode() == qpdf_e_system) {
-                return failure(kUnreadableFileError,
+                return failure(PdfError::Failed,
                                QStringLiteral("Cannot read the file: %1").arg(reasonOf(error)));
             }
             if (error.getErrorCode() != qpdf_e_password) {
-                return failure(kUnreadableFileError, damagedFileReason(error));
+                return failure(PdfError::Failed, damagedFileReason(error));
             }
             passwordError = password.isEmpty() ? QStringLiteral("A password is needed")
                                                : QStringLiteral("Wrong password");
         } catch (const std::exception& error) {
-            return failure(kUnreadableFileError, damagedFileReason(error));
+            return failure(PdfError::Failed, damagedFileReason(error));
         }
     }
-    return failure(kPasswordNeededError, passwordError);
+    return failure(PdfError::PasswordNeeded, passwordError);
 }
 
 }  // namespace vellora

@@ -8,7 +8,7 @@ SourcePdfFacts examineSourcePdf(PdfLibrary& library, const QString& path, const 
     SourcePdfFacts facts;
     library.SetAdvancePassword(password);
     if (library.LoadPageFromFile(path, 1) != 1) {
-        facts.errorCode = library.LastErrorCode();
+        facts.error = pdfErrorFromCode(library.LastErrorCode());
         facts.errorText = library.LastErrorText();
         return facts;
     }

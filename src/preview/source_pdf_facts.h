@@ -3,13 +3,15 @@
 #include <QSizeF>
 #include <QString>
 
+#include "pdflib/pdf_error.h"
+
 namespace vellora {
 
 class PdfLibrary;
 
 // What the PDF editor shows of a chosen source PDF, read without loading more of it than page 1.
 struct SourcePdfFacts {
-    int errorCode = 0;     // 0 readable, 404 a password is needed or the given one is wrong, 1 not
+    PdfError error = PdfError::None;
     QString errorText;     // why not (never holds the password)
     int pageCount = 0;     // as the file's page tree declares it
     QSizeF firstPageSize;  // in points, as shown (rotation applied)

@@ -17,62 +17,62 @@ using test::corpusFile;
 
 struct CorpusCase {
     const char* file;
-    int errorCode;
+    PdfError error;
     int pageCount;
 };
 
 // Every PDF of the corpus analysed with the empty password, as a file enters the document list.
 const CorpusCase kCorpus[] = {
-    {"pysample-minimal-document.pdf", 0, 1},
-    {"pysample-002-trivial-libre-office-writer.pdf", 0, 1},
-    {"pysample-pdflatex-4-pages.pdf", 0, 4},
-    {"pysample-pdflatex-forms.pdf", 0, 1},
-    {"pysample-annotated_pdf.pdf", 0, 1},
-    {"pysample-libre-office-link.pdf", 0, 1},
-    {"pysample-habibi-rotated.pdf", 0, 4},
-    {"pysample-libreoffice-writer-password.pdf", kPasswordNeededError, -1},
-    {"qpdf-enc-rc4-128-user-view-owner-master.pdf", kPasswordNeededError, -1},
-    {"qpdf-enc-aes256-user-view-owner-master.pdf", kPasswordNeededError, -1},
-    {"qpdf-encrypted-with-images.pdf", 0, 2},
-    {"qpdf-bad-xref.pdf", 0, 1},
-    {"qpdf-append-page-content-damaged.pdf", 0, 30},
-    {"qpdf-issue-99.pdf", kUnreadableFileError, -1},
+    {"pysample-minimal-document.pdf", PdfError::None, 1},
+    {"pysample-002-trivial-libre-office-writer.pdf", PdfError::None, 1},
+    {"pysample-pdflatex-4-pages.pdf", PdfError::None, 4},
+    {"pysample-pdflatex-forms.pdf", PdfError::None, 1},
+    {"pysample-annotated_pdf.pdf", PdfError::None, 1},
+    {"pysample-libre-office-link.pdf", PdfError::None, 1},
+    {"pysample-habibi-rotated.pdf", PdfError::None, 4},
+    {"pysample-libreoffice-writer-password.pdf", PdfError::PasswordNeeded, -1},
+    {"qpdf-enc-rc4-128-user-view-owner-master.pdf", PdfError::PasswordNeeded, -1},
+    {"qpdf-enc-aes256-user-view-owner-master.pdf", PdfError::PasswordNeeded, -1},
+    {"qpdf-encrypted-with-images.pdf", PdfError::None, 2},
+    {"qpdf-bad-xref.pdf", PdfError::None, 1},
+    {"qpdf-append-page-content-damaged.pdf", PdfError::None, 30},
+    {"qpdf-issue-99.pdf", PdfError::Failed, -1},
 };
 
 TEST(FileAnalysis, EveryCorpusFileGivesItsPageCountOrItsErrorCode) {
     for (const CorpusCase& c : kCorpus) {
         SCOPED_TRACE(c.file);
         const PdfFileAnalysis result = analysePdfFile(corpusFile(QString::fromUtf8(c.file)), {});
-        EXPECT_EQ(result.errorCode, c.errorCode) << result.errorText.toStdString();
+        EXPECT_EQ(result.error, c.error) << result.errorText.toStdString();
         EXPECT_EQ(result.pageCount, c.pageCount);
-        EXPECT_EQ(result.errorText.isEmpty(), c.errorCode == 0);
+        EXPECT_EQ(result.errorText.isEmpty(), c.error == PdfError::None);
     }
 }
 
 struct PasswordCase {
     const char* file;
     const char* password;
-    int errorCode;
+    PdfError error;
     int pageCount;
 };
 
 TEST(FileAnalysis, UserOrOwnerPasswordOpensAnEncryptedFileAndAWrongOneGives404) {
     const PasswordCase cases[] = {
-        {"pysample-libreoffice-writer-password.pdf", "openpassword", 0, 1},
-        {"pysample-libreoffice-writer-password.pdf", "permissionpassword", 0, 1},
-        {"pysample-libreoffice-writer-password.pdf", "openpasswort", kPasswordNeededError, -1},
-        {"qpdf-enc-rc4-128-user-view-owner-master.pdf", "view", 0, 30},
-        {"qpdf-enc-rc4-128-user-view-owner-master.pdf", "master", 0, 30},
-        {"qpdf-enc-aes256-user-view-owner-master.pdf", "view", 0, 30},
-        {"qpdf-enc-aes256-user-view-owner-master.pdf", "View", kPasswordNeededError, -1},
+        {"pysample-libreoffice-writer-password.pdf", "openpassword", PdfError::None, 1},
+        {"pysample-libreoffice-writer-password.pdf", "permissionpassword", PdfError::None, 1},
+        {"pysample-libreoffice-writer-password.pdf", "openpasswort", PdfError::PasswordNeeded, -1},
+        {"qpdf-enc-rc4-128-user-view-owner-master.pdf", "view", PdfError::None, 30},
+        {"qpdf-enc-rc4-128-user-view-owner-master.pdf", "master", PdfError::None, 30},
+        {"qpdf-enc-aes256-user-view-owner-master.pdf", "view", PdfError::None, 30},
+        {"qpdf-enc-aes256-user-view-owner-master.pdf", "View", PdfError::PasswordNeeded, -1},
         // A file without encryption ignores a password, as readers do.
-        {"pysample-pdflatex-4-pages.pdf", "anything", 0, 4},
+        {"pysample-pdflatex-4-pages.pdf", "anything", PdfError::None, 4},
     };
     for (const PasswordCase& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + c.password);
         const PdfFileAnalysis result =
             analysePdfFile(corpusFile(QString::fromUtf8(c.file)), QString::fromUtf8(c.password));
-        EXPECT_EQ(result.errorCode, c.errorCode);
+        EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(result.pageCount, c.pageCount);
     }
 }
@@ -94,7 +94,7 @@ TEST(FileAnalysis, FilesThatAreNoPdfGiveAClearErrorInsteadOfAPageCount) {
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
         const PdfFileAnalysis result = analysePdfFile(path, {});
-        EXPECT_EQ(result.errorCode, kUnreadableFileError);
+        EXPECT_EQ(result.error, PdfError::Failed);
         EXPECT_EQ(result.pageCount, -1);
         EXPECT_FALSE(result.errorText.isEmpty());
     }
@@ -130,7 +130,7 @@ TEST(FileAnalysis, ImpossibleDeclaredPageCountsFallBackToThePageTree) {
         QPDFWriter writer(pdf, target.c_str());
         writer.write();
         const PdfFileAnalysis result = analysePdfFile(QString::fromStdString(target), {});
-        EXPECT_EQ(result.errorCode, 0) << result.errorText.toStdString();
+        EXPECT_EQ(result.error, PdfError::None) << result.errorText.toStdString();
         EXPECT_EQ(result.pageCount, c.expected);
     }
 }
@@ -163,9 +163,9 @@ TEST(FileAnalysis, NonAsciiPasswordOpensFilesOfOldAndNewEncryption) {
         }
         writer.write();
 
-        EXPECT_EQ(analysePdfFile(out, {}).errorCode, kPasswordNeededError);
+        EXPECT_EQ(analysePdfFile(out, {}).error, PdfError::PasswordNeeded);
         const PdfFileAnalysis opened = analysePdfFile(out, password);
-        EXPECT_EQ(opened.errorCode, 0) << opened.errorText.toStdString();
+        EXPECT_EQ(opened.error, PdfError::None) << opened.errorText.toStdString();
         EXPECT_EQ(opened.pageCount, 1);
     }
 }

@@ -123,7 +123,6 @@ TEST(DamagedDocuments, EveryOperationFailsWithAReasonOrWorks) {
             if (handle > 0) {
                 lib.DARenderPageToFile(handle, lib.DAFindPage(handle, 1), 0, 36,
                                        dir.filePath(QStringLiteral("page.jpg")));
-                lib.DACloseFile(handle);
             }
         });
     }
@@ -170,22 +169,22 @@ TEST(DamagedDocuments, AnalysisLoadingAndRenderingAgreeOnRefusals) {
     struct Case {
         QString path;
         QString password;
-        int code;
+        PdfError error;
     } const cases[] = {
-        {missing, {}, kUnreadableFileError},
-        {notPdf, {}, kUnreadableFileError},
-        {zeros, {}, kUnreadableFileError},
-        {test::corpusFile(QStringLiteral("qpdf-issue-99.pdf")), {}, kUnreadableFileError},
+        {missing, {}, PdfError::Failed},
+        {notPdf, {}, PdfError::Failed},
+        {zeros, {}, PdfError::Failed},
+        {test::corpusFile(QStringLiteral("qpdf-issue-99.pdf")), {}, PdfError::Failed},
         {test::corpusFile(QStringLiteral("qpdf-enc-aes256-user-view-owner-master.pdf")),
          {},
-         kPasswordNeededError},
+         PdfError::PasswordNeeded},
         {test::corpusFile(QStringLiteral("qpdf-enc-aes256-user-view-owner-master.pdf")),
-         QStringLiteral("wrong"), kPasswordNeededError},
+         QStringLiteral("wrong"), PdfError::PasswordNeeded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const PdfFileAnalysis analysis = analysePdfFile(c.path, c.password);
-        EXPECT_EQ(analysis.errorCode, c.code);
+        EXPECT_EQ(analysis.error, c.error);
         if (c.path == notPdf || c.path == zeros) {
             EXPECT_EQ(analysis.errorText,
                       QStringLiteral("Damaged or not a PDF file: no PDF header"));
@@ -193,7 +192,7 @@ TEST(DamagedDocuments, AnalysisLoadingAndRenderingAgreeOnRefusals) {
         PdfLibrary lib;
         lib.SetAdvancePassword(c.password);
         EXPECT_EQ(lib.LoadFromFile(c.path), 0);
-        EXPECT_EQ(lib.LastErrorCode(), c.code);
+        EXPECT_EQ(lib.LastErrorCode(), static_cast<int>(c.error));
         // The loader names the file, then gives the same reason.
         EXPECT_TRUE(lib.LastErrorText().endsWith(analysis.errorText))
             << lib.LastErrorText().toStdString() << " / " << analysis.errorText.toStdString();

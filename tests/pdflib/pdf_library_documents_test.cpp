@@ -398,8 +398,13 @@ TEST_F(DocumentTest, PagesAreAddedCopiedAndRemoved) {
 
     ASSERT_EQ(lib_.SelectPage(1), 1);
     EXPECT_EQ(lib_.NewPage(), 5);
-    EXPECT_EQ(lib_.SelectedPage(), 5);
     EXPECT_DOUBLE_EQ(lib_.PageWidth(), 300);
+    // The new page is the selected one: what changes the selected page changes page 5 alone.
+    EXPECT_EQ(lib_.SetPageDimensions(300, 100), 1);
+    ASSERT_EQ(lib_.SelectPage(1), 1);
+    EXPECT_DOUBLE_EQ(lib_.PageHeight(), 200);
+    ASSERT_EQ(lib_.SelectPage(5), 1);
+    EXPECT_DOUBLE_EQ(lib_.PageHeight(), 100);
     EXPECT_EQ(lib_.InsertPages(1, 2), 1);  // two blank pages before page 1
     EXPECT_EQ(lib_.PageCount(), 7);
     EXPECT_EQ(lib_.ClonePages(4, 5, 2), 1);  // copies of source pages 3 and 1, twice

@@ -44,7 +44,6 @@ TEST_F(MemoryDocumentTest, OnePageOfAFileLooksAsInTheFileAndKeepsItsInformation)
         ASSERT_EQ(lib_.LoadFromFile(path), 1);
         ASSERT_EQ(lib_.SelectPage(c.page), 1);
         const double width = lib_.PageWidth(), height = lib_.PageHeight();
-        const int rotation = lib_.PageRotation();
         const QString title = lib_.GetInformation(2), author = lib_.GetInformation(1);
         lib_.RemoveDocument(lib_.SelectedDocument());
 
@@ -53,7 +52,6 @@ TEST_F(MemoryDocumentTest, OnePageOfAFileLooksAsInTheFileAndKeepsItsInformation)
         EXPECT_EQ(lib_.SourcePageCount(), c.pageCount);
         EXPECT_DOUBLE_EQ(lib_.PageWidth(), width);
         EXPECT_DOUBLE_EQ(lib_.PageHeight(), height);
-        EXPECT_EQ(lib_.PageRotation(), rotation);
         EXPECT_EQ(lib_.GetInformation(2), title);
         EXPECT_EQ(lib_.GetInformation(1), author);
         const QByteArray data = lib_.SaveToMemory();

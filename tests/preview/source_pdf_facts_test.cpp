@@ -15,24 +15,32 @@ TEST(SourcePdfFacts, PageCountPasswordAndFirstPageSizeAsShown) {
     struct Case {
         QString path;
         QString password;
-        int errorCode;
+        PdfError error;
         int pageCount;
         QSizeF size;
     } const cases[] = {
-        {corpusFile(QStringLiteral("pysample-habibi-rotated.pdf")), {}, 0, 4, {841.89, 595.276}},
-        {corpusFile(QStringLiteral("books/freeculture.pdf")), {}, 0, 352, {489.6, 734.4}},
-        {locked, {}, 404, 0, {}},
-        {locked, QStringLiteral("wrong"), 404, 0, {}},
-        {locked, QStringLiteral("view"), 0, 30, {612, 792}},
-        {corpusFile(QStringLiteral("qpdf-issue-99.pdf")), {}, 1, 0, {}},
-        {corpusFile(QStringLiteral("no-such-file.pdf")), {}, 1, 0, {}},
+        {corpusFile(QStringLiteral("pysample-habibi-rotated.pdf")),
+         {},
+         PdfError::None,
+         4,
+         {841.89, 595.276}},
+        {corpusFile(QStringLiteral("books/freeculture.pdf")),
+         {},
+         PdfError::None,
+         352,
+         {489.6, 734.4}},
+        {locked, {}, PdfError::PasswordNeeded, 0, {}},
+        {locked, QStringLiteral("wrong"), PdfError::PasswordNeeded, 0, {}},
+        {locked, QStringLiteral("view"), PdfError::None, 30, {612, 792}},
+        {corpusFile(QStringLiteral("qpdf-issue-99.pdf")), {}, PdfError::Failed, 0, {}},
+        {corpusFile(QStringLiteral("no-such-file.pdf")), {}, PdfError::Failed, 0, {}},
     };
     PdfLibrary library;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const SourcePdfFacts facts = examineSourcePdf(library, c.path, c.password);
-        EXPECT_EQ(facts.errorCode, c.errorCode);
-        EXPECT_EQ(facts.errorText.isEmpty(), c.errorCode == 0);
+        EXPECT_EQ(facts.error, c.error);
+        EXPECT_EQ(facts.errorText.isEmpty(), c.error == PdfError::None);
         EXPECT_EQ(facts.pageCount, c.pageCount);
         EXPECT_NEAR(facts.firstPageSize.width(), c.size.width(), 0.01);
         EXPECT_NEAR(facts.firstPageSize.height(), c.size.height(), 0.01);

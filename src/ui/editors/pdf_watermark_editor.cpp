@@ -104,13 +104,13 @@ void PdfWatermarkEditor::openSource(const QString& path) {
 void PdfWatermarkEditor::sourceOpened(const QString& path, const SourcePdfFacts& opened) {
     SourcePdfFacts info = opened;
     QString password;
-    if (info.errorCode == 404) {
+    if (info.error == PdfError::PasswordNeeded) {
         // Asked again until the password opens the document or the user gives up.
         auto unlocked = std::make_shared<SourcePdfFacts>();
         PasswordDialog dialog(
             [path, unlocked](const QString& typed) {
                 *unlocked = examineOnThisThread(path, typed);
-                return unlocked->errorCode == 0;
+                return unlocked->error == PdfError::None;
             },
             this);
         if (dialog.exec() != QDialog::Accepted) {
@@ -121,7 +121,7 @@ void PdfWatermarkEditor::sourceOpened(const QString& path, const SourcePdfFacts&
         info = *unlocked;
         password = dialog.password();
     }
-    if (info.errorCode != 0) {
+    if (info.error != PdfError::None) {
         m_pdf->clear();
         warn(this, tr("The PDF document cannot be opened.\n%1").arg(info.errorText));
         settle();

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace vellora {
+
+// Hands out the ids of one library's documents, fonts, pictures, captures, analyses and open
+// files: positive, and never the same twice.
+class IdSource {
+  public:
+    int next() { return ++last_; }
+
+  private:
+    int last_ = 0;
+};
+
+}  // namespace vellora
