@@ -12,6 +12,9 @@ ThumbnailRequests::ThumbnailRequests(PreviewService& previews, QString imagesFol
       entryOf_(std::move(entryOf)),
       isShown_(std::move(isShown)) {
     connect(&previews_, &PreviewService::thumbnailReady, this, &ThumbnailRequests::thumbnailReady);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, &ThumbnailRequests::sendWaiting);
 }
 
 void ThumbnailRequests::want(int key) {
@@ -19,7 +22,8 @@ void ThumbnailRequests::want(int key) {
         return;
     waiting_.append(key);
     waitingKeys_.insert(key);
-    sendWaiting();
+    while (waiting_.size() > kMostWaiting) waitingKeys_.remove(waiting_.takeFirst());
+    settle_.start();
 }
 
 void ThumbnailRequests::wantNow(int key) {
@@ -56,7 +60,7 @@ void ThumbnailRequests::thumbnailReady(quint64 generation, int, const QString& p
     ++answered_;
     if (picture.isNull()) failed_.insert(asked.key);
     emit arrived(asked.key, asked.path, path, picture);
-    sendWaiting();
+    if (!settle_.isActive()) sendWaiting();
 }
 
 }  // namespace vellora::ui

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -20,7 +21,8 @@ namespace vellora::ui {
 // The thumbnails the watermark pane waits for, by entry key (ThumbIndex). A row asks when it is
 // painted; each key is asked for once until its picture arrives, and only a few go to the
 // preview worker at a time, so that rows scrolled past while they waited are dropped before
-// anything is read or rendered for them.
+// anything is read or rendered for them. Nothing is sent while the view keeps scrolling: rows
+// flying past would only keep the worker (and, on a small machine, the window's core) busy.
 class ThumbnailRequests : public QObject {
     Q_OBJECT
   public:
@@ -54,6 +56,11 @@ class ThumbnailRequests : public QObject {
 
     // The worker renders one at a time; one more waits there so that it never idles.
     static constexpr int kAtWorker = 2;
+    // How long the rows must stay still before their pictures are asked for.
+    static constexpr int kSettleMs = 150;
+    // Painted rows kept waiting, the newest: more than any screen shows at once. The older ones
+    // were scrolled past; looking at each of them again would cost the window its time.
+    static constexpr int kMostWaiting = 1024;
 
     PreviewService& previews_;
     const QString imagesFolder_;
@@ -66,6 +73,7 @@ class ThumbnailRequests : public QObject {
     // Entries whose thumbnail could be neither read nor made: not asked for again.
     QSet<int> failed_;
     int answered_ = 0;
+    QTimer settle_;  // restarted by each painted row; sends the waiting ones when it fires
 };
 
 }  // namespace vellora::ui
