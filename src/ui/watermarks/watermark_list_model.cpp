@@ -1,6 +1,7 @@
 #include "ui/watermarks/watermark_list_model.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vellora::ui {
 
@@ -15,7 +16,16 @@ QIcon WatermarkListModel::kindIcon(int kind) {
     static const char* const pictures[] = {"kind-text", "kind-datetime", "kind-image", "kind-pdf",
                                            "kind-shape"};
     if (!isWatermarkKind(kind)) return {};
-    return QIcon(QStringLiteral(":/watermarks/%1.svg").arg(QLatin1String(pictures[kind])));
+    // Made once: every row painted without its thumbnail shows one, and each new icon would read
+    // and render its picture again. Never destroyed, so that none outlives the application.
+    static auto* const icons = [] {
+        auto* made = new std::array<QIcon, std::size(pictures)>;
+        for (size_t k = 0; k < made->size(); ++k)
+            (*made)[k] =
+                QIcon(QStringLiteral(":/watermarks/%1.svg").arg(QLatin1String(pictures[k])));
+        return made;
+    }();
+    return (*icons)[size_t(kind)];
 }
 
 int WatermarkListModel::rowCount(const QModelIndex& parent) const {
