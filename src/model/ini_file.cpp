@@ -382,8 +382,17 @@ QStringList IniFile::sectionKeyLines(const QString& section,
 
 QStringList IniFile::sectionLines(const QString& section) const {
     const int s = sectionIndex(section);
-    if (s < 0) return {};
-    const QList<Line>& lines = m_sections[s].lines;
+    return s < 0 ? QStringList() : linesOf(m_sections[s]);
+}
+
+QStringList IniFile::sectionLinesAt(qsizetype nth) const {
+    // Every section has its header but the lines before the first one.
+    const qsizetype s = nth + (!m_sections.isEmpty() && !m_sections[0].hasHeader ? 1 : 0);
+    return nth < 0 || s >= m_sections.size() ? QStringList() : linesOf(m_sections[s]);
+}
+
+QStringList IniFile::linesOf(const Section& section) {
+    const QList<Line>& lines = section.lines;
     qsizetype end = lines.size();
     while (end > 1 && trimBlanks(lines[end - 1].text).isEmpty()) --end;
     QStringList texts;
@@ -409,6 +418,19 @@ void IniFile::setSectionLines(const QString& section, const QStringList& texts) 
     for (const QString& text : texts) target.lines.append(makeLine(text));
     target.lines.append(trailing);
     changed(target);
+}
+
+bool IniFile::hasSectionNamed(const QString& name) const {
+    return std::any_of(m_sections.cbegin(), m_sections.cend(),
+                       [&](const Section& s) { return s.hasHeader && s.name == name; });
+}
+
+void IniFile::appendSection(const QString& name, const QStringList& texts) {
+    Section added{name, true, {Line{u'[' + name + u']'}}, {}, false};
+    for (const QString& text : texts) added.lines.append(makeLine(text));
+    m_sections.append(std::move(added));
+    const QString folded = fold(name);
+    if (!m_sectionIndex.contains(folded)) m_sectionIndex.insert(folded, int(m_sections.size() - 1));
 }
 
 void IniFile::appendSectionLines(const QString& section, const QStringList& texts) {

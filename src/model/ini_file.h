@@ -75,12 +75,20 @@ class IniFile {
     // The lines of a section as they stand in the file, without its header and the blank lines
     // that end it (empty when the section is missing).
     QStringList sectionLines(const QString& section) const;
+    // As sectionLines, for the section named sectionNames()[nth]: reaches a section that reads do
+    // not, one named as an earlier one.
+    QStringList sectionLinesAt(qsizetype nth) const;
     // The key lines of a section whose case-folded key `wanted` accepts, as they stand.
     QStringList sectionKeyLines(const QString& section,
                                 const std::function<bool(const QString& key)>& wanted) const;
     // Replaces the section's lines (its header stays where it is); a missing section is added at
     // the end of the file.
     void setSectionLines(const QString& section, const QStringList& lines);
+    // True when a section's header holds exactly this name (same case, same characters).
+    bool hasSectionNamed(const QString& name) const;
+    // Adds a section of that name at the end of the file even when one of the same name (as
+    // reads find names) stands before it; reads keep finding the earlier one.
+    void appendSection(const QString& name, const QStringList& lines);
     // Adds lines at the end of the section, leaving out key lines whose key it already has.
     void appendSectionLines(const QString& section, const QStringList& lines);
     // The hash a key line's key is found by, the same for every spelling of the key.
@@ -127,6 +135,7 @@ class IniFile {
         section.indexed = false;
     }
     const Line* findLine(const QString& section, const QString& key) const;
+    static QStringList linesOf(const Section& section);
     QString readValue(const QString& section, const QString& key, const QString& defaultValue,
                       qsizetype maxLength) const;
     int sectionIndex(const QString& section) const;

@@ -128,13 +128,15 @@ void carryOtherParts(const IniFile& file, int fileCount, CarriedListParts& carri
     // Names as the file finds sections: without regard to case and surrounding white space.
     const auto folded = [](const QString& name) { return name.trimmed().toCaseFolded(); };
     for (const CarriedSection& c : carried.sections) taken.insert(folded(c.name));
-    for (const QString& name : file.sectionNames()) {
+    const QStringList names = file.sectionNames();
+    for (qsizetype nth = 0; nth < names.size(); ++nth) {
+        const QString& name = names[nth];
         if (folded(name) == folded(kMainSection)) continue;
         const int number = IniFile::sectionNumber(name, kSectionPrefix);
         if (number >= 0 && number < fileCount) continue;
         if (taken.contains(folded(name))) continue;
         taken.insert(folded(name));
-        carried.sections.append(CarriedSection{name, number, file.sectionLines(name)});
+        carried.sections.append(CarriedSection{name, number, file.sectionLinesAt(nth)});
     }
 }
 
@@ -175,6 +177,10 @@ void writeLibrary(const CWatermarkList& list, IniFile& file, int firstIndex) {
             file.setSectionLines(kSectionPrefix + QString::number(numbers[k]), sections[k].lines);
         else if (!file.hasSection(sections[k].name))
             file.setSectionLines(sections[k].name, sections[k].lines);
+        // Named as a section the list writes, so reads never reached it: kept after it as it
+        // was, unless the file holds it already.
+        else if (!file.hasSectionNamed(sections[k].name))
+            file.appendSection(sections[k].name, sections[k].lines);
     }
 }
 

@@ -348,6 +348,42 @@ TEST(WatermarkListStore, WhatIsNotUnderstoodIsCarriedAndWrittenBack) {
     EXPECT_EQ(exportedFile.readInt("WatermarkList0", "TextWMGlow", -1), 5);
 }
 
+// A section that reads never reach, named as one the list writes (the same name but for a
+// character reads trim), stays unreachable after it, in a new file and an updated one alike.
+TEST(WatermarkListStore, ASectionShadowedByAnEntryIsKept) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RunVar.ini");
+    writeBytes(path,
+               "[Main]\nFileCount=2\n"
+               "[WatermarkList0]\nWMType=0\nWMName=A\n"
+               "[WatermarkList1]\nWMType=0\nWMName=B\n"
+               "[WatermarkList1\xc2\xa0]\nHidden=1\n");
+    const QString shadowed = QStringLiteral("WatermarkList1\u00a0");
+    const auto countNamed = [&](const IniFile& file) {
+        return file.sectionNames().count(shadowed);
+    };
+    CWatermarkList list;
+    ASSERT_TRUE(LoadWatermarks(list, path));
+    EXPECT_EQ(namesOf(list), QStringList({"A", "B"}));
+
+    IniFile fresh;
+    SaveWatermarkList(list, fresh, false);
+    EXPECT_EQ(countNamed(fresh), 1);
+    EXPECT_EQ(fresh.readString("WatermarkList1", "WMName"), "B");
+    fresh.setPath(dir.filePath("fresh.ini"));
+    ASSERT_TRUE(fresh.save());
+    CWatermarkList again;
+    ASSERT_TRUE(LoadWatermarks(again, fresh.path()));
+    EXPECT_EQ(again.carried, list.carried);
+    IniFile second;
+    SaveWatermarkList(again, second, false);
+    EXPECT_EQ(second.toBytes(), fresh.toBytes());
+
+    ASSERT_TRUE(SaveWatermarkList(list, path, false));
+    ASSERT_TRUE(SaveWatermarkList(list, path, false));
+    EXPECT_EQ(countNamed(IniFile(path)), 1);
+}
+
 // Two names of the longest length a file gives back: the second is numbered within that length,
 // so that a save and a load keep both apart.
 TEST(WatermarkListStore, NumberedLongNamesSurviveTheNextLoad) {
