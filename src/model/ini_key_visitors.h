@@ -11,10 +11,26 @@ namespace vellora {
 // name. A record lists its fields once, in key order, as calls v("Name", r.Name), ... and the same
 // list serves writing and reading.
 
+// prefix + field name, made in one buffer used again for each key: a large library reads and
+// writes millions of them.
+class IniKeyNames {
+  public:
+    explicit IniKeyNames(const QString& prefix) : m_prefix(prefix), m_key(prefix) {}
+    const QString& operator()(const char* name) const {
+        m_key.truncate(m_prefix.size());
+        m_key.append(QLatin1String(name));
+        return m_key;
+    }
+
+  private:
+    QString m_prefix;
+    mutable QString m_key;
+};
+
 class IniKeyWriter {
   public:
     IniKeyWriter(IniFile& file, const QString& section, const QString& prefix = QString())
-        : m_file(file), m_section(section), m_prefix(prefix) {}
+        : m_file(file), m_section(section), key(prefix) {}
 
     IniKeyWriter& operator()(const char* name, const QString& value);  // as it is
     IniKeyWriter& operator()(const char* name, int value);             // "%d"
@@ -29,17 +45,16 @@ class IniKeyWriter {
     void pageList(const char* name, const QList<int>& pages);
 
   private:
-    QString key(const char* name) const { return m_prefix + QLatin1String(name); }
     IniFile& m_file;
     const QString& m_section;
-    QString m_prefix;
+    IniKeyNames key;
 };
 
 // Reads each field with the value it already holds as the fallback for a missing key.
 class IniKeyReader {
   public:
     IniKeyReader(const IniFile& file, const QString& section, const QString& prefix = QString())
-        : m_file(file), m_section(section), m_prefix(prefix) {}
+        : m_file(file), m_section(section), key(prefix) {}
 
     IniKeyReader& operator()(const char* name, QString& value);
     IniKeyReader& operator()(const char* name, int& value);
@@ -52,10 +67,9 @@ class IniKeyReader {
     void pageList(const char* name, QList<int>& pages);
 
   private:
-    QString key(const char* name) const { return m_prefix + QLatin1String(name); }
     const IniFile& m_file;
     const QString& m_section;
-    QString m_prefix;
+    IniKeyNames key;
 };
 
 }  // namespace vellora
