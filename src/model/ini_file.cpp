@@ -476,7 +476,9 @@ bool IniFile::saveAs(const QString& path) {
         return false;
     }
     const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // A write the disk cut short shows only in flush(): commit() would still put the truncated
+    // text in place of the previous file.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         m_error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         file.cancelWriting();
         return false;
