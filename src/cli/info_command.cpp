@@ -5,6 +5,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/terminal_password.h"
+#include "documents/document_cell_texts.h"
 #include "documents/document_size_text.h"
 #include "pdflib/file_analysis.h"
 
@@ -32,20 +33,20 @@ bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream&
     const QFileInfo info(path);
     const QString name = info.fileName().isEmpty() ? path : info.fileName();
     PdfFileAnalysis analysis = analysePdfFile(path, QString());
-    QString passwordColumn;
+    PasswordState password = PasswordState::None;
     if (analysis.error == PdfError::PasswordNeeded) {
-        passwordColumn = QStringLiteral("Locked");
+        password = PasswordState::Locked;
         if (unlock) {
-            const std::optional<QString> password =
+            const std::optional<QString> typed =
                 askPasswordOnTerminal(QStringLiteral("Password for %1: ").arg(name));
-            if (!password) {
+            if (!typed) {
                 err << "vellora-cli info: " << path
                     << ": cannot ask for the password: no terminal\n";
                 err.flush();
                 return false;
             }
-            if (!password->isEmpty()) {
-                analysis = analysePdfFile(path, *password);
+            if (!typed->isEmpty()) {
+                analysis = analysePdfFile(path, *typed);
                 if (analysis.error != PdfError::None) {
                     err << "vellora-cli info: " << path << ": "
                         << (analysis.error == PdfError::PasswordNeeded
@@ -55,7 +56,7 @@ bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream&
                     err.flush();
                     return false;
                 }
-                passwordColumn = QStringLiteral("Unlock Succeed!");
+                password = PasswordState::Unlocked;
             }
         }
     } else if (analysis.error != PdfError::None) {
@@ -64,9 +65,8 @@ bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream&
         return false;
     }
     out << name << '\t' << documentSizeText(quint64(info.size())) << '\t'
-        << (analysis.pageCount < 0 ? QStringLiteral("Unknown")
-                                   : QString::number(analysis.pageCount));
-    if (!passwordColumn.isEmpty()) out << '\t' << passwordColumn;
+        << pageCountText(analysis.pageCount);
+    if (password != PasswordState::None) out << '\t' << passwordStateText(password);
     out << '\n';
     out.flush();
     return true;

@@ -12,19 +12,11 @@
 
 namespace vellora {
 
-namespace {
-
-QString documentKey(const QString& fileName, const QString& filePath) {
-    return fileName + QChar(0) + filePath;
-}
-
-}  // namespace
-
 DocumentAddWorker::DocumentAddWorker(DocumentAddRequest request, const CPDFDocmentsList& present,
                                      QObject* parent)
     : QThread(parent), request_(std::move(request)) {
     present_.reserve(present.size());
-    for (const CPDFDocmentsData& d : present) present_.insert(documentKey(d.FileName, d.FilePath));
+    for (const CPDFDocmentsData& d : present) present_.insert(documentKey(d));
 }
 
 void DocumentAddWorker::run() {
@@ -52,7 +44,7 @@ void DocumentAddWorker::run() {
     for (const Candidate& candidate : candidates) {
         if (!candidate.read) break;
         if (!candidate.record) continue;
-        const QString key = documentKey(candidate.record->FileName, candidate.record->FilePath);
+        const QString key = documentKey(*candidate.record);
         if (present_.contains(key)) continue;
         present_.insert(key);
         found_.append(*candidate.record);

@@ -4,19 +4,16 @@
 
 namespace vellora {
 
+QString documentKey(const QString& fileName, const QString& filePath) {
+    // No file name holds a NUL: the key is never the same for two different pairs.
+    return fileName + QChar(0) + filePath;
+}
+
 int findDocument(const CPDFDocmentsList& list, const QString& fileName, const QString& filePath) {
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list[i].FileName == fileName && list[i].FilePath == filePath) return int(i);
     return -1;
 }
-
-namespace {
-
-QString documentKey(const CPDFDocmentsData& d) {
-    return d.FileName + QChar(0) + d.FilePath;
-}
-
-}  // namespace
 
 int appendNewDocuments(CPDFDocmentsList& list, const CPDFDocmentsList& records) {
     QSet<QString> present;

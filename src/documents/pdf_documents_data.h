@@ -50,6 +50,12 @@ struct CPDFDocmentsData {
 // The application's ordered document list.
 using CPDFDocmentsList = QList<CPDFDocmentsData>;
 
+// One string per document: equal for the same name and path (case-sensitive), for sets and maps.
+QString documentKey(const QString& fileName, const QString& filePath);
+inline QString documentKey(const CPDFDocmentsData& d) {
+    return documentKey(d.FileName, d.FilePath);
+}
+
 // Index of the record that is the same document (name and path), or -1.
 int findDocument(const CPDFDocmentsList& list, const QString& fileName, const QString& filePath);
 
