@@ -138,9 +138,11 @@ int main(int argc, char** argv) {
     report("tick_longest_delay_ms", double(probe.stop()), "ms");
 
     // A run over the first run-count documents into a folder of its own.
-    CPDFDocmentsList& documents = window.documents();
-    while (documents.size() > runCount) documents.removeLast();
+    QList<int> beyondRun;
+    for (int i = runCount; i < window.documents().size(); ++i) beyondRun << i;
+    window.documentList().remove(beyondRun);
     window.documentPane()->refreshList();
+    CPDFDocmentsList& documents = window.documentList().recordsForRun();
     const QString out = work + QStringLiteral("/out");
     QDir(out).removeRecursively();
     QDir().mkpath(out);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
+
+#include "documents/document_cell_texts.h"
 
 namespace vellora {
 
@@ -19,12 +22,6 @@ int byName(const CPDFDocmentsData& a, const CPDFDocmentsData& b) {
     return name != 0 ? name : a.FilePath.compare(b.FilePath, Qt::CaseInsensitive);
 }
 
-// 0 opens without a password, 1 unlocked with one, 2 still locked.
-int passwordGroup(const CPDFDocmentsData& d) {
-    if (d.FileIsLock == 0) return 2;
-    return d.FilePassword.isEmpty() ? 0 : 1;
-}
-
 Compare compareFor(DocumentColumn column) {
     switch (column) {
         case DocumentColumn::Name:
@@ -39,7 +36,7 @@ Compare compareFor(DocumentColumn column) {
             };
         case DocumentColumn::Password:
             return [](const CPDFDocmentsData& a, const CPDFDocmentsData& b) {
-                const int group = threeWay(passwordGroup(a), passwordGroup(b));
+                const int group = threeWay(int(passwordState(a)), int(passwordState(b)));
                 return group != 0 ? group : byName(a, b);
             };
         case DocumentColumn::Pages:
@@ -56,13 +53,15 @@ Compare compareFor(DocumentColumn column) {
 
 }  // namespace
 
-void sortDocuments(CPDFDocmentsList& list, DocumentColumn column, bool ascending) {
+QList<int> sortedOrder(const CPDFDocmentsList& list, DocumentColumn column, bool ascending) {
     const Compare compare = compareFor(column);
-    std::stable_sort(list.begin(), list.end(),
-                     [&](const CPDFDocmentsData& a, const CPDFDocmentsData& b) {
-                         const int order = compare(a, b);
-                         return ascending ? order < 0 : order > 0;
-                     });
+    QList<int> order(list.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int result = compare(list[a], list[b]);
+        return ascending ? result < 0 : result > 0;
+    });
+    return order;
 }
 
 }  // namespace vellora

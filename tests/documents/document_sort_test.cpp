@@ -1,5 +1,7 @@
 #include "documents/document_sort.h"
 
+#include "documents/document_list.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -64,25 +66,27 @@ TEST(DocumentSort, EachColumnHasItsOwnOrderAndDescendingReversesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.column));
-        CPDFDocmentsList list = sample();
-        sortDocuments(list, c.column, true);
-        EXPECT_EQ(names(list), c.ascending);
-        sortDocuments(list, c.column, false);
+        DocumentList list;
+        list.append(sample());
+        list.sort(c.column, true);
+        EXPECT_EQ(names(list.records()), c.ascending);
+        list.sort(c.column, false);
         QStringList descending = c.ascending;
         std::reverse(descending.begin(), descending.end());
-        EXPECT_EQ(names(list), descending);
+        EXPECT_EQ(names(list.records()), descending);
     }
 }
 
 TEST(DocumentSort, InformationSortsByTheLengthOfTheNoteAndKeepsEqualLengthsInPlace) {
-    CPDFDocmentsList list = sample();
-    sortDocuments(list, DocumentColumn::Information, true);
+    DocumentList list;
+    list.append(sample());
+    list.sort(DocumentColumn::Information, true);
     // "" < "1", "x" (list order kept) < "no" < "101" < "Processed": not the text order.
-    EXPECT_EQ(names(list), (QStringList{"Alpha.pdf", "alpha.pdf", "delta.pdf", "Epsilon.pdf",
-                                        "beta.pdf", "gamma.pdf"}));
-    sortDocuments(list, DocumentColumn::Information, false);
-    EXPECT_EQ(names(list), (QStringList{"gamma.pdf", "beta.pdf", "Epsilon.pdf", "alpha.pdf",
-                                        "delta.pdf", "Alpha.pdf"}));
+    EXPECT_EQ(names(list.records()), (QStringList{"Alpha.pdf", "alpha.pdf", "delta.pdf",
+                                                  "Epsilon.pdf", "beta.pdf", "gamma.pdf"}));
+    list.sort(DocumentColumn::Information, false);
+    EXPECT_EQ(names(list.records()), (QStringList{"gamma.pdf", "beta.pdf", "Epsilon.pdf",
+                                                  "alpha.pdf", "delta.pdf", "Alpha.pdf"}));
 }
 
 TEST(AppendNewDocuments, OnlyDocumentsTheListDoesNotHoldEachOnceInOrder) {

@@ -1,9 +1,7 @@
 #include "ui/documents/document_list_model.h"
 
-#include <algorithm>
-
+#include "documents/document_cell_texts.h"
 #include "documents/document_size_text.h"
-#include "documents/document_sort.h"
 
 namespace vellora::ui {
 
@@ -19,8 +17,6 @@ constexpr ColumnLook kColumns[kDocumentColumnCount] = {
     {"Password", Qt::AlignLeft}, {"Pages", Qt::AlignRight}, {"Information", Qt::AlignLeft},
 };
 
-const QString kUnlockedText = QStringLiteral("Unlock Succeed!");
-
 QString cellText(const CPDFDocmentsData& d, DocumentColumn column) {
     switch (column) {
         case DocumentColumn::Name:
@@ -30,10 +26,9 @@ QString cellText(const CPDFDocmentsData& d, DocumentColumn column) {
         case DocumentColumn::Size:
             return documentSizeText(d.FileSize);
         case DocumentColumn::Password:
-            return passwordColumnText(d);
+            return passwordStateText(passwordState(d));
         case DocumentColumn::Pages:
-            return d.FilePageCount == -1 ? QStringLiteral("Unknown")
-                                         : QString::number(d.FilePageCount);
+            return pageCountText(d.FilePageCount);
         case DocumentColumn::Information:
             return d.FileNote;
     }
@@ -50,20 +45,25 @@ int documentRowIcon(const CPDFDocmentsData& document) {
     return document.IconIndex == kIconNotShown ? kIconDocument : document.IconIndex;
 }
 
-QString passwordColumnText(const CPDFDocmentsData& document) {
-    // Never the password itself: a list file may hold a wrong one beside FileIsLock=0.
-    if (document.FileIsLock == 0) return kLockedPasswordMarker;
-    return document.FilePassword.isEmpty() ? QString() : kUnlockedText;
-}
-
-DocumentListModel::DocumentListModel(CPDFDocmentsList& documents, QObject* parent)
+DocumentListModel::DocumentListModel(DocumentList& documents, QObject* parent)
     : QAbstractTableModel(parent), documents_(documents) {
     const char* pictures[5] = {"document", "document-processed", "document-failed",
                                "document-locked", "document-unlocked"};
     for (int i = 0; i < 5; ++i) {
         icons_[i] = QIcon(QStringLiteral(":/documents/%1.svg").arg(QLatin1String(pictures[i])));
     }
-    markShown(0, int(documents_.size()) - 1);
+    connect(&documents_, &DocumentList::aboutToInsert, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&documents_, &DocumentList::inserted, this, [this] { endInsertRows(); });
+    connect(&documents_, &DocumentList::aboutToRemove, this,
+            [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(&documents_, &DocumentList::removed, this, [this] { endRemoveRows(); });
+    connect(&documents_, &DocumentList::aboutToRearrange, this,
+            [this] { emit layoutAboutToBeChanged({}, VerticalSortHint); });
+    connect(&documents_, &DocumentList::rearranged, this, &DocumentListModel::moveRows);
+    connect(&documents_, &DocumentList::changed, this, [this](int first, int last) {
+        emit dataChanged(index(first, 0), index(last, kDocumentColumnCount - 1));
+    });
 }
 
 int DocumentListModel::rowCount(const QModelIndex& parent) const {
@@ -107,66 +107,18 @@ QVariant DocumentListModel::headerData(int section, Qt::Orientation orientation,
     return {};
 }
 
-void DocumentListModel::markShown(int first, int last) {
-    // A document shown for the first time gets the plain icon as its own.
-    for (int i = first; i <= last; ++i) {
-        if (documents_[i].IconIndex == kIconNotShown) documents_[i].IconIndex = kIconDocument;
+void DocumentListModel::moveRows(const QList<int>& newIndexOf) {
+    // Selections, current rows and the pane's current document are persistent indices: each
+    // goes with its document, or becomes invalid when its document left the list.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) {
+        const int row = old.row() < newIndexOf.size() ? newIndexOf[old.row()] : -1;
+        after.append(row >= 0 ? index(row, old.column()) : QModelIndex());
     }
-}
-
-void DocumentListModel::refresh() {
-    beginResetModel();
-    markShown(0, int(documents_.size()) - 1);
-    endResetModel();
-}
-
-void DocumentListModel::refreshRow(int row) {
-    if (row < 0 || row >= documents_.size()) return;
-    markShown(row, row);
-    emit dataChanged(index(row, 0), index(row, kDocumentColumnCount - 1));
-}
-
-int DocumentListModel::appendDocuments(const CPDFDocmentsList& records) {
-    CPDFDocmentsList grown = documents_;
-    const int first = int(documents_.size());
-    const int added = appendNewDocuments(grown, records);
-    if (added == 0) return 0;
-    beginInsertRows({}, first, first + added - 1);
-    documents_ = std::move(grown);
-    markShown(first, first + added - 1);
-    endInsertRows();
-    return added;
-}
-
-void DocumentListModel::removeDocuments(QList<int> rows) {
-    rows.removeIf([this](int row) { return row < 0 || row >= documents_.size(); });
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // From the highest down, a run of adjacent rows at a time.
-    for (qsizetype i = 0; i < rows.size();) {
-        qsizetype j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] - 1) ++j;
-        const int first = rows[j], last = rows[i];
-        beginRemoveRows({}, first, last);
-        documents_.remove(first, last - first + 1);
-        endRemoveRows();
-        i = j + 1;
-    }
-}
-
-void DocumentListModel::clear() {
-    beginResetModel();
-    documents_.clear();
-    endResetModel();
-}
-
-void DocumentListModel::takeUnlocked(int row, const CPDFDocmentsData& unlocked) {
-    if (row < 0 || row >= documents_.size()) return;
-    CPDFDocmentsData& d = documents_[row];
-    d.FilePassword = unlocked.FilePassword;
-    d.FileIsLock = unlocked.FileIsLock;
-    d.FilePageCount = unlocked.FilePageCount;
-    refreshRow(row);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, VerticalSortHint);
 }
 
 }  // namespace vellora::ui

@@ -6,16 +6,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
-#include <QSet>
+#include <QSignalBlocker>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include <memory>
+#include <optional>
 
-#include "documents/unlock_document.h"
 #include "shell/installed_data_file.h"
-#include "ui/common/command_action.h"
 #include "ui/common/message_boxes.h"
 #include "ui/common/run_flags.h"
 #include "ui/common/show_in_folder.h"
@@ -30,28 +27,20 @@ namespace vellora::ui {
 
 namespace {
 
-constexpr int kColumnWidths[kDocumentColumnCount] = {150, 200, 80, 110, 85, 240};
 // Files from the file dialog or a drop are usually read at once; the progress dialog only shows
 // for an addition that takes longer than this.
 constexpr int kQuietAdditionMs = 400;
 
-QIcon picture(const char* name) {
-    return QIcon(QStringLiteral(":/documents/%1.svg").arg(QLatin1String(name)));
-}
-
-QString documentKey(const CPDFDocmentsData& d) {
-    return d.FileName + QChar(0) + d.FilePath;
-}
-
 }  // namespace
 
-DocumentListPane::DocumentListPane(CPDFDocmentsList& documents, RunFlags& flags, QWidget* parent)
+DocumentListPane::DocumentListPane(DocumentList& documents, RunFlags& flags, QWidget* parent)
     : QWidget(parent),
       documents_(documents),
       flags_(flags),
+      actions_(makeDocumentListActions(this)),
       demoDocument_(installedDataFile(QStringLiteral("demo.pdf"))) {
     model_ = new DocumentListModel(documents_, this);
-    createActions();
+    connectActions();
     buildLayout();
     updateState();
 }
@@ -61,40 +50,8 @@ DocumentListPane::~DocumentListPane() {
     delete view_;
 }
 
-void DocumentListPane::createActions() {
-    Actions& a = actions_;
-    a.addDocuments =
-        makeCommandAction(this, QStringLiteral("Add PDF Documents"),
-                          QStringLiteral("Add PDF documents"), picture("add-documents"));
-    a.addFromFolder =
-        makeCommandAction(this, QStringLiteral("Add PDF from Folder"),
-                          QStringLiteral("Add PDF from Folder"), picture("add-folder"));
-    a.remove =
-        makeCommandAction(this, QStringLiteral("Remove"),
-                          QStringLiteral("Remove selected items from list"), picture("remove"));
-    a.clear = makeCommandAction(this, QStringLiteral("Clear"), QStringLiteral("Clear all items"),
-                                picture("clear"));
-    a.unlock =
-        makeCommandAction(this, QStringLiteral("Unlock selected PDF documents..."),
-                          QStringLiteral("Unlock selected PDF documents..."), picture("unlock"));
-    a.open = makeCommandAction(this, QStringLiteral("Open"), QStringLiteral("Open"));
-    a.openLocation = makeCommandAction(this, QStringLiteral("Open file location"),
-                                       QStringLiteral("Open file location"));
-    a.selectAll =
-        makeCommandAction(this, QStringLiteral("Select All"), QStringLiteral("Select All"));
-    a.deselectAll =
-        makeCommandAction(this, QStringLiteral("Deselect All"), QStringLiteral("Deselect All"));
-    a.contextUnlock = makeCommandAction(this, QStringLiteral("Enter Password..."),
-                                        QStringLiteral("Unlock selected PDF documents..."));
-    a.contextRemove = makeCommandAction(this, QStringLiteral("Remove"),
-                                        QStringLiteral("Remove selected items from list"));
-    a.contextClear =
-        makeCommandAction(this, QStringLiteral("Clear All"), QStringLiteral("Clear all items"));
-
-    a.remove->setShortcut(QKeySequence::Delete);
-    a.selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    a.deselectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
-
+void DocumentListPane::connectActions() {
+    const Actions& a = actions_;
     connect(a.addDocuments, &QAction::triggered, this, &DocumentListPane::addDocuments);
     connect(a.addFromFolder, &QAction::triggered, this, &DocumentListPane::addFromFolder);
     for (QAction* remove : {a.remove, a.contextRemove})
@@ -110,53 +67,17 @@ void DocumentListPane::createActions() {
 }
 
 void DocumentListPane::buildLayout() {
-    toolBar_ = new QToolBar(QStringLiteral("Documents"), this);
-    toolBar_->setAccessibleName(QStringLiteral("Documents"));
-    toolBar_->setIconSize(QSize(20, 20));
-    toolBar_->addAction(actions_.addDocuments);
-    toolBar_->addAction(actions_.addFromFolder);
-    toolBar_->addSeparator();
-    toolBar_->addAction(actions_.remove);
-    toolBar_->addAction(actions_.clear);
-    toolBar_->addSeparator();
-    toolBar_->addAction(actions_.unlock);
-    nameToolBarButtons(toolBar_);
-
+    toolBar_ = makeDocumentListToolBar(actions_, this);
     view_ = new DocumentListView(this);
     view_->setAccessibleName(QStringLiteral("Document list"));
     view_->setModel(model_);
-    view_->setRootIsDecorated(false);
-    view_->setItemsExpandable(false);
-    view_->setUniformRowHeights(true);
-    view_->setAllColumnsShowFocus(true);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setIconSize(QSize(16, 16));
-    view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    view_->header()->setSectionsClickable(true);
-    view_->header()->setSectionsMovable(false);
-    view_->header()->setStretchLastSection(false);
-    view_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int column = 0; column < kDocumentColumnCount; ++column) {
-        view_->setColumnWidth(column, kColumnWidths[column]);
-    }
     // Shortcuts work while the list has the focus, so that Delete in the other pane stays its own.
     for (QAction* action : {actions_.remove, actions_.selectAll, actions_.deselectAll}) {
         action->setShortcutContext(Qt::WidgetShortcut);
         view_->addAction(action);
     }
 
-    contextMenu_ = new QMenu(this);
-    contextMenu_->setAccessibleName(QStringLiteral("Documents"));
-    contextMenu_->addAction(actions_.open);
-    contextMenu_->addAction(actions_.openLocation);
-    contextMenu_->addAction(actions_.contextUnlock);
-    contextMenu_->addAction(actions_.contextRemove);
-    contextMenu_->addAction(actions_.contextClear);
-    contextMenu_->addSeparator();
-    contextMenu_->addAction(actions_.selectAll);
-    contextMenu_->addAction(actions_.deselectAll);
+    contextMenu_ = makeDocumentListContextMenu(actions_, this);
 
     emptyPanel_ = new EmptyListPanel(view_->viewport());
     connect(view_, &DocumentListView::viewportLaidOut, emptyPanel_, &EmptyListPanel::placeInParent);
@@ -181,7 +102,11 @@ void DocumentListPane::buildLayout() {
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(model_, signal, this, [this] { updateState(); });
     }
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { updateState(); });
+    // A sort or a replaced list: the current document and the selection went with their rows.
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+        tellPreview();
+        updateState();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -192,15 +117,8 @@ void DocumentListPane::buildLayout() {
 
 // --- state ---------------------------------------------------------------------------------
 
-QList<int> DocumentListPane::selectedRows() const {
-    QList<int> rows;
-    for (const QModelIndex& index : view_->selectionModel()->selectedRows()) rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 int DocumentListPane::firstSelectedRow() const {
-    const QList<int> rows = selectedRows();
+    const QList<int> rows = view_->selectedRowNumbers();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
@@ -215,20 +133,10 @@ bool DocumentListPane::canUnlock() const {
 
 void DocumentListPane::updateState() {
     const int count = int(documents_.size());
-    const QList<int> rows = selectedRows();
+    const QList<int> rows = view_->selectedRowNumbers();
     const bool selected = !rows.isEmpty();
-    const bool locked = canUnlock();
 
-    actions_.remove->setEnabled(selected);
-    actions_.contextRemove->setEnabled(selected);
-    actions_.unlock->setEnabled(locked);
-    actions_.contextUnlock->setEnabled(locked);
-    actions_.open->setEnabled(selected);
-    actions_.openLocation->setEnabled(selected);
-    actions_.deselectAll->setEnabled(selected);
-    actions_.clear->setEnabled(count > 0);
-    actions_.contextClear->setEnabled(count > 0);
-    actions_.selectAll->setEnabled(count > 0);
+    enableDocumentListActions(actions_, count > 0, selected, canUnlock());
     emptyPanel_->setVisible(count == 0);
     if (count == 0) emptyPanel_->placeInParent();
     flags_.setHasDocuments(count > 0);
@@ -246,8 +154,8 @@ void DocumentListPane::updateState() {
 }
 
 void DocumentListPane::setCurrentDocument(int row) {
-    current_ = row >= 0 && row < documents_.size() ? row : -1;
-    currentKey_ = current_ >= 0 ? documentKey(documents_[current_]) : QString();
+    current_ = row >= 0 && row < documents_.size() ? QPersistentModelIndex(model_->index(row, 0))
+                                                   : QPersistentModelIndex();
     tellPreview();
 }
 
@@ -257,27 +165,16 @@ void DocumentListPane::followSelectedCurrentRow() {
     // gets the keyboard focus: that shows nothing.
     if (settingSelection_) return;
     const QModelIndex current = view_->selectionModel()->currentIndex();
-    if (current.isValid() && current.row() != current_ &&
+    if (current.isValid() && current.row() != currentDocument() &&
         view_->selectionModel()->isRowSelected(current.row())) {
         setCurrentDocument(current.row());
     }
 }
 
-void DocumentListPane::followCurrentDocument() {
-    current_ = -1;
-    for (int row = 0; !currentKey_.isEmpty() && row < documents_.size(); ++row) {
-        if (documentKey(documents_[row]) == currentKey_) {
-            current_ = row;
-            break;
-        }
-    }
-    if (current_ < 0) currentKey_.clear();
-    tellPreview();
-}
-
 void DocumentListPane::tellPreview() {
     // A locked document cannot be shown: the preview shows the watermarks alone.
-    const int shown = current_ >= 0 && documents_[current_].FileIsLock != 0 ? current_ : -1;
+    const int current = currentDocument();
+    const int shown = current >= 0 && documents_[current].FileIsLock != 0 ? current : -1;
     if (shown == previewShown_) return;
     previewShown_ = shown;
     emit previewDocumentChanged(shown);
@@ -286,33 +183,25 @@ void DocumentListPane::tellPreview() {
 void DocumentListPane::selectRows(const QList<int>& rows, int current) {
     statusShowsTotal_ = false;
     settingSelection_ = true;
-    // One range per run of adjacent rows: an inverted selection of thousands stays quick.
-    QItemSelection selection;
-    for (qsizetype i = 0; i < rows.size();) {
-        qsizetype j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
-        selection.select(model_->index(rows[i], 0),
-                         model_->index(rows[j], kDocumentColumnCount - 1));
-        i = j + 1;
-    }
-    QItemSelectionModel* selectionModel = view_->selectionModel();
-    if (current >= 0) {
-        selectionModel->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
-    }
-    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    view_->selectRowNumbers(rows, current);
     settingSelection_ = false;
     updateState();
 }
 
 void DocumentListPane::refreshList() {
-    model_->refresh();
-    // The list may hold other documents now (an imported list): the preview follows.
-    followCurrentDocument();
+    {
+        // Quietly, as a rebuilt list starts without a selection.
+        const QSignalBlocker quiet(view_->selectionModel());
+        view_->selectionModel()->clear();
+    }
+    documents_.recordsWritten(0, int(documents_.size()) - 1);
+    view_->viewport()->update();
+    tellPreview();
     updateState();
 }
 
 void DocumentListPane::refreshDocument(int index) {
-    model_->refreshRow(index);
+    documents_.recordsWritten(index, index);
     updateState();
 }
 
@@ -325,9 +214,9 @@ void DocumentListPane::showRunningDocument(int index) {
 // --- adding ----------------------------------------------------------------------------------
 
 bool DocumentListPane::runAddition(const DocumentAddRequest& request, int showDelayMs) {
-    SearchDocumentsDialog dialog(request, documents_, this);
+    SearchDocumentsDialog dialog(request, documents_.records(), this);
     if (!dialog.run(showDelayMs)) return false;
-    model_->appendDocuments(dialog.found());
+    documents_.append(dialog.found());
     updateState();
     return true;
 }
@@ -375,10 +264,10 @@ void DocumentListPane::addFromFolder() {
 // --- commands on the selection -----------------------------------------------------------------
 
 void DocumentListPane::removeSelected() {
-    const QList<int> rows = selectedRows();
+    const QList<int> rows = view_->selectedRowNumbers();
     if (rows.isEmpty()) return;
     const int highest = rows.last();
-    model_->removeDocuments(rows);
+    documents_.remove(rows);
     if (documents_.isEmpty()) {
         setCurrentDocument(-1);
         updateState();
@@ -393,7 +282,7 @@ void DocumentListPane::removeSelected() {
 
 void DocumentListPane::clearAll() {
     if (!askYesNo(this, QStringLiteral("Are you sure you want to clear all items?"))) return;
-    model_->clear();
+    documents_.clear();
     setCurrentDocument(-1);
     updateState();
     emit documentsCleared();
@@ -403,21 +292,12 @@ void DocumentListPane::unlockSelected() {
     const int row = firstSelectedRow();
     if (row < 0 || documents_[row].FileIsLock != 0) return;
     // The check works on a copy: the list itself is only changed here, on this thread.
-    const CPDFDocmentsData record = documents_[row];
-    auto unlocked = std::make_shared<CPDFDocmentsData>(record);
-    PasswordDialog dialog(
-        [record, unlocked](const QString& password) {
-            CPDFDocmentsList one{record};
-            if (!UnlockDocument(one, 0, password)) return false;
-            *unlocked = one.constFirst();
-            return true;
-        },
-        this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const int index = findDocument(documents_, record.FileName, record.FilePath);
-    if (index < 0) return;
-    model_->takeUnlocked(index, *unlocked);
-    selectRows(selectedRows(), index);
+    const QPersistentModelIndex unlocking = model_->index(row, 0);
+    const std::optional<CPDFDocmentsData> unlocked = askToUnlock(documents_[row], this);
+    if (!unlocked || !unlocking.isValid()) return;
+    const int index = unlocking.row();
+    documents_.takeUnlocked(index, *unlocked);
+    selectRows(view_->selectedRowNumbers(), index);
     setCurrentDocument(index);
 }
 
@@ -438,15 +318,7 @@ void DocumentListPane::selectAll() {
 
 void DocumentListPane::invertSelection() {
     if (!canRemove()) return;
-    const QList<int> selected = selectedRows();
-    QList<int> others;
-    for (int row = 0, s = 0; row < documents_.size(); ++row) {
-        if (s < selected.size() && selected[s] == row) {
-            ++s;
-            continue;
-        }
-        others << row;
-    }
+    const QList<int> others = view_->unselectedRowNumbers();
     selectRows(others, others.isEmpty() ? -1 : others.first());
 }
 
@@ -455,19 +327,9 @@ void DocumentListPane::sortByColumn(int column) {
     sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
     sortColumn_ = column;
 
-    // The selection and the current document travel with the documents.
-    QSet<QString> selected;
-    for (int row : selectedRows()) selected.insert(documentKey(documents_[row]));
-
-    sortDocuments(documents_, DocumentColumn(column), sortAscending_);
-    model_->refresh();
-    followCurrentDocument();
-
-    QList<int> rows;
-    for (int row = 0; row < documents_.size(); ++row) {
-        if (selected.contains(documentKey(documents_[row]))) rows << row;
-    }
-    selectRows(rows, current_);
+    // The selection and the current document travel with their rows (the model's layout change).
+    statusShowsTotal_ = false;
+    documents_.sort(DocumentColumn(column), sortAscending_);
     view_->header()->setSortIndicatorShown(true);
     view_->header()->setSortIndicator(column,
                                       sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include "documents/document_add_worker.h"
-#include "documents/document_sort.h"
-#include "documents/pdf_documents_data.h"
+#include "documents/document_list.h"
+#include "ui/documents/document_list_actions.h"
 
-class QAction;
 class QMenu;
 class QToolBar;
 
@@ -24,26 +24,10 @@ class RunFlags;
 class DocumentListPane : public QWidget {
     Q_OBJECT
   public:
-    // The pane's commands, for the window's menus and tool bars too. Each carries its menu text,
-    // its tool tip (the command's description) and, where it has one, its shortcut, which works
-    // while the list has the focus. The three context-menu entries with texts of their own do
-    // what the command of the same line does.
-    struct Actions {
-        QAction* addDocuments;   // "Add PDF Documents"
-        QAction* addFromFolder;  // "Add PDF from Folder"
-        QAction* remove;         // "Remove", Delete
-        QAction* clear;          // "Clear"
-        QAction* unlock;         // "Unlock selected PDF documents..."
-        QAction* open;           // "Open"
-        QAction* openLocation;   // "Open file location"
-        QAction* selectAll;      // "Select All", Ctrl+A
-        QAction* deselectAll;    // "Deselect All", Ctrl+Alt+A (inverts the selection)
-        QAction* contextUnlock;  // "Enter Password..."
-        QAction* contextRemove;  // "Remove"
-        QAction* contextClear;   // "Clear All"
-    };
+    // The pane's commands; their shortcuts work while the list has the focus.
+    using Actions = DocumentListActions;
 
-    DocumentListPane(CPDFDocmentsList& documents, RunFlags& flags, QWidget* parent = nullptr);
+    DocumentListPane(DocumentList& documents, RunFlags& flags, QWidget* parent = nullptr);
     ~DocumentListPane() override;
 
     const Actions& actions() const { return actions_; }
@@ -53,8 +37,8 @@ class DocumentListPane : public QWidget {
     QMenu* contextMenu() const { return contextMenu_; }
     EmptyListPanel* emptyListPanel() const { return emptyPanel_; }
 
-    // Rebuilds every row from the document list (after the list was imported or a run wrote
-    // its results); the selection is cleared.
+    // Shows every row again (after the list was imported or a run wrote its results); the
+    // selection is cleared.
     void refreshList();
     // One row again, after a run wrote its result fields.
     void refreshDocument(int index);
@@ -63,7 +47,7 @@ class DocumentListPane : public QWidget {
     void showRunningDocument(int index);
 
     // The document the preview shows (-1: none).
-    int currentDocument() const { return current_; }
+    int currentDocument() const { return current_.isValid() ? current_.row() : -1; }
     bool canRemove() const;
     bool canUnlock() const;
     // Status bar pane 0 ("Total N Items" / "N items selected") and pane 1 (the selected name).
@@ -99,22 +83,19 @@ class DocumentListPane : public QWidget {
     void statusTextsChanged(const QString& countText, const QString& nameText);
 
   private:
-    void createActions();
+    void connectActions();
     void buildLayout();
-    QList<int> selectedRows() const;
     int firstSelectedRow() const;
     void selectRows(const QList<int>& rows, int current);
     // Finished: appends what was found, updates rows, flags and status. True unless cancelled.
     bool runAddition(const DocumentAddRequest& request, int showDelayMs);
     void setCurrentDocument(int row);
-    // After the list changed under the pane: the current document at its new place, or none.
-    void followCurrentDocument();
     void followSelectedCurrentRow();
     void tellPreview();
     void updateState();
     void showContextMenu(const QPoint& position);
 
-    CPDFDocmentsList& documents_;
+    DocumentList& documents_;
     RunFlags& flags_;
     DocumentListModel* model_;
     DocumentListView* view_;
@@ -125,8 +106,8 @@ class DocumentListPane : public QWidget {
     QString demoDocument_;
     QString countText_;
     QString nameText_;
-    int current_ = -1;
-    QString currentKey_;  // name and path of the current document
+    // Goes with its document when the list is sorted or replaced.
+    QPersistentModelIndex current_;
     int previewShown_ = -1;
     int sortColumn_ = -1;
     bool sortAscending_ = true;

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "documents/unlock_document.h"
+
 namespace vellora::ui {
 
 PasswordDialog::PasswordDialog(Check check, QWidget* parent)
@@ -68,6 +70,20 @@ void PasswordDialog::checkFinished(bool accepted) {
     }
     field_->clear();
     field_->setFocus();
+}
+
+std::optional<CPDFDocmentsData> askToUnlock(const CPDFDocmentsData& record, QWidget* parent) {
+    auto unlocked = std::make_shared<CPDFDocmentsData>(record);
+    PasswordDialog dialog(
+        [record, unlocked](const QString& password) {
+            CPDFDocmentsList one{record};
+            if (!UnlockDocument(one, 0, password)) return false;
+            *unlocked = one.constFirst();
+            return true;
+        },
+        parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return *unlocked;
 }
 
 }  // namespace vellora::ui

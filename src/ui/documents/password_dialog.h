@@ -3,6 +3,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
+
+#include "documents/pdf_documents_data.h"
 
 class QDialogButtonBox;
 class QLineEdit;
@@ -38,5 +41,9 @@ class PasswordDialog : public QDialog {
     QDialogButtonBox* buttons_;
     bool checking_ = false;
 };
+
+// Asks for the password of a locked document until it opens or the user cancels. The check works
+// on a copy: the record comes back unlocked (password, FileIsLock 1, page count), or none.
+std::optional<CPDFDocmentsData> askToUnlock(const CPDFDocmentsData& record, QWidget* parent);
 
 }  // namespace vellora::ui

@@ -11,7 +11,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "documents/document_list_file.h"
 #include "documents/page_count_worker.h"
 #include "model/file_extension.h"
 #include "model/ini_file.h"
@@ -104,7 +103,7 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     createPanes();
     m_watermarkPane->loadWatermarks(runVariables);
 
-    m_actions = new ActionRunner(this, m_documents, m_watermarks, m_settings);
+    m_actions = new ActionRunner(this, m_documents.recordsForRun(), m_watermarks, m_settings);
     connect(m_actions, &ActionRunner::lastActionChanged, this, &MainWindow::showRunPicture);
     connect(m_actions, &ActionRunner::runStarted, m_documentPane, &DocumentListPane::refreshList);
     connect(m_actions, &ActionRunner::documentStarted, m_documentPane,
@@ -129,8 +128,9 @@ MainWindow::~MainWindow() {
 
 void MainWindow::createPanes() {
     m_documentPane = new DocumentListPane(m_documents, *m_flags, m_splitter);
-    m_watermarkPane = new WatermarkListPane(m_watermarks, m_settings, m_dataFolder, m_documents,
-                                            *m_flags, *m_previews, m_splitter);
+    m_watermarkPane =
+        new WatermarkListPane(m_watermarks, m_settings, m_dataFolder, m_documents.records(),
+                              *m_flags, *m_previews, m_splitter);
     connectPanes(*m_documentPane, *m_watermarkPane);
 
     connect(m_documentPane, &DocumentListPane::statusTextsChanged, this,
@@ -348,7 +348,7 @@ void MainWindow::importList() {
     const QString path = askListFile(this, QFileDialog::AcceptOpen);
     if (path.isEmpty()) return;
     QString error;
-    if (!ImportDocumentList(m_documents, path, &error)) warn(this, error);
+    if (!m_documents.importFrom(path, &error)) warn(this, error);
     m_documentPane->refreshList();
     emit documentsChanged();
     countPages();
@@ -357,12 +357,10 @@ void MainWindow::importList() {
 void MainWindow::countPages() {
     // An earlier list's count is of no use any more (its destructor stops it and waits).
     delete m_pageCounter;
-    m_pageCounter = new PageCountWorker(m_documents, this);
+    m_pageCounter = new PageCountWorker(m_documents.records(), this);
     PageCountWorker* worker = m_pageCounter;
     connect(worker, &QThread::finished, this, [this, worker] {
-        if (worker != m_pageCounter) return;
-        for (const int row : applyPageCounts(m_documents, worker->counts()))
-            m_documentPane->refreshDocument(row);
+        if (worker == m_pageCounter) m_documents.applyPageCounts(worker->counts());
     });
     worker->start();
 }
@@ -372,7 +370,7 @@ void MainWindow::exportList() {
     if (chosen.isEmpty()) return;
     const QString path = withFileExtension(chosen, QStringLiteral("lis"));
     QString error;
-    if (!ExportDocumentList(m_documents, path, &error)) warn(this, error);
+    if (!m_documents.exportTo(path, &error)) warn(this, error);
 }
 
 void MainWindow::openHelp() {

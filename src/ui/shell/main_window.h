@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "documents/pdf_documents_data.h"
+#include "documents/document_list.h"
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
 #include "shell/settings.h"
@@ -37,7 +37,8 @@ class MainWindow : public QMainWindow {
     explicit MainWindow(const DataFolder& dataFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    CPDFDocmentsList& documents() { return m_documents; }
+    const CPDFDocmentsList& documents() const { return m_documents.records(); }
+    DocumentList& documentList() { return m_documents; }
     CWatermarkList& watermarks() { return m_watermarks; }
     const SSetting& settings() const { return m_settings; }
     const DataFolder& dataFolder() const { return m_dataFolder; }
@@ -92,7 +93,7 @@ class MainWindow : public QMainWindow {
     void restoreFromTray();
 
     DataFolder m_dataFolder;
-    CPDFDocmentsList m_documents;
+    DocumentList m_documents;
     CWatermarkList m_watermarks;
     SSetting m_settings;
     ActionRunner* m_actions = nullptr;

@@ -158,7 +158,7 @@ class AddFromFolderTest : public QObject {
 
     // Each folder's own files before its subfolders', depth first; nothing current afterwards.
     void searchAddsNestedFoldersInOrder() {
-        CPDFDocmentsList documents;
+        DocumentList documents;
         RunFlags flags;
         DocumentListPane pane(documents, flags);
         pane.show();
@@ -170,7 +170,7 @@ class AddFromFolderTest : public QObject {
         auto question = chooseFolder(files_.path("tree"), true);
         pane.actions().addFromFolder->trigger();
         QVERIFY(question->shown);
-        QCOMPARE(relativeNames(documents),
+        QCOMPARE(relativeNames(documents.records()),
                  (QStringList{"tree/b.pdf", "tree/a.pdf", "tree/sub1/c.pdf", "tree/sub1/deep/e.pdf",
                               "tree/sub2/d.pdf"}));
         QCOMPARE(pane.model()->rowCount(), 5);
@@ -179,11 +179,11 @@ class AddFromFolderTest : public QObject {
         QCOMPARE(pane.countText(), QStringLiteral("Total 5 Items"));
 
         // Without subfolders only the folder itself; found again, nothing is added twice.
-        CPDFDocmentsList flat;
+        DocumentList flat;
         DocumentListPane flatPane(flat, flags);
         chooseFolder(files_.path("tree"), false);
         flatPane.addFromFolder();
-        QCOMPARE(relativeNames(flat), (QStringList{"tree/a.pdf", "tree/b.pdf"}));
+        QCOMPARE(relativeNames(flat.records()), (QStringList{"tree/a.pdf", "tree/b.pdf"}));
         chooseFolder(files_.path("tree"), false);
         flatPane.addFromFolder();
         QCOMPARE(flat.size(), 2);
@@ -191,7 +191,7 @@ class AddFromFolderTest : public QObject {
 
     // "*.txt" is completed to "*.txt.pdf": the search finds nothing and closes by itself.
     void textFilterFindsNothing() {
-        CPDFDocmentsList documents;
+        DocumentList documents;
         RunFlags flags;
         DocumentListPane pane(documents, flags);
         auto question = chooseFolder(files_.path("texts"), true, QStringLiteral("*.txt"));
@@ -203,11 +203,11 @@ class AddFromFolderTest : public QObject {
 
     // Cancel ends the search and takes back everything it had found.
     void cancelLeavesTheListAsItWas() {
-        CPDFDocmentsList documents;
+        DocumentList documents;
         RunFlags flags;
         DocumentListPane pane(documents, flags);
         pane.addPaths({files_.path("tree/a.pdf")}, false);
-        const CPDFDocmentsList before = documents;
+        const CPDFDocmentsList before = documents.records();
 
         chooseFolder(files_.path("many"), false);
         bool cancelledMidway = false;
@@ -222,7 +222,7 @@ class AddFromFolderTest : public QObject {
         });
         pane.addFromFolder();
         QVERIFY(cancelledMidway);
-        QCOMPARE(documents, before);
+        QCOMPARE(documents.records(), before);
         QCOMPARE(pane.model()->rowCount(), 1);
     }
 

@@ -42,7 +42,7 @@ class DocumentListPaneTest : public QObject {
     Q_OBJECT
 
     struct Pane {
-        CPDFDocmentsList documents;
+        DocumentList documents;
         RunFlags flags;
         DocumentListPane pane{documents, flags};
         Pane() {
@@ -292,8 +292,9 @@ class DocumentListPaneTest : public QObject {
                      files_.path("four.pdf")});
         // Results of a run, as the batch run writes them.
         const QStringList notes{"Processed", "", "101", "x"};
-        for (int i = 0; i < 4; ++i) p.documents[i].FileNote = notes[i];
-        p.documents[3].FilePassword = QStringLiteral("secret");  // unlocked with a password
+        CPDFDocmentsList& records = p.documents.recordsForRun();
+        for (int i = 0; i < 4; ++i) records[i].FileNote = notes[i];
+        records[3].FilePassword = QStringLiteral("secret");  // unlocked with a password
         p.pane.refreshList();
         p.click(2);  // doc2.pdf
 
@@ -319,18 +320,21 @@ class DocumentListPaneTest : public QObject {
         QVERIFY(p.pane.actions().unlock->isEnabled());
     }
 
-    // The frame replaces the list (Import List) and rebuilds the rows: the preview follows the
+    // The frame replaces the list (Import List) and shows the rows again: the preview follows the
     // current document to its new place, or shows none when it is gone.
     void refreshAfterTheListWasReplacedFollowsTheCurrentDocument() {
         Pane p;
         addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf"), files_.path("doc3.pdf")});
         p.click(1);
         QSignalSpy preview(&p.pane, &DocumentListPane::previewDocumentChanged);
-        p.documents.swapItemsAt(0, 1);
+        CPDFDocmentsList records = p.documents.records();
+        records.swapItemsAt(0, 1);
+        p.documents.replace(records);
         p.pane.refreshList();
         QCOMPARE(p.pane.currentDocument(), 0);
         QCOMPARE(preview.last().first().toInt(), 0);
-        p.documents.removeAt(0);
+        records.removeAt(0);
+        p.documents.replace(records);
         p.pane.refreshList();
         QCOMPARE(p.pane.currentDocument(), -1);
         QCOMPARE(preview.last().first().toInt(), -1);

@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "documents/pdf_documents_data.h"
+#include "documents/document_list.h"
 #include "preview/preview_service.h"
 #include "ui/common/run_flags.h"
 #include "ui/documents/document_list_model.h"
@@ -26,12 +26,12 @@ class PaneConnectionsTest : public QObject {
     void previewFollowsTheDocumentSelectionAndTheFlagsBothLists() {
         test::WatermarkLibrary library({{kTextKind, "Logo", false}});
         CWatermarkList list;
-        CPDFDocmentsList documents;
+        DocumentList documents;
         RunFlags flags;
         DocumentListPane documentPane(documents, flags);
         PreviewService previews;
-        WatermarkListPane watermarkPane(list, library.settings(), library.folder(), documents,
-                                        flags, previews);
+        WatermarkListPane watermarkPane(list, library.settings(), library.folder(),
+                                        documents.records(), flags, previews);
         connectPanes(documentPane, watermarkPane);
         watermarkPane.loadWatermarks();
         QSignalSpy refreshed(&watermarkPane, &WatermarkListPane::previewRefreshRequested);
