@@ -17,16 +17,16 @@ CWatermarkList watermarks() {
     CWatermarkData text;
     text.SetType(0);
     text.WMOnCheck = 1;
-    text.pText->Text = QStringLiteral("Fuzz %PageNumber% %Title%");
-    text.pText->Font = QStringLiteral("Helvetica");
-    text.pText->Underline = 1;
-    text.pText->AppLink = 1;
-    text.pText->LinkSel = 1;
+    text.pText()->Text = QStringLiteral("Fuzz %PageNumber% %Title%");
+    text.pText()->Font = QStringLiteral("Helvetica");
+    text.pText()->Underline = 1;
+    text.pText()->AppLink = 1;
+    text.pText()->LinkSel = 1;
     CWatermarkData behind;
     behind.SetType(4);
     behind.WMOnCheck = 1;
-    behind.pShape->AsBK = 1;
-    behind.pShape->Type = 2;
+    behind.pShape()->AsBK = 1;
+    behind.pShape()->Type = 2;
     return {text, behind};
 }
 

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return text.replace(u'\r', u' ').replace(u'\n', u' ');
     };
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (again[i].WMType != list[i].WMType || again[i].WMName != oneLine(list[i].WMName)) {
+        if (again[i].WMType() != list[i].WMType() || again[i].WMName != oneLine(list[i].WMName)) {
             std::abort();
         }
     }

@@ -51,7 +51,7 @@ CWatermarkList makeLibrary(int count, const QString& imagesFolder) {
         CWatermarkData entry;
         entry.SetType(i % 5);
         entry.setName(QStringLiteral("Watermark %1").arg(i, 6, 10, QChar('0')));
-        if (entry.pText) entry.pText->Text = QStringLiteral("Draft %1").arg(i);
+        if (entry.pText()) entry.pText()->Text = QStringLiteral("Draft %1").arg(i);
         entry.WMOnCheck = i < 3 ? 1 : 0;
         entry.WMThumPath = thumbnailPath(imagesFolder, entry.WMName, made);
         list.append(std::move(entry));

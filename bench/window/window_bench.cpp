@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     CWatermarkData text;
     text.SetType(0);
     text.setName(QStringLiteral("Confidential"));
-    text.pText->Text = QStringLiteral("CONFIDENTIAL %Filename%");
+    text.pText()->Text = QStringLiteral("CONFIDENTIAL %Filename%");
     library << text;
     SaveRunVariables(library, SSetting{}, data + QStringLiteral("/RunVar.ini"));
     ui::MainWindow window(DataFolder::at(data));

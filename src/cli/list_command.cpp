@@ -51,7 +51,7 @@ int runListCommand(const QStringList& args) {
     }
     for (qsizetype i = 0; i < list.size(); ++i) {
         const CWatermarkData& entry = list[i];
-        out << (i + 1) << '\t' << entry.WMstrType << '\t' << printable(entry.WMName) << '\t'
+        out << (i + 1) << '\t' << entry.WMstrType() << '\t' << printable(entry.WMName) << '\t'
             << (entry.WMOnCheck ? "ticked" : "not ticked") << '\n';
     }
     return 0;

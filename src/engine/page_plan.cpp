@@ -15,25 +15,16 @@ struct OwnSelection {
     QString list;
 };
 
+// Every kind carries the same page selection fields.
 std::optional<OwnSelection> ownSelection(const CWatermarkData& watermark) {
-    const auto of = [](const auto* record) -> std::optional<OwnSelection> {
-        if (!record) return std::nullopt;
-        return OwnSelection{record->PageRGSel, record->PageOnSel != 0, record->PageNum};
-    };
-    switch (watermark.WMType) {
-        case kTextKind:
-            return of(watermark.pText.get());
-        case kDateTimeKind:
-            return of(watermark.pDateTime.get());
-        case kImageKind:
-            return of(watermark.pImage.get());
-        case kPdfKind:
-            return of(watermark.pPDF.get());
-        case kShapeKind:
-            return of(watermark.pShape.get());
-        default:
-            return std::nullopt;
-    }
+    return std::visit(
+        [](const auto& r) -> std::optional<OwnSelection> {
+            if constexpr (kIsKindRecord<decltype(r)>)
+                return OwnSelection{r.PageRGSel, r.PageOnSel != 0, r.PageNum};
+            else
+                return std::nullopt;
+        },
+        watermark.record);
 }
 
 }  // namespace

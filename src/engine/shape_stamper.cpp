@@ -11,8 +11,8 @@
 
 namespace vellora {
 
-void stampShapeWatermark(StampContext& context, const SShapeWM& r, int page,
-                         int linkTargetPageCount) {
+void stampShapeWatermark(StampContext& context, const SShapeWM& r, const PreparedShape& prepared,
+                         int page) {
     PdfLibrary& lib = context.library();
     if (!context.selectPage(page)) return;
     const PlacementBox box =
@@ -55,7 +55,7 @@ void stampShapeWatermark(StampContext& context, const SShapeWM& r, int page,
             break;
     }
     context.endLayer();
-    addWatermarkLink(context, linkFieldsOf(r), linkBox, page, linkTargetPageCount);
+    addWatermarkLink(context, linkFieldsOf(r), linkBox, page, prepared.linkTargetPageCount);
 }
 
 }  // namespace vellora

@@ -6,8 +6,13 @@ namespace vellora {
 
 class StampContext;
 
-// linkTargetPageCount: page count of the link's target file, for links to another PDF.
-void stampShapeWatermark(StampContext& context, const SShapeWM& record, int page,
-                         int linkTargetPageCount);
+// A shape needs nothing made ready but the page count of its link's target file, for links to
+// another PDF.
+struct PreparedShape {
+    int linkTargetPageCount = 0;
+};
+
+void stampShapeWatermark(StampContext& context, const SShapeWM& record,
+                         const PreparedShape& prepared, int page);
 
 }  // namespace vellora

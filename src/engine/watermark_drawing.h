@@ -5,15 +5,11 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "documents/pdf_documents_data.h"
-#include "engine/date_time_stamper.h"
-#include "engine/image_stamper.h"
-#include "engine/pdf_page_stamper.h"
+#include "engine/kind_stamping.h"
 #include "engine/run_parameters.h"
-#include "engine/text_stamper.h"
 #include "model/watermark_data.h"
 #include "rules/text_macros.h"
 
@@ -23,7 +19,8 @@ class PdfLibrary;
 
 // Draws the ticked watermarks of a list onto the selected document of a PDF library: first each
 // watermark is prepared once for the document (fonts, pictures, captured source pages, page
-// counts of link targets), then a page plan is walked, drawing each named watermark by its kind.
+// counts of link targets), then a page plan is walked, drawing each named watermark by its kind
+// (EngineKind).
 // The batch run and the previews draw through this one class, so what a preview shows is what a
 // run stamps.
 class WatermarkDrawing {
@@ -61,11 +58,7 @@ class WatermarkDrawing {
     LinkTargetPageCount m_linkTargetPageCount;
     int m_documentId = 0;
 
-    std::vector<std::optional<PreparedText>> m_texts;
-    std::vector<std::optional<PreparedDateTime>> m_dateTimes;
-    std::vector<std::optional<PreparedImage>> m_images;
-    std::vector<std::optional<PreparedPdfPage>> m_pdfPages;
-    std::vector<int> m_shapeLinkPageCounts;
+    std::vector<PreparedWatermark> m_prepared;  // by list index
     QList<LeftOutWatermark> m_leftOut;
 };
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <memory>
+#include <variant>
 
 #include "model/carried_list_parts.h"
 #include "model/watermark_kind.h"
@@ -13,35 +13,56 @@
 namespace vellora {
 
 // One entry of the watermark list: its kind, tick mark, name, thumbnail and the settings record
-// of its kind, which it owns (copies duplicate the record).
+// of its kind. The kind follows from the record it holds, so the two never disagree.
 class CWatermarkData {
   public:
-    CWatermarkData() = default;
-    CWatermarkData(const CWatermarkData& other);
-    CWatermarkData& operator=(const CWatermarkData& other);
-    CWatermarkData(CWatermarkData&&) noexcept = default;
-    CWatermarkData& operator=(CWatermarkData&&) noexcept = default;
-    ~CWatermarkData() = default;
+    // The kind code of the record (`WMType`): -1 with none.
+    int WMType() const { return int(record.index()) - 1; }
+    // The kind word (`WMstrType`); empty with no record.
+    QString WMstrType() const { return watermarkKindWord(WMType()); }
 
-    // Creates a new record of the kind (-1: the current WMType) holding the new values and sets
-    // WMType/WMstrType. A kind outside 0..4 creates nothing and changes nothing.
+    // Replaces the record with a new one of the kind (-1: the current kind) holding the new
+    // values. A kind outside 0..4 creates nothing and changes nothing.
     void SetType(int kind);
 
-    // Take-over after an editor returns: sets the kind, creates the record if missing, copies
-    // the editor's record into it and its Name to WMName.
-    void SetText(const STextWM& record);
-    void SetDateTime(const SDateTimeWM& record);
-    void SetImage(const SImageWM& record);
-    void SetPDF(const SPDFWM& record);
-    void SetShape(const SShapeWM& record);
+    // Take-over after an editor returns: the entry gets a copy of the editor's record, and its
+    // Name as WMName.
+    template <typename R>
+    void takeOver(const R& edited) {
+        record.emplace<R>(edited);
+        WMName = edited.Name;
+    }
+    void SetText(const STextWM& edited) { takeOver(edited); }
+    void SetDateTime(const SDateTimeWM& edited) { takeOver(edited); }
+    void SetImage(const SImageWM& edited) { takeOver(edited); }
+    void SetPDF(const SPDFWM& edited) { takeOver(edited); }
+    void SetShape(const SShapeWM& edited) { takeOver(edited); }
+
+    // The record when it is of type R, else null.
+    template <typename R>
+    R* recordIf() {
+        return std::get_if<R>(&record);
+    }
+    template <typename R>
+    const R* recordIf() const {
+        return std::get_if<R>(&record);
+    }
+    STextWM* pText() { return recordIf<STextWM>(); }
+    const STextWM* pText() const { return recordIf<STextWM>(); }
+    SDateTimeWM* pDateTime() { return recordIf<SDateTimeWM>(); }
+    const SDateTimeWM* pDateTime() const { return recordIf<SDateTimeWM>(); }
+    SImageWM* pImage() { return recordIf<SImageWM>(); }
+    const SImageWM* pImage() const { return recordIf<SImageWM>(); }
+    SPDFWM* pPDF() { return recordIf<SPDFWM>(); }
+    const SPDFWM* pPDF() const { return recordIf<SPDFWM>(); }
+    SShapeWM* pShape() { return recordIf<SShapeWM>(); }
+    const SShapeWM* pShape() const { return recordIf<SShapeWM>(); }
 
     // Name of the present settings record (empty when none).
     QString recordName() const;
     // Sets WMName and the record's Name together.
     void setName(const QString& name);
 
-    int WMType = -1;
-    QString WMstrType;
     int WMOnCheck = 0;
     QString WMName;
     QString WMThumPath;
@@ -50,14 +71,7 @@ class CWatermarkData {
     // its own keys.
     QStringList unknownKeyLines;
 
-    std::unique_ptr<STextWM> pText;
-    std::unique_ptr<SDateTimeWM> pDateTime;
-    std::unique_ptr<SImageWM> pImage;
-    std::unique_ptr<SPDFWM> pPDF;
-    std::unique_ptr<SShapeWM> pShape;
-
-  private:
-    void setKind(int kind);
+    WatermarkRecord record;
 };
 
 // The application's ordered watermark list, with what its file held that this version does not

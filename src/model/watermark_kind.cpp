@@ -2,21 +2,22 @@
 
 namespace vellora {
 
+WatermarkRecord newWatermarkRecord(int kind) {
+    WatermarkRecord record;
+    forEachWatermarkKind([&](auto type) {
+        using R = typename decltype(type)::type;
+        if (kind == kKindOf<R>) record.emplace<R>();
+    });
+    return record;
+}
+
 QString watermarkKindWord(int kind) {
-    switch (kind) {
-        case kTextKind:
-            return QStringLiteral("Text");
-        case kDateTimeKind:
-            return QStringLiteral("Dynamic");
-        case kImageKind:
-            return QStringLiteral("Image");
-        case kPdfKind:
-            return QStringLiteral("PDF");
-        case kShapeKind:
-            return QStringLiteral("Shape");
-        default:
-            return QString();
-    }
+    QString word;
+    forEachWatermarkKind([&](auto type) {
+        using R = typename decltype(type)::type;
+        if (kind == kKindOf<R>) word = QLatin1String(ModelKind<R>::word);
+    });
+    return word;
 }
 
 }  // namespace vellora

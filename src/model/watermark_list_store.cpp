@@ -36,34 +36,26 @@ void resolveAgainst(const QDir& folder, QString& path) {
 }
 
 void resolveRelativePaths(CWatermarkData& entry, const QDir& folder) {
-    if (entry.pText) resolveAgainst(folder, entry.pText->LinkPDFPath);
-    if (entry.pImage) {
-        resolveAgainst(folder, entry.pImage->ImgPath);
-        resolveAgainst(folder, entry.pImage->LinkPDFPath);
-    }
-    if (entry.pPDF) resolveAgainst(folder, entry.pPDF->Path);
-    if (entry.pShape) resolveAgainst(folder, entry.pShape->LinkPDFPath);
+    std::visit(
+        [&](auto& r) {
+            if constexpr (kIsKindRecord<decltype(r)>) {
+                using R = std::decay_t<decltype(r)>;
+                for (QString* path : ModelKind<R>::filePaths(r)) resolveAgainst(folder, *path);
+            }
+        },
+        entry.record);
 }
 
-void readKindBlock(CWatermarkData& entry, const CWatermarkData& defaults, const QString& section,
-                   const IniFile& file) {
-    switch (entry.WMType) {
-        case kTextKind:
-            ReadTextWM(*entry.pText, *defaults.pText, section, file);
-            break;
-        case kDateTimeKind:
-            ReadDateTimeWM(*entry.pDateTime, *defaults.pDateTime, section, file);
-            break;
-        case kImageKind:
-            ReadImageWM(*entry.pImage, *defaults.pImage, section, file);
-            break;
-        case kPdfKind:
-            ReadPDFWM(*entry.pPDF, *defaults.pPDF, section, file);
-            break;
-        case kShapeKind:
-            ReadShapeWM(*entry.pShape, *defaults.pShape, section, file);
-            break;
-    }
+// Reads the kind block into the entry's record, which is new and holds the defaults.
+void readKindBlock(CWatermarkData& entry, const QString& section, const IniFile& file) {
+    std::visit(
+        [&](auto& r) {
+            if constexpr (kIsKindRecord<decltype(r)>) {
+                using R = std::decay_t<decltype(r)>;
+                ModelKind<R>::read(r, R(), section, file);
+            }
+        },
+        entry.record);
 }
 
 // Loads the file for an update that must not create it.
@@ -78,10 +70,10 @@ struct OwnKeys {
 };
 
 const OwnKeys& ownKeys(int kind) {
-    static const std::array<OwnKeys, kShapeKind + 1> keys = [] {
-        std::array<OwnKeys, kShapeKind + 1> all;
+    static const std::array<OwnKeys, kKindCount> keys = [] {
+        std::array<OwnKeys, kKindCount> all;
         const QString section = QStringLiteral("Entry");
-        for (int k = kTextKind; k <= kShapeKind; ++k) {
+        for (int k = 0; k < kKindCount; ++k) {
             CWatermarkData entry;
             entry.SetType(k);
             IniFile file;
@@ -94,20 +86,26 @@ const OwnKeys& ownKeys(int kind) {
         }
         return all;
     }();
-    return keys[std::clamp(kind, int(kTextKind), int(kShapeKind))];
+    return keys[std::clamp(kind, 0, kKindCount - 1)];
 }
 
 // The key lines of the entry's section that its own keys do not account for.
 QStringList unknownKeyLines(const CWatermarkData& entry, const QString& section,
                             const IniFile& file) {
-    const OwnKeys& own = ownKeys(entry.WMType);
+    const OwnKeys& own = ownKeys(entry.WMType());
     // The usual case, an entry this version wrote, is settled without a look at each key.
     if (file.sectionKeysWithin(section, own.byHash)) return {};
-    // The source page list may be spread over more lines than a default entry writes.
-    const QString pageLines = QStringLiteral("pdfwmarrrange");
+    // A list field may be spread over more lines than a default entry writes.
+    const QString spread = std::visit(
+        [](const auto& r) {
+            if constexpr (kIsKindRecord<decltype(r)>)
+                return QString::fromLatin1(ModelKind<std::decay_t<decltype(r)>>::spreadKeys);
+            else
+                return QString();
+        },
+        entry.record);
     return file.sectionKeyLines(section, [&](const QString& key) {
-        return !own.folded.contains(key) &&
-               !(entry.WMType == kPdfKind && key.startsWith(pageLines));
+        return !own.folded.contains(key) && !(!spread.isEmpty() && key.startsWith(spread));
     });
 }
 
@@ -191,28 +189,17 @@ QString watermarkSectionName(int index) {
 }
 
 void writeWatermarkEntry(const CWatermarkData& entry, const QString& section, IniFile& file) {
-    file.writeInt(section, kTypeKey, entry.WMType);
-    file.writeString(section, kKindWordKey, entry.WMstrType);
+    file.writeInt(section, kTypeKey, entry.WMType());
+    file.writeString(section, kKindWordKey, entry.WMstrType());
     file.writeInt(section, kCheckKey, entry.WMOnCheck);
     file.writeString(section, kNameKey, entry.WMName);
     file.writeString(section, kThumbKey, entry.WMThumPath);
-    switch (entry.WMType) {
-        case kTextKind:
-            if (entry.pText) WriteTextWM(*entry.pText, section, file);
-            break;
-        case kDateTimeKind:
-            if (entry.pDateTime) WriteDateTimeWM(*entry.pDateTime, section, file);
-            break;
-        case kImageKind:
-            if (entry.pImage) WriteImageWM(*entry.pImage, section, file);
-            break;
-        case kPdfKind:
-            if (entry.pPDF) WritePDFWM(*entry.pPDF, section, file);
-            break;
-        case kShapeKind:
-            if (entry.pShape) WriteShapeWM(*entry.pShape, section, file);
-            break;
-    }
+    std::visit(
+        [&](const auto& r) {
+            if constexpr (kIsKindRecord<decltype(r)>)
+                ModelKind<std::decay_t<decltype(r)>>::write(r, section, file);
+        },
+        entry.record);
 }
 
 void SaveWatermarkList(const CWatermarkList& list, IniFile& file, bool onlyChecked) {
@@ -301,21 +288,19 @@ bool LoadWatermarks(CWatermarkList& list, const IniFile& file,
     for (const int i : present) {
         const QString section = watermarkSectionName(i);
         CWatermarkData entry;
-        CWatermarkData defaults;
-        entry.WMType = file.readInt(section, kTypeKey, -1);
-        if (!isWatermarkKind(entry.WMType)) {
+        const int kind = file.readInt(section, kTypeKey, -1);
+        if (!isWatermarkKind(kind)) {
             // A kind of a newer version (or no kind at all) is not shown, but kept.
             if (!file.sectionLines(section).isEmpty())
                 list.carried.entries.append(file.sectionLines(section));
             continue;
         }
-        entry.WMstrType = file.readString(section, kKindWordKey, entry.WMstrType);
+        // The kind word follows the kind, whatever the file says.
         entry.WMOnCheck = file.readInt(section, kCheckKey, entry.WMOnCheck);
         entry.WMName = file.readString(section, kNameKey, entry.WMName);
         entry.WMThumPath = file.readPath(section, kThumbKey, entry.WMThumPath);
-        entry.SetType(entry.WMType);
-        defaults.SetType(entry.WMType);
-        readKindBlock(entry, defaults, section, file);
+        entry.SetType(kind);
+        readKindBlock(entry, section, file);
         entry.unknownKeyLines = unknownKeyLines(entry, section, file);
         if (options.settleOutOfRange) settleOutOfRangeNumbers(entry);
         // The entry and its record carry one name; a file that names only the record keeps it.

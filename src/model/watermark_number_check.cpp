@@ -114,11 +114,14 @@ void visitRecord(SShapeWM& r, V& v) {
 // Visits the entry's record with its kind's key prefix.
 template <typename V>
 void visitEntry(CWatermarkData& entry, V& v) {
-    if (entry.pText) v.prefix = QStringLiteral("TextWM"), visitRecord(*entry.pText, v);
-    if (entry.pDateTime) v.prefix = QStringLiteral("DateTimeWM"), visitRecord(*entry.pDateTime, v);
-    if (entry.pImage) v.prefix = QStringLiteral("ImageWM"), visitRecord(*entry.pImage, v);
-    if (entry.pPDF) v.prefix = QStringLiteral("PDFWM"), visitRecord(*entry.pPDF, v);
-    if (entry.pShape) v.prefix = QStringLiteral("ShapeWM"), visitRecord(*entry.pShape, v);
+    std::visit(
+        [&](auto& r) {
+            if constexpr (kIsKindRecord<decltype(r)>) {
+                v.prefix = QLatin1String(ModelKind<std::decay_t<decltype(r)>>::keyPrefix);
+                visitRecord(r, v);
+            }
+        },
+        entry.record);
 }
 
 bool inRange(double value, const NumberRange& range) {

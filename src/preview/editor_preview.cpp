@@ -8,16 +8,14 @@
 namespace vellora {
 
 QColor editorPaperFor(const CWatermarkData& entry) {
-    constexpr int kWhite = 0xFFFFFF;
-    bool white = false;
-    if (entry.WMType == kTextKind && entry.pText) {
-        white = entry.pText->CharClr == kWhite;
-    } else if (entry.WMType == kDateTimeKind && entry.pDateTime) {
-        white = entry.pDateTime->CharClr == kWhite;
-    } else if (entry.WMType == kShapeKind && entry.pShape) {
-        const SShapeWM& s = *entry.pShape;
-        white = s.LineClr == kWhite || (s.FillMode == 0 && s.FillClr == kWhite);
-    }
+    const bool white = std::visit(
+        [](const auto& r) {
+            if constexpr (kIsKindRecord<decltype(r)>)
+                return ModelKind<std::decay_t<decltype(r)>>::drawsWhite(r);
+            else
+                return false;
+        },
+        entry.record);
     return white ? kEditorPaperForWhite : kEditorPaper;
 }
 

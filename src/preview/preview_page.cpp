@@ -12,8 +12,7 @@ STWatermarkListOnPage everyTickedWatermark(const CWatermarkList& watermarks) {
     entry.PageNumber = 1;
     for (int i = 0; i < watermarks.size(); ++i) {
         const CWatermarkData& w = watermarks.at(i);
-        const bool hasSettings = w.pText || w.pDateTime || w.pImage || w.pPDF || w.pShape;
-        if (w.WMOnCheck && hasSettings) entry.WatermarkIndices.append(i);
+        if (w.WMOnCheck && isWatermarkKind(w.WMType())) entry.WatermarkIndices.append(i);
     }
     return entry;
 }

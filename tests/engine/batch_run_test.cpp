@@ -336,19 +336,19 @@ TEST_F(BatchRunTest, EveryCorpusDocumentTakesAllFiveKinds) {
     CWatermarkData dateTime;
     dateTime.SetType(1);
     dateTime.WMOnCheck = 1;
-    dateTime.pDateTime->Font = QStringLiteral("Courier");
-    dateTime.pDateTime->PageBorder = 1;
+    dateTime.pDateTime()->Font = QStringLiteral("Courier");
+    dateTime.pDateTime()->PageBorder = 1;
     CWatermarkData pdfPage = test::pdfPageWatermark(stamp, {1, 2});
-    pdfPage.pPDF->EffOpacity = 30;
-    pdfPage.pPDF->AsBK = 1;
+    pdfPage.pPDF()->EffOpacity = 30;
+    pdfPage.pPDF()->AsBK = 1;
     CWatermarkData shape = test::shapeWatermark(0, 200, 100, 6);
-    shape.pShape->Rotation = 30;
+    shape.pShape()->Rotation = 30;
     CWatermarkData image = test::imageWatermark(png, 60, 40, 8);
-    image.pImage->Rotation = 45;
+    image.pImage()->Rotation = 45;
     CWatermarkData textMark = test::textWatermark(QStringLiteral("%Title% p%PageNumber%"), 3);
-    textMark.pText->Shadow = 1;
-    textMark.pText->AppLink = 1;
-    textMark.pText->LinkWeb = QStringLiteral("https://example.org");
+    textMark.pText()->Shadow = 1;
+    textMark.pText()->AppLink = 1;
+    textMark.pText()->LinkWeb = QStringLiteral("https://example.org");
     const CWatermarkList all{textMark, dateTime, image, pdfPage, shape};
 
     const QString passwords[][2] = {

@@ -71,7 +71,7 @@ TEST_F(BatchStamping, TextLandsInItsGridCellInsideTheMargins) {
         const QString pdf = blank(QStringLiteral("grid%1.pdf").arg(c.position), 1);
         CPDFDocmentsList docs{test::documentRecord(pdf)};
         CWatermarkData w = test::textWatermark(QStringLiteral("MMMMMMMM"), c.position, 30);
-        w.pText->CharSize = 30;
+        w.pText()->CharSize = 30;
         const RunResults r = test::runBatch(docs, {w});
         ASSERT_EQ(r.succeeded, 1) << docs[0].FileNote.toStdString();
         EXPECT_EQ(docs[0].FileNote, runtext::kSucceeded);
@@ -87,26 +87,26 @@ TEST_F(BatchStamping, OpacityRotationFitAndTiling) {
     const QString pdf = blank(QStringLiteral("look.pdf"), 4);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     CWatermarkData half = test::textWatermark(QStringLiteral("MMMMMMMM"), 3);
-    half.pText->CharSize = 40;
-    half.pText->EffectOp = 50;
-    half.pText->PageOnSel = 1;
-    half.pText->PageNum = QStringLiteral("1");
+    half.pText()->CharSize = 40;
+    half.pText()->EffectOp = 50;
+    half.pText()->PageOnSel = 1;
+    half.pText()->PageNum = QStringLiteral("1");
     CWatermarkData turned = half;
     turned.setName(QStringLiteral("turned"));
-    turned.pText->EffectOp = 100;
-    turned.pText->Rotation = 90;
-    turned.pText->PageNum = QStringLiteral("2");
+    turned.pText()->EffectOp = 100;
+    turned.pText()->Rotation = 90;
+    turned.pText()->PageNum = QStringLiteral("2");
     CWatermarkData fit = turned;
     fit.setName(QStringLiteral("fit"));
-    fit.pText->Rotation = 0;
-    fit.pText->FixOrFit = 0;
-    fit.pText->PageNum = QStringLiteral("3");
+    fit.pText()->Rotation = 0;
+    fit.pText()->FixOrFit = 0;
+    fit.pText()->PageNum = QStringLiteral("3");
     CWatermarkData tiled = fit;
     tiled.setName(QStringLiteral("tiled"));
-    tiled.pText->FixOrFit = 1;
-    tiled.pText->TileStyle = 1;
-    tiled.pText->CharSize = 20;
-    tiled.pText->PageNum = QStringLiteral("4");
+    tiled.pText()->FixOrFit = 1;
+    tiled.pText()->TileStyle = 1;
+    tiled.pText()->CharSize = 20;
+    tiled.pText()->PageNum = QStringLiteral("4");
     ASSERT_EQ(test::runBatch(docs, {half, turned, fit, tiled}).succeeded, 1);
 
     // Half opacity: pink, not red.
@@ -131,7 +131,7 @@ TEST_F(BatchStamping, BehindTheContentIsHiddenByOpaqueContent) {
     test::writeColourPagesPdf(pdf, {QColor(128, 128, 128)}, 600, 800);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     CWatermarkData behind = test::shapeWatermark(1, 200, 200, 3);
-    behind.pShape->AsBK = 1;
+    behind.pShape()->AsBK = 1;
     CWatermarkData front = test::textWatermark(QStringLiteral("MMMM"), 0, 50);
     ASSERT_EQ(test::runBatch(docs, {behind, front}).succeeded, 1);
     const test::RenderedPage page = renderPage(pdf, 1, 36);
@@ -144,13 +144,13 @@ TEST_F(BatchStamping, PageNumbersFileNameTitleAndSigns) {
     const QString pdf = blank(QStringLiteral("numbers.pdf"), 8);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     CWatermarkData plain = test::textWatermark(QStringLiteral("P%PageNumber%/%Filename%%reg%"), 0);
-    plain.pText->PageOnSel = 1;
-    plain.pText->PageNum = QStringLiteral("3-6");
-    plain.pText->CharSize = 10;
+    plain.pText()->PageOnSel = 1;
+    plain.pText()->PageNum = QStringLiteral("3-6");
+    plain.pText()->CharSize = 10;
     CWatermarkData started = plain;
     started.setName(QStringLiteral("started"));
-    started.pText->Text = QStringLiteral("Q%PageNumber:3%");
-    started.pText->Position = 8;
+    started.pText()->Text = QStringLiteral("Q%PageNumber:3%");
+    started.pText()->Position = 8;
     ASSERT_EQ(test::runBatch(docs, {plain, started}).succeeded, 1);
     for (int page = 3; page <= 6; ++page) {
         const QString text = test::pdfText(pdf, page, page);
@@ -188,16 +188,16 @@ TEST_F(BatchStamping, ImageAndShapeAtTheirBoxesWithRotation) {
     const QString pdf = blank(QStringLiteral("graphics.pdf"), 3);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     CWatermarkData image = test::imageWatermark(png, 200, 100, 2, 20);
-    image.pImage->PageOnSel = 1;
-    image.pImage->PageNum = QStringLiteral("1");
+    image.pImage()->PageOnSel = 1;
+    image.pImage()->PageNum = QStringLiteral("1");
     CWatermarkData turned = test::imageWatermark(png, 200, 100, 2, 20);
     turned.setName(QStringLiteral("turned"));
-    turned.pImage->Rotation = 90;
-    turned.pImage->PageOnSel = 1;
-    turned.pImage->PageNum = QStringLiteral("2");
+    turned.pImage()->Rotation = 90;
+    turned.pImage()->PageOnSel = 1;
+    turned.pImage()->PageNum = QStringLiteral("2");
     CWatermarkData box = test::shapeWatermark(1, 100, 50, 7, 20);
-    box.pShape->PageOnSel = 1;
-    box.pShape->PageNum = QStringLiteral("3");
+    box.pShape()->PageOnSel = 1;
+    box.pShape()->PageNum = QStringLiteral("3");
     ASSERT_EQ(test::runBatch(docs, {image, turned, box}).succeeded, 1);
     // Top-left cell: 200 x 100 from (20, 780) down.
     EXPECT_GT(redIn(pdf, 1, {30, 690, 180, 80}), 0.9);
@@ -235,19 +235,19 @@ TEST_F(BatchStamping, LinksOfTheThreeKinds) {
     const QString target = blank(QStringLiteral("target.pdf"), 5);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     CWatermarkData web = test::textWatermark(QStringLiteral("web"), 0);
-    web.pText->AppLink = 1;
-    web.pText->LinkSel = 0;
-    web.pText->LinkWeb = QStringLiteral("https://example.org/x");
+    web.pText()->AppLink = 1;
+    web.pText()->LinkSel = 0;
+    web.pText()->LinkWeb = QStringLiteral("https://example.org/x");
     CWatermarkData page = test::shapeWatermark(1, 50, 50, 8);
-    page.pShape->AppLink = 1;
-    page.pShape->LinkSel = 1;
-    page.pShape->LinkPage = -1;
+    page.pShape()->AppLink = 1;
+    page.pShape()->LinkSel = 1;
+    page.pShape()->LinkPage = -1;
     CWatermarkData other = test::shapeWatermark(2, 50, 50, 2);
     other.setName(QStringLiteral("other"));
-    other.pShape->AppLink = 1;
-    other.pShape->LinkSel = 2;
-    other.pShape->LinkPDFPath = target;
-    other.pShape->LinkOtherPage = -1;
+    other.pShape()->AppLink = 1;
+    other.pShape()->LinkSel = 2;
+    other.pShape()->LinkPDFPath = target;
+    other.pShape()->LinkOtherPage = -1;
     ASSERT_EQ(test::runBatch(docs, {web, page, other}).succeeded, 1);
     EXPECT_EQ(test::annotationCount(pdf, 1), 3);
     EXPECT_EQ(test::annotationCount(pdf), 9);
@@ -270,9 +270,9 @@ TEST_F(BatchStamping, ScaledPageShowsOnlyItsShrunkCopy) {
     p.settings.SetGlPageNO = QStringLiteral("1");
     // A shape behind the content: hidden by the shrunk copy, seen around it.
     CWatermarkData behind = test::shapeWatermark(1, 0, 0, 3, 100);
-    behind.pShape->Fit = 0;
-    behind.pShape->Stretch = 1;
-    behind.pShape->AsBK = 1;
+    behind.pShape()->Fit = 0;
+    behind.pShape()->Stretch = 1;
+    behind.pShape()->AsBK = 1;
     const CWatermarkList marks{behind, test::textWatermark(QStringLiteral("X"), 0)};
     ASSERT_EQ(test::runBatch(docs, marks, p).succeeded, 1);
     const QColor grey(128, 128, 128);
@@ -292,10 +292,10 @@ TEST_F(BatchStamping, DateTimeAtItsOwnPointWithBorderAndFill) {
     const QString pdf = blank(QStringLiteral("date.pdf"), 1);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     CWatermarkData w = test::dateTimeWatermark(QStringLiteral("at {yyyy-MM-dd}"), 9);
-    w.pDateTime->PX = 100;  // outside the grid: drawn at (PX, PY)
-    w.pDateTime->PY = 500;
-    w.pDateTime->CharClr = 0x000000;
-    w.pDateTime->PageLineTK = 2;
+    w.pDateTime()->PX = 100;  // outside the grid: drawn at (PX, PY)
+    w.pDateTime()->PY = 500;
+    w.pDateTime()->CharClr = 0x000000;
+    w.pDateTime()->PageLineTK = 2;
     RunParameters p = test::noBackup();
     p.now = QDateTime(QDate(2011, 3, 5), QTime(14, 7, 9));
     ASSERT_EQ(test::runBatch(docs, {w}, p).succeeded, 1);
@@ -313,8 +313,8 @@ TEST_F(BatchStamping, DateTimeIsMovedByItsOffsetAfterPlacing) {
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     // Top left, 30 points in.
     CWatermarkData w = test::dateTimeWatermark(QStringLiteral("{yyyy-MM-dd}"), 2, 30);
-    w.pDateTime->PX = 200;
-    w.pDateTime->PY = 300;
+    w.pDateTime()->PX = 200;
+    w.pDateTime()->PY = 300;
     ASSERT_EQ(test::runBatch(docs, {w}).succeeded, 1);
     const test::RenderedPage page = renderPage(pdf, 1, 72);
     // The box would sit at 30, 800 - 30 - th; it sits 200 to the right and 300 further down.
@@ -364,11 +364,11 @@ TEST_F(BatchStamping, GlobalAndOwnPageSelectionsCombine) {
     const QString pdf = blank(QStringLiteral("six.pdf"), 6);
     CPDFDocmentsList docs{test::documentRecord(pdf), test::documentRecord(letter)};
     CWatermarkData last = test::textWatermark(QStringLiteral("LAST"), 0);
-    last.pText->PageOnSel = 1;
-    last.pText->PageNum = QStringLiteral("-1,-2");
+    last.pText()->PageOnSel = 1;
+    last.pText()->PageNum = QStringLiteral("-1,-2");
     CWatermarkData odd = test::textWatermark(QStringLiteral("ODD%Title%"), 8);
     odd.setName(QStringLiteral("odd"));
-    odd.pText->PageRGSel = 1;
+    odd.pText()->PageRGSel = 1;
     RunParameters p = test::noBackup();
     p.settings.SetGlRangeNORadio = 1;
     p.settings.SetGlPageNO = QStringLiteral("2-6");
@@ -392,26 +392,26 @@ TEST_F(BatchStamping, StandardInstalledAndEmbeddedFontsWithShadow) {
     const QString pdf = blank(QStringLiteral("fonts.pdf"), 1);
     CPDFDocmentsList docs{test::documentRecord(pdf)};
     CWatermarkData standard = test::textWatermark(QStringLiteral("Standard"), 2, 40);
-    standard.pText->Font = QStringLiteral("TimesBold");
+    standard.pText()->Font = QStringLiteral("TimesBold");
     CWatermarkData installed = test::textWatermark(QStringLiteral("Installed"), 3, 40);
     installed.setName(QStringLiteral("installed"));
-    installed.pText->StandardFont = 0;
-    installed.pText->EmFont = 0;
-    installed.pText->Font = QStringLiteral("Liberation Sans");
+    installed.pText()->StandardFont = 0;
+    installed.pText()->EmFont = 0;
+    installed.pText()->Font = QStringLiteral("Liberation Sans");
     CWatermarkData embedded =
         test::textWatermark(QStringLiteral("Embedded \u00A9%copyright%"), 0, 40);
     embedded.setName(QStringLiteral("embedded"));
-    embedded.pText->StandardFont = 0;
-    embedded.pText->EmFont = 1;
-    embedded.pText->Font = QStringLiteral("DejaVu Sans");
-    embedded.pText->Bold = 1;
-    embedded.pText->CharSize = 40;
-    embedded.pText->CharClr = 0xFFFFFF;  // white text: only its black shadow shows
-    embedded.pText->Shadow = 1;
-    embedded.pText->SWColor = 0x000000;
-    embedded.pText->SWOpacity = 100;
-    embedded.pText->SWAngle = 0;
-    embedded.pText->SWDistance = 0.5;  // 36 points to the right
+    embedded.pText()->StandardFont = 0;
+    embedded.pText()->EmFont = 1;
+    embedded.pText()->Font = QStringLiteral("DejaVu Sans");
+    embedded.pText()->Bold = 1;
+    embedded.pText()->CharSize = 40;
+    embedded.pText()->CharClr = 0xFFFFFF;  // white text: only its black shadow shows
+    embedded.pText()->Shadow = 1;
+    embedded.pText()->SWColor = 0x000000;
+    embedded.pText()->SWOpacity = 100;
+    embedded.pText()->SWAngle = 0;
+    embedded.pText()->SWDistance = 0.5;  // 36 points to the right
     ASSERT_EQ(test::runBatch(docs, {standard, installed, embedded}).succeeded, 1);
 
     const QString text = test::pdfText(pdf);
@@ -438,7 +438,7 @@ TEST_F(BatchStamping, EachPageIsPlacedOnByItsOwnSize) {
             .ok());
     CPDFDocmentsList docs{test::documentRecord(mixed)};
     CWatermarkData corner = test::shapeWatermark(1, 100, 50, 8, 10);
-    corner.pShape->FillClr = 0x0000FF;  // red
+    corner.pShape()->FillClr = 0x0000FF;  // red
     ASSERT_EQ(test::runBatch(docs, {corner}).succeeded, 1);
     EXPECT_GT(redIn(mixed, 1, {500, 750, 80, 30}), 0.9);
     // The landscape page's own top-right corner, not the portrait page's.
@@ -453,28 +453,28 @@ TEST_F(BatchStamping, NoDrawingStateCarriesOverBetweenWatermarksOrDocuments) {
     const QString source = file(QStringLiteral("source.pdf"));
     test::writeColourPagesPdf(source, {QColor(0, 160, 0)});
     CWatermarkData underlined = test::textWatermark(QStringLiteral("UNDER"), 2);
-    underlined.pText->Underline = 1;
-    underlined.pText->Shadow = 1;
-    underlined.pText->EffectOp = 50;
+    underlined.pText()->Underline = 1;
+    underlined.pText()->Shadow = 1;
+    underlined.pText()->EffectOp = 50;
     CWatermarkData date;
     date.SetType(1);
     date.WMOnCheck = 1;
-    date.pDateTime->Font = QStringLiteral("Courier");
-    date.pDateTime->Text = QStringLiteral("{yyyy-MM-dd}");
-    date.pDateTime->Position = 3;
-    date.pDateTime->CharSize = 30;
+    date.pDateTime()->Font = QStringLiteral("Courier");
+    date.pDateTime()->Text = QStringLiteral("{yyyy-MM-dd}");
+    date.pDateTime()->Position = 3;
+    date.pDateTime()->CharSize = 30;
     CWatermarkData picture = test::imageWatermark(png, 120, 60, 8);
-    picture.pImage->EffOpacity = 60;
+    picture.pImage()->EffOpacity = 60;
     CWatermarkData page = test::pdfPageWatermark(source, {1});
-    page.pPDF->EffOpacity = 40;
-    page.pPDF->Stretch = 0;
-    page.pPDF->PWidth = 100;
-    page.pPDF->PHeight = 100;
-    page.pPDF->Position = 0;
+    page.pPDF()->EffOpacity = 40;
+    page.pPDF()->Stretch = 0;
+    page.pPDF()->PWidth = 100;
+    page.pPDF()->PHeight = 100;
+    page.pPDF()->Position = 0;
     CWatermarkData line = test::shapeWatermark(0, 300, 40, 4);
-    line.pShape->LineDashed = 1;
-    line.pShape->LineWeight = 6;
-    line.pShape->EffOpacity = 30;
+    line.pShape()->LineDashed = 1;
+    line.pShape()->LineWeight = 6;
+    line.pShape()->EffOpacity = 30;
     const CWatermarkList marks{underlined, date, picture, page, line};
 
     RunParameters p = test::noBackup();
@@ -507,11 +507,11 @@ TEST_F(BatchStamping, NoDrawingStateCarriesOverBetweenWatermarksOrDocuments) {
 
     // A date after an underlined text is drawn as a date alone is: not underlined.
     CWatermarkData textOnOne = underlined;
-    textOnOne.pText->PageOnSel = 1;
-    textOnOne.pText->PageNum = QStringLiteral("1");
+    textOnOne.pText()->PageOnSel = 1;
+    textOnOne.pText()->PageNum = QStringLiteral("1");
     CWatermarkData dateOnTwo = date;
-    dateOnTwo.pDateTime->PageOnSel = 1;
-    dateOnTwo.pDateTime->PageNum = QStringLiteral("2");
+    dateOnTwo.pDateTime()->PageOnSel = 1;
+    dateOnTwo.pDateTime()->PageNum = QStringLiteral("2");
     const QString both = blank(QStringLiteral("both.pdf"), 2);
     const QString alone = blank(QStringLiteral("alone.pdf"), 2);
     p.settings.SetGlblPageSc = 0;

@@ -90,11 +90,11 @@ CWatermarkData textWatermark(const QString& text, int position, double margin) {
     CWatermarkData w;
     w.SetType(0);
     w.WMOnCheck = 1;
-    w.pText->Text = text;
-    w.pText->Font = QStringLiteral("Helvetica");
-    w.pText->CharClr = 0x0000FF;  // red
-    w.pText->Position = position;
-    setMargins(*w.pText, margin);
+    w.pText()->Text = text;
+    w.pText()->Font = QStringLiteral("Helvetica");
+    w.pText()->CharClr = 0x0000FF;  // red
+    w.pText()->Position = position;
+    setMargins(*w.pText(), margin);
     return w;
 }
 
@@ -103,11 +103,11 @@ CWatermarkData imageWatermark(const QString& imagePath, double width, double hei
     CWatermarkData w;
     w.SetType(2);
     w.WMOnCheck = 1;
-    w.pImage->ImgPath = imagePath;
-    w.pImage->PWidth = width;
-    w.pImage->PHeight = height;
-    w.pImage->Position = position;
-    setMargins(*w.pImage, margin);
+    w.pImage()->ImgPath = imagePath;
+    w.pImage()->PWidth = width;
+    w.pImage()->PHeight = height;
+    w.pImage()->Position = position;
+    setMargins(*w.pImage(), margin);
     return w;
 }
 
@@ -115,11 +115,11 @@ CWatermarkData pdfPageWatermark(const QString& path, const QList<int>& pages) {
     CWatermarkData w;
     w.SetType(3);
     w.WMOnCheck = 1;
-    w.pPDF->Path = path;
-    w.pPDF->arrRange = pages;
-    w.pPDF->Fit = 0;
-    w.pPDF->Stretch = 1;
-    setMargins(*w.pPDF, 100);
+    w.pPDF()->Path = path;
+    w.pPDF()->arrRange = pages;
+    w.pPDF()->Fit = 0;
+    w.pPDF()->Stretch = 1;
+    setMargins(*w.pPDF(), 100);
     return w;
 }
 
@@ -127,14 +127,14 @@ CWatermarkData shapeWatermark(int type, double width, double height, int positio
     CWatermarkData w;
     w.SetType(4);
     w.WMOnCheck = 1;
-    w.pShape->Type = type;
-    w.pShape->PWidth = width;
-    w.pShape->PHeight = height;
-    w.pShape->Fit = 0;
-    w.pShape->Position = position;
-    w.pShape->FillMode = 0;
-    w.pShape->FillClr = 0xFF0000;  // blue
-    setMargins(*w.pShape, margin);
+    w.pShape()->Type = type;
+    w.pShape()->PWidth = width;
+    w.pShape()->PHeight = height;
+    w.pShape()->Fit = 0;
+    w.pShape()->Position = position;
+    w.pShape()->FillMode = 0;
+    w.pShape()->FillClr = 0xFF0000;  // blue
+    setMargins(*w.pShape(), margin);
     return w;
 }
 
@@ -142,14 +142,14 @@ CWatermarkData dateTimeWatermark(const QString& text, int position, double margi
     CWatermarkData w;
     w.SetType(1);
     w.WMOnCheck = 1;
-    w.pDateTime->Font = QStringLiteral("Courier");
-    w.pDateTime->Text = text;
-    w.pDateTime->Position = position;
-    setMargins(*w.pDateTime, margin);
+    w.pDateTime()->Font = QStringLiteral("Courier");
+    w.pDateTime()->Text = text;
+    w.pDateTime()->Position = position;
+    setMargins(*w.pDateTime(), margin);
     // A blue box with a red border: easy to find on the page.
-    w.pDateTime->PageBorder = 1;
-    w.pDateTime->PageFill = 1;
-    w.pDateTime->PageFillColor = 0xFF0000;
+    w.pDateTime()->PageBorder = 1;
+    w.pDateTime()->PageFill = 1;
+    w.pDateTime()->PageFillColor = 0xFF0000;
     return w;
 }
 

@@ -30,11 +30,11 @@ CWatermarkData watermark(int kind, const QString& pages = {}, int parity = kAllP
         record->PageNum = pages;
         record->PageRGSel = parity;
     };
-    select(entry.pText.get());
-    select(entry.pDateTime.get());
-    select(entry.pImage.get());
-    select(entry.pPDF.get());
-    select(entry.pShape.get());
+    select(entry.pText());
+    select(entry.pDateTime());
+    select(entry.pImage());
+    select(entry.pPDF());
+    select(entry.pShape());
     return entry;
 }
 
@@ -74,15 +74,13 @@ TEST(PagePlan, GlobalParityAndPageList) {
               plan({{2, {0}}, {6, {0}}}));
 }
 
-TEST(PagePlan, UnreadableOrEmptyDocumentsAndBrokenEntriesGetNoWatermarks) {
+TEST(PagePlan, UnreadableOrEmptyDocumentsAndEntriesWithoutKindGetNoWatermarks) {
     CWatermarkData noKind;
     noKind.WMOnCheck = 1;
-    CWatermarkData lostRecord = watermark(kImageKind);
-    lostRecord.pImage.reset();
-    const CWatermarkList watermarks = {noKind, lostRecord, watermark(kTextKind)};
+    const CWatermarkList watermarks = {noKind, watermark(kTextKind)};
     EXPECT_TRUE(buildPagePlan(0, SSetting(), watermarks).isEmpty());
     EXPECT_TRUE(buildPagePlan(-1, SSetting(), watermarks).isEmpty());
-    EXPECT_EQ(buildPagePlan(1, SSetting(), watermarks), plan({{1, {2}}}));
+    EXPECT_EQ(buildPagePlan(1, SSetting(), watermarks), plan({{1, {1}}}));
 }
 
 TEST(PagePlan, RebuildsEveryDocumentFromItsRecordedPageCount) {

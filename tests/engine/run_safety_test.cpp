@@ -332,8 +332,8 @@ TEST_F(RunSafety, AWatermarkLeftOutIsReported) {
     encrypted.setName(QStringLiteral("Locked source"));
     CWatermarkData unused = test::imageWatermark(path(QStringLiteral("none.png")), 50, 50, 0);
     unused.setName(QStringLiteral("Not on these pages"));
-    unused.pImage->PageOnSel = 1;
-    unused.pImage->PageNum = QStringLiteral("9");
+    unused.pImage()->PageOnSel = 1;
+    unused.pImage()->PageNum = QStringLiteral("9");
     CWatermarkData stamp = text[0];
     stamp.setName(QStringLiteral("Stamp"));
     const CWatermarkList marks{missing, truncated, stamp, encrypted, unused};

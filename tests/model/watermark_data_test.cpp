@@ -6,14 +6,15 @@ using namespace vellora;
 
 TEST(WatermarkData, FreshEntryHasNoKindAndSetTypeMinusOneCreatesNothing) {
     CWatermarkData entry;
-    EXPECT_EQ(entry.WMType, -1);
+    EXPECT_EQ(entry.WMType(), -1);
     EXPECT_EQ(entry.ThumbIndex, -1);
     EXPECT_EQ(entry.WMOnCheck, 0);
     entry.SetType(-1);
     entry.SetType(5);
-    EXPECT_EQ(entry.WMType, -1);
-    EXPECT_TRUE(entry.WMstrType.isEmpty());
-    EXPECT_FALSE(entry.pText || entry.pDateTime || entry.pImage || entry.pPDF || entry.pShape);
+    EXPECT_EQ(entry.WMType(), -1);
+    EXPECT_TRUE(entry.WMstrType().isEmpty());
+    EXPECT_FALSE(entry.pText() || entry.pDateTime() || entry.pImage() || entry.pPDF() ||
+                 entry.pShape());
 }
 
 TEST(WatermarkData, SetTypeCreatesTheNewRecordOfTheKindAndItsWord) {
@@ -31,43 +32,48 @@ TEST(WatermarkData, SetTypeCreatesTheNewRecordOfTheKindAndItsWord) {
         SCOPED_TRACE(c.word);
         CWatermarkData entry;
         entry.SetType(c.kind);
-        EXPECT_EQ(entry.WMType, c.kind);
-        EXPECT_EQ(entry.WMstrType, c.word);
+        EXPECT_EQ(entry.WMType(), c.kind);
+        EXPECT_EQ(entry.WMstrType(), c.word);
         EXPECT_EQ(entry.recordName(), c.name);
-        const int present =
-            !!entry.pText + !!entry.pDateTime + !!entry.pImage + !!entry.pPDF + !!entry.pShape;
+        const int present = !!entry.pText() + !!entry.pDateTime() + !!entry.pImage() +
+                            !!entry.pPDF() + !!entry.pShape();
         EXPECT_EQ(present, 1);
     }
+    // The kind follows the record it holds.
+    CWatermarkData held;
+    held.record = SImageWM();
+    EXPECT_EQ(held.WMType(), kImageKind);
+    EXPECT_EQ(held.WMstrType(), "Image");
     // -1 renews the record of the current kind.
     CWatermarkData entry;
     entry.SetType(kShapeKind);
-    entry.pShape->Type = 0;
+    entry.pShape()->Type = 0;
     entry.SetType(-1);
-    EXPECT_EQ(entry.pShape->Type, 2);
+    EXPECT_EQ(entry.pShape()->Type, 2);
 }
 
 TEST(WatermarkData, CopiesOwnTheirRecords) {
     CWatermarkData source;
     source.SetType(kPdfKind);
-    source.pPDF->arrRange = {1, 2};
+    source.pPDF()->arrRange = {1, 2};
     source.WMName = "Stamp";
 
     CWatermarkData copy(source);
-    copy.pPDF->arrRange.append(3);
-    copy.pPDF->Password = "secret";
-    EXPECT_EQ(source.pPDF->arrRange, QList<int>({1, 2}));
-    EXPECT_TRUE(source.pPDF->Password.isEmpty());
+    copy.pPDF()->arrRange.append(3);
+    copy.pPDF()->Password = "secret";
+    EXPECT_EQ(source.pPDF()->arrRange, QList<int>({1, 2}));
+    EXPECT_TRUE(source.pPDF()->Password.isEmpty());
 
     CWatermarkData assigned;
     assigned.SetType(kTextKind);
     assigned = source;
-    EXPECT_FALSE(assigned.pText);
-    ASSERT_TRUE(assigned.pPDF);
-    EXPECT_NE(assigned.pPDF.get(), source.pPDF.get());
+    EXPECT_FALSE(assigned.pText());
+    ASSERT_TRUE(assigned.pPDF());
+    EXPECT_NE(assigned.pPDF(), source.pPDF());
     EXPECT_EQ(assigned.WMName, "Stamp");
     assigned = assigned;  // self-assignment keeps the record
-    ASSERT_TRUE(assigned.pPDF);
-    EXPECT_EQ(assigned.pPDF->arrRange, QList<int>({1, 2}));
+    ASSERT_TRUE(assigned.pPDF());
+    EXPECT_EQ(assigned.pPDF()->arrRange, QList<int>({1, 2}));
 }
 
 TEST(WatermarkData, TakeOverCopiesTheEditorsRecordAndName) {
@@ -77,16 +83,16 @@ TEST(WatermarkData, TakeOverCopiesTheEditorsRecordAndName) {
     image.Name = "Logo";
     image.ImgPath = "/tmp/logo.png";
     entry.SetImage(image);
-    EXPECT_EQ(entry.WMType, kImageKind);
-    EXPECT_EQ(entry.WMstrType, "Image");
+    EXPECT_EQ(entry.WMType(), kImageKind);
+    EXPECT_EQ(entry.WMstrType(), "Image");
     EXPECT_EQ(entry.WMName, "Logo");
-    ASSERT_TRUE(entry.pImage);
-    EXPECT_EQ(*entry.pImage, image);
-    EXPECT_FALSE(entry.pText);  // no stale record of the old kind
+    ASSERT_TRUE(entry.pImage());
+    EXPECT_EQ(*entry.pImage(), image);
+    EXPECT_FALSE(entry.pText());  // no stale record of the old kind
 
     image.Rotation = 90;
     entry.SetImage(image);  // into the existing record
-    EXPECT_EQ(entry.pImage->Rotation, 90);
+    EXPECT_EQ(entry.pImage()->Rotation, 90);
 }
 
 TEST(WatermarkData, NamesAreFoundAndMadeUniqueWithoutRegardToCase) {
@@ -105,5 +111,5 @@ TEST(WatermarkData, NamesAreFoundAndMadeUniqueWithoutRegardToCase) {
     // The entry being edited keeps its own name, and may take a numbered name it already has.
     EXPECT_EQ(uniqueWatermarkName(list, "logo", 1), "logo");
     EXPECT_EQ(uniqueWatermarkName(list, "LOGO", 2), "LOGO(1)");
-    EXPECT_EQ(list[1].pText->Name, "Logo");
+    EXPECT_EQ(list[1].pText()->Name, "Logo");
 }

@@ -42,8 +42,8 @@ TEST(WatermarkListStore, NamesAreMadeUniqueOnLoadAndImport) {
     CWatermarkList list;
     ASSERT_TRUE(LoadWatermarks(list, path));
     EXPECT_EQ(namesOf(list), QStringList({"Logo", "Logo(1)"}));
-    EXPECT_EQ(list[1].pImage->Name, "Logo(1)");  // record name follows
-    EXPECT_EQ(list[0].WMOnCheck, 1);             // stored marks are kept
+    EXPECT_EQ(list[1].pImage()->Name, "Logo(1)");  // record name follows
+    EXPECT_EQ(list[0].WMOnCheck, 1);               // stored marks are kept
     EXPECT_EQ(list[1].WMOnCheck, 0);
 
     ASSERT_TRUE(LoadWatermarks(list, path));  // importing the same file again
@@ -78,7 +78,7 @@ TEST(WatermarkListStore, ExportWritesOnlyTheTickedEntriesConsecutively) {
     CWatermarkList loaded;
     ASSERT_TRUE(LoadWatermarks(loaded, path));
     EXPECT_EQ(namesOf(loaded), QStringList({"A", "C", "E"}));
-    EXPECT_EQ(loaded[2].WMType, kDateTimeKind);
+    EXPECT_EQ(loaded[2].WMType(), kDateTimeKind);
 
     // The dialog's name gets the extension unless it has it already.
     EXPECT_EQ(ExportWatermarkList(list, dir.filePath("mine")), dir.filePath("mine.wlis"));
@@ -119,7 +119,7 @@ TEST(WatermarkListStore, UpdatesWriteTheirSectionsAndNeverCreateTheFile) {
 
     ASSERT_TRUE(SaveWatermarkList(list, path, false));
     list.append(entryOf(kPdfKind, "C", true));
-    list[0].pText->CharSize = 72;
+    list[0].pText()->CharSize = 72;
     ASSERT_TRUE(AppendWatermarks(list, path, 2));  // only the new tail
     IniFile file(path);
     EXPECT_EQ(file.readInt("Main", "FileCount", -1), 3);
@@ -150,11 +150,11 @@ TEST(WatermarkListStore, LoadSkipsSectionsWithoutAValidKind) {
     ASSERT_TRUE(LoadWatermarks(list, path));  // FileCount 5: section 5 is never read
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].WMName, "Box");
-    EXPECT_EQ(list[0].WMstrType, "Shape");  // the kind word follows the kind
-    EXPECT_EQ(list[0].pShape->Type, 1);
-    EXPECT_EQ(list[1].WMstrType, "Dynamic");
+    EXPECT_EQ(list[0].WMstrType(), "Shape");  // the kind word follows the kind
+    EXPECT_EQ(list[0].pShape()->Type, 1);
+    EXPECT_EQ(list[1].WMstrType(), "Dynamic");
     EXPECT_EQ(list[1].WMName, "Date");  // named only in its record
-    EXPECT_EQ(list[1].pDateTime->Text, "print at:{MM-dd-yy}");
+    EXPECT_EQ(list[1].pDateTime()->Text, "print at:{MM-dd-yy}");
 
     // A kind that is not a number reads as 0, like every integer key.
     IniFile file(path);
@@ -162,7 +162,7 @@ TEST(WatermarkListStore, LoadSkipsSectionsWithoutAValidKind) {
     CWatermarkList more;
     LoadWatermarks(more, file);
     ASSERT_EQ(more.size(), 3);
-    EXPECT_EQ(more[2].WMstrType, "Text");
+    EXPECT_EQ(more[2].WMstrType(), "Text");
 }
 
 TEST(WatermarkListStore, DamagedOrMissingFilesLoadNothing) {
@@ -249,10 +249,10 @@ TEST(WatermarkListStore, RelativePathsAreTakenFromTheListFilesFolder) {
     CWatermarkList list;
     ASSERT_TRUE(LoadWatermarks(list, path));
     ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(list[0].pImage->ImgPath, dir.filePath("lists/pictures/logo.png"));
-    EXPECT_EQ(list[0].pImage->LinkPDFPath, dir.filePath("target.pdf"));
-    EXPECT_EQ(list[1].pPDF->Path, "/abs/stamp.pdf");
-    EXPECT_EQ(list[2].pPDF->Path, "C:\\Stamps\\s.pdf");
+    EXPECT_EQ(list[0].pImage()->ImgPath, dir.filePath("lists/pictures/logo.png"));
+    EXPECT_EQ(list[0].pImage()->LinkPDFPath, dir.filePath("target.pdf"));
+    EXPECT_EQ(list[1].pPDF()->Path, "/abs/stamp.pdf");
+    EXPECT_EQ(list[2].pPDF()->Path, "C:\\Stamps\\s.pdf");
 
     CWatermarkList asWritten;
     WatermarkLoadOptions options;
@@ -263,7 +263,7 @@ TEST(WatermarkListStore, RelativePathsAreTakenFromTheListFilesFolder) {
         entry.ThumbIndex = thumbnailsSettled;
     };
     ASSERT_TRUE(LoadWatermarks(asWritten, path, options));
-    EXPECT_EQ(asWritten[0].pImage->ImgPath, "pictures/logo.png");
+    EXPECT_EQ(asWritten[0].pImage()->ImgPath, "pictures/logo.png");
     EXPECT_EQ(thumbnailsSettled, 3);
     EXPECT_EQ(asWritten[2].ThumbIndex, 3);
 }
@@ -323,7 +323,7 @@ TEST(WatermarkListStore, WhatIsNotUnderstoodIsCarriedAndWrittenBack) {
     EXPECT_EQ(again[0].unknownKeyLines, list[0].unknownKeyLines);
 
     // An edit, a tick, a new entry that takes the unknown entry's number, a deletion.
-    list[0].pText->CharSize = 50;
+    list[0].pText()->CharSize = 50;
     ASSERT_TRUE(SaveWatermark(list, 0, path));
     ASSERT_TRUE(SaveWatermarkCheck(1, path, 1));
     expectCarried(path, 2);
@@ -338,7 +338,7 @@ TEST(WatermarkListStore, WhatIsNotUnderstoodIsCarriedAndWrittenBack) {
     CWatermarkList last;
     ASSERT_TRUE(LoadWatermarks(last, path));
     EXPECT_EQ(namesOf(last), QStringList({"A", "C"}));
-    EXPECT_EQ(last[0].pText->CharSize, 50);
+    EXPECT_EQ(last[0].pText()->CharSize, 50);
 
     // An export holds the ticked watermarks and nothing else.
     list[0].WMOnCheck = 1;
@@ -431,8 +431,8 @@ TEST(WatermarkListStore, AWrittenListWritesBackUnchanged) {
         CWatermarkList list;
         const QByteArray once = cycle(text, &list);
         EXPECT_EQ(cycle(once), once);
-        if (!list.isEmpty() && list[0].pPDF) {
-            EXPECT_EQ(list[0].pPDF->arrRange, QList<int>{1});
+        if (!list.isEmpty() && list[0].pPDF()) {
+            EXPECT_EQ(list[0].pPDF()->arrRange, QList<int>{1});
         }
     }
 }

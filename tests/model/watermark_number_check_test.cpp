@@ -83,7 +83,7 @@ TEST(WatermarkNumberCheck, OutOfRangeNumbersReadAsTheControlsDefault) {
 TEST(WatermarkNumberCheck, RangesFollowTheUnitAndPercent) {
     CWatermarkData entry;
     entry.SetType(kTextKind);
-    STextWM& r = *entry.pText;
+    STextWM& r = *entry.pText();
     r.Percentage = 0;
     r.Units = kUnitPoints;
     r.Top = 842;  // the whole nominal page height in points

@@ -28,8 +28,8 @@ const QColor kBlock(250, 220, 120);  // writePatternPdf's block
 // A rectangle filled in `colour` (0x00BBGGRR), w x h points at a grid cell, 30 points in.
 CWatermarkData box(int colour, double w, double h, int position) {
     CWatermarkData b = test::shapeWatermark(1, w, h, position, 30);
-    b.pShape->FillClr = colour;
-    b.pShape->LineClr = colour;
+    b.pShape()->FillClr = colour;
+    b.pShape()->LineClr = colour;
     return b;
 }
 
@@ -61,8 +61,8 @@ const QRect kBottomRight(180, 345, 80, 35);  // cell 7
 
 TEST_F(DocumentPreviewTest, NothingForMinusTwoAndEveryTickedWatermarkOnABlankA4ForMinusOne) {
     CWatermarkData onlyPageTwo = box(0xFF0000, 200, 100, 2);
-    onlyPageTwo.pShape->PageOnSel = 1;
-    onlyPageTwo.pShape->PageNum = QStringLiteral("2");
+    onlyPageTwo.pShape()->PageOnSel = 1;
+    onlyPageTwo.pShape()->PageNum = QStringLiteral("2");
     CWatermarkData unticked = box(0x0000FF, 200, 100, 7);
     unticked.WMOnCheck = 0;
     const CWatermarkList watermarks{onlyPageTwo, unticked};
@@ -83,8 +83,8 @@ TEST_F(DocumentPreviewTest, PageOneShowsEveryTickedWatermarkWhateverItsPages) {
     test::writeBlankPdf(document, 3, 595, 842);
     CWatermarkData everyPage = box(0xFF0000, 200, 100, 2);
     CWatermarkData onlyPageTwo = box(0x0000FF, 200, 100, 7);
-    onlyPageTwo.pShape->PageOnSel = 1;
-    onlyPageTwo.pShape->PageNum = QStringLiteral("2");
+    onlyPageTwo.pShape()->PageOnSel = 1;
+    onlyPageTwo.pShape()->PageNum = QStringLiteral("2");
     CWatermarkData unticked = box(0x00FF00, 200, 100, 3);
     unticked.WMOnCheck = 0;
     const CWatermarkList watermarks{everyPage, onlyPageTwo, unticked};
@@ -177,8 +177,8 @@ TEST_F(DocumentPreviewTest, DateTimeBoxMovesByItsOffset) {
     CWatermarkData w = test::dateTimeWatermark(QStringLiteral("{yyyy-MM-dd}"), 3, 30);
     const QRect placed = test::inkBox(preview(-1, {w}), kWhite);
     ASSERT_FALSE(placed.isEmpty());
-    w.pDateTime->PX = 100;
-    w.pDateTime->PY = 200;
+    w.pDateTime()->PX = 100;
+    w.pDateTime()->PY = 200;
     const QRect moved = test::inkBox(preview(-1, {w}), kWhite);
     // 400 pixels for 842 points.
     EXPECT_NEAR(moved.left() - placed.left(), 100 * 400 / 842.0, 1.5);
@@ -195,7 +195,7 @@ TEST_F(DocumentPreviewTest, BackgroundWatermarkShowsOnlyWhereThePageIsWhite) {
     const QImage front = preview(0, {wide}, document);
     EXPECT_GT(shareOf(front, left, kBlue), 0.95);
     EXPECT_GT(shareOf(front, right, kBlue), 0.95);
-    wide.pShape->AsBK = 1;
+    wide.pShape()->AsBK = 1;
     const QImage behind = preview(0, {wide}, document);
     EXPECT_GT(shareOf(behind, left, kBlock), 0.95);
     EXPECT_GT(shareOf(behind, right, kBlue), 0.95);
@@ -205,9 +205,9 @@ TEST_F(DocumentPreviewTest, WhiteTextShowsOnColourAndNotOnWhite) {
     const QString document = file(QStringLiteral("pattern.pdf"));
     test::writePatternPdf(document, 595, 842);
     CWatermarkData text = test::textWatermark(QStringLiteral("WWWWWWWWWW"), 3, 20);
-    text.pText->CharClr = 0xFFFFFF;
-    text.pText->FixOrFit = 0;  // across the whole width, both halves, above the dark band
-    text.pText->PBottom = 500;
+    text.pText()->CharClr = 0xFFFFFF;
+    text.pText()->FixOrFit = 0;  // across the whole width, both halves, above the dark band
+    text.pText()->PBottom = 500;
     const QImage page = preview(0, {}, document);
     const QImage withText = preview(0, {text}, document);
     const QRect upperLeft(0, 0, 141, 180), upperRight(142, 0, 141, 180);
@@ -219,12 +219,12 @@ TEST_F(DocumentPreviewTest, WhiteTextShowsOnColourAndNotOnWhite) {
 
 TEST_F(DocumentPreviewTest, LinkWithABorderShowsItsFrame) {
     CWatermarkData linked = box(0x00FF00, 200, 100, 3);
-    linked.pShape->AppLink = 1;
-    linked.pShape->LinkWeb = QStringLiteral("https://example.org");
-    linked.pShape->LinkBorder = 0;
+    linked.pShape()->AppLink = 1;
+    linked.pShape()->LinkWeb = QStringLiteral("https://example.org");
+    linked.pShape()->LinkBorder = 0;
     const QImage plain = preview(-1, {linked});
     EXPECT_EQ(shareOf(plain, plain.rect(), kBlue, 20), 0.0);
-    linked.pShape->LinkBorder = 1;
+    linked.pShape()->LinkBorder = 1;
     const QImage framed = preview(-1, {linked});
     // The frame runs around the box: 95 x 48 pixels in the middle of the page.
     EXPECT_GT(shareOf(framed, QRect(94, 176, 95, 1), kBlue, 60) +

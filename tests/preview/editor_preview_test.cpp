@@ -16,7 +16,7 @@ using test::corpusFile;
 
 CWatermarkData bigText(const QString& text) {
     CWatermarkData w = test::textWatermark(text, 3, 20);
-    w.pText->CharSize = 40;
+    w.pText()->CharSize = 40;
     return w;
 }
 
@@ -37,9 +37,9 @@ class EditorPreviewTest : public ::testing::Test {
 TEST_F(EditorPreviewTest, EachKindShowsOnAFramedWhiteA4PageWhereItsPlacementPutsIt) {
     CWatermarkData dateTime;
     dateTime.SetType(1);
-    dateTime.pDateTime->Font = QStringLiteral("Helvetica");
-    dateTime.pDateTime->Position = 2;
-    dateTime.pDateTime->PTop = dateTime.pDateTime->PLeft = 30;
+    dateTime.pDateTime()->Font = QStringLiteral("Helvetica");
+    dateTime.pDateTime()->Position = 2;
+    dateTime.pDateTime()->PTop = dateTime.pDateTime()->PLeft = 30;
     struct Case {
         const char* kind;
         CWatermarkData entry;
@@ -73,12 +73,12 @@ TEST_F(EditorPreviewTest, WatermarkShowsWhateverItsTickAndPagesAndWhiteShowsToo)
     CWatermarkData text = bigText(QStringLiteral("Draft"));
     const QImage ticked = preview(text);
     text.WMOnCheck = 0;
-    text.pText->PageOnSel = 1;
-    text.pText->PageNum = QStringLiteral("2");
+    text.pText()->PageOnSel = 1;
+    text.pText()->PageNum = QStringLiteral("2");
     EXPECT_EQ(preview(text), ticked);
 
     // In white the text still shows, on a grey page, where it shows in colour.
-    text.pText->CharClr = 0xFFFFFF;
+    text.pText()->CharClr = 0xFFFFFF;
     const QImage onGrey = preview(text);
     EXPECT_EQ(onGrey.pixelColor(2, 150), kEditorPaperForWhite);
     const QRect coloured = inkInside(ticked), white = inkInside(onGrey, kEditorPaperForWhite);
@@ -92,7 +92,7 @@ TEST_F(EditorPreviewTest, TheDefaultShadowShowsAsOnPaper) {
     CWatermarkData text = bigText(QStringLiteral("Draft"));
     const QSize large(600, 850);
     const QImage plain = renderEditorPreview(library, text, large);
-    text.pText->Shadow = 1;
+    text.pText()->Shadow = 1;
     const QImage shadowed = renderEditorPreview(library, text, large);
     int shadowPixels = 0;
     for (int y = 0; y < plain.height(); ++y) {

@@ -20,7 +20,7 @@ const QDateTime kNow(QDate(2024, 2, 29), QTime(16, 5, 9));
 
 CWatermarkData textKind(bool behind) {
     CWatermarkData w = test::textWatermark(QStringLiteral("%Filename% p.%PageNumber%"), 3, 40);
-    STextWM& t = *w.pText;
+    STextWM& t = *w.pText();
     t.StandardFont = 0;
     t.EmFont = 1;
     t.Font = QStringLiteral("DejaVu Sans");
@@ -39,7 +39,7 @@ CWatermarkData dateTimeKind() {
     CWatermarkData w;
     w.SetType(1);
     w.WMOnCheck = 1;
-    SDateTimeWM& d = *w.pDateTime;
+    SDateTimeWM& d = *w.pDateTime();
     d.Text = QStringLiteral("Printed {yyyy-MM-dd HH:mm}");
     d.Font = QStringLiteral("Helvetica");
     d.CharSize = 18;
@@ -54,25 +54,25 @@ CWatermarkData dateTimeKind() {
 CWatermarkData imageKind(bool behind) {
     CWatermarkData w =
         test::imageWatermark(corpusFile(QStringLiteral("pysample-image.jpg")), 240, 160, 0, 50);
-    w.pImage->Rotation = 15;
-    w.pImage->EffOpacity = 80;
-    w.pImage->AsBK = behind ? 1 : 0;
+    w.pImage()->Rotation = 15;
+    w.pImage()->EffOpacity = 80;
+    w.pImage()->AsBK = behind ? 1 : 0;
     return w;
 }
 
 CWatermarkData pdfPageKind() {
     CWatermarkData w =
         test::pdfPageWatermark(corpusFile(QStringLiteral("pysample-minimal-document.pdf")), {1});
-    w.pPDF->EffOpacity = 50;
+    w.pPDF()->EffOpacity = 50;
     return w;
 }
 
 CWatermarkData shapeKind(bool behind) {
     CWatermarkData w = test::shapeWatermark(2, 200, 150, 6, 60);
-    w.pShape->LineClr = 0x0000C0;
-    w.pShape->LineWeight = 4;
-    w.pShape->EffOpacity = 60;
-    w.pShape->AsBK = behind ? 1 : 0;
+    w.pShape()->LineClr = 0x0000C0;
+    w.pShape()->LineWeight = 4;
+    w.pShape()->EffOpacity = 60;
+    w.pShape()->AsBK = behind ? 1 : 0;
     return w;
 }
 

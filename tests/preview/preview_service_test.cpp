@@ -56,7 +56,7 @@ TEST_F(PreviewServiceTest, OnlyTheNewestRequestOfAViewIsRenderedAndDelivered) {
     CWatermarkData text = test::textWatermark(QStringLiteral("Slider"), 3);
     quint64 last = 0;
     for (int size = 10; size < 110; ++size) {
-        text.pText->CharSize = size;
+        text.pText()->CharSize = size;
         last = service.requestEditorPreview(1, text, QSize(300, 300));
     }
     DocumentPreviewRequest blank;

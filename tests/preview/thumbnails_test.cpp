@@ -24,7 +24,7 @@ class ThumbnailTest : public ::testing::Test {
     QString images() const { return dir.filePath(QStringLiteral("Watermark_Images")); }
     CWatermarkData named(const QString& name) const {
         CWatermarkData w = test::textWatermark(QStringLiteral("Thumb"), 3);
-        w.pText->CharSize = 60;
+        w.pText()->CharSize = 60;
         w.setName(name);
         return w;
     }

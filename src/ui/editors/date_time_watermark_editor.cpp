@@ -43,7 +43,7 @@ DateTimeWatermarkEditor::DateTimeWatermarkEditor(const CWatermarkData& entry,
 }
 
 SDateTimeWM& DateTimeWatermarkEditor::record() {
-    return *entry().pDateTime;
+    return *entry().pDateTime();
 }
 
 bool DateTimeWatermarkEditor::checkAndStore() {

@@ -78,7 +78,7 @@ ImageWatermarkEditor::ImageWatermarkEditor(const CWatermarkData& entry, const CW
 }
 
 SImageWM& ImageWatermarkEditor::record() {
-    return *entry().pImage;
+    return *entry().pImage();
 }
 
 void ImageWatermarkEditor::browse() {

@@ -76,7 +76,7 @@ PdfWatermarkEditor::PdfWatermarkEditor(const CWatermarkData& entry, const CWater
 }
 
 SPDFWM& PdfWatermarkEditor::record() {
-    return *entry().pPDF;
+    return *entry().pPDF();
 }
 
 void PdfWatermarkEditor::browse() {

@@ -71,7 +71,7 @@ ShapeWatermarkEditor::ShapeWatermarkEditor(const CWatermarkData& entry, const CW
 }
 
 SShapeWM& ShapeWatermarkEditor::record() {
-    return *entry().pShape;
+    return *entry().pShape();
 }
 
 void ShapeWatermarkEditor::applyType() {

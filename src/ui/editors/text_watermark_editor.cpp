@@ -107,7 +107,7 @@ TextWatermarkEditor::TextWatermarkEditor(const CWatermarkData& entry, const CWat
 }
 
 STextWM& TextWatermarkEditor::record() {
-    return *entry().pText;
+    return *entry().pText();
 }
 
 void TextWatermarkEditor::insertMacro(const QString& name) {

@@ -36,23 +36,6 @@ int nextEditorView() {
 // A window manager's title bar and borders, for a window not yet shown.
 constexpr QMargins kAssumedFrame(4, 32, 4, 4);
 
-bool hasRecordOfKind(const CWatermarkData& e, int kind) {
-    switch (kind) {
-        case kTextKind:
-            return e.pText != nullptr;
-        case kDateTimeKind:
-            return e.pDateTime != nullptr;
-        case kImageKind:
-            return e.pImage != nullptr;
-        case kPdfKind:
-            return e.pPDF != nullptr;
-        case kShapeKind:
-            return e.pShape != nullptr;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 WatermarkEditor::WatermarkEditor(int kind, const QString& title, const CWatermarkData& entry,
@@ -68,7 +51,7 @@ WatermarkEditor::WatermarkEditor(int kind, const QString& title, const CWatermar
       m_topSlot(new QWidget),
       m_view(nextEditorView()) {
     setWindowTitle(title);
-    if (m_entry.WMType != kind || !hasRecordOfKind(m_entry, kind)) m_entry.SetType(kind);
+    if (m_entry.WMType() != kind) m_entry.SetType(kind);
     m_entry.setName(uniqueWatermarkName(m_list, m_entry.recordName(), m_editIndex));
 
     if (m_previews) {

@@ -2,11 +2,7 @@
 
 #include <memory>
 
-#include "ui/editors/date_time_watermark_editor.h"
-#include "ui/editors/image_watermark_editor.h"
-#include "ui/editors/pdf_watermark_editor.h"
-#include "ui/editors/shape_watermark_editor.h"
-#include "ui/editors/text_watermark_editor.h"
+#include "ui/editors/watermark_kind_editors.h"
 
 namespace vellora::ui {
 
@@ -15,21 +11,16 @@ namespace {
 std::unique_ptr<WatermarkEditor> editorFor(QWidget* parent, const CWatermarkData& entry,
                                            const CWatermarkList& list, int editIndex,
                                            PreviewService* previews) {
-    switch (entry.WMType) {
-        case kTextKind:
-            return std::make_unique<TextWatermarkEditor>(entry, list, editIndex, previews, parent);
-        case kDateTimeKind:
-            return std::make_unique<DateTimeWatermarkEditor>(entry, list, editIndex, previews,
-                                                             parent);
-        case kImageKind:
-            return std::make_unique<ImageWatermarkEditor>(entry, list, editIndex, previews, parent);
-        case kPdfKind:
-            return std::make_unique<PdfWatermarkEditor>(entry, list, editIndex, previews, parent);
-        case kShapeKind:
-            return std::make_unique<ShapeWatermarkEditor>(entry, list, editIndex, previews, parent);
-        default:
-            return nullptr;
-    }
+    return std::visit(
+        [&](const auto& r) -> std::unique_ptr<WatermarkEditor> {
+            if constexpr (kIsKindRecord<decltype(r)>) {
+                using Editor = typename WindowKind<std::decay_t<decltype(r)>>::Editor;
+                return std::make_unique<Editor>(entry, list, editIndex, previews, parent);
+            } else {
+                return nullptr;
+            }
+        },
+        entry.record);
 }
 
 }  // namespace

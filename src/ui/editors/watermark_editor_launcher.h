@@ -19,7 +19,7 @@ struct EditedWatermark {
     QString thumbPath;     // shape and PDF editors: the thumbnail written on OK; else empty
 };
 
-// Opens the editor of entry.WMType modally on a copy of entry. list is the library (default
+// Opens the editor of the entry's kind modally on a copy of entry. list is the library (default
 // names and the name check, without regard to case); editIndex is entry's index in list, or -1
 // when creating or copying. std::nullopt on Cancel (nothing changed anywhere), and for an entry
 // of no kind. Shape and PDF editors write the thumbnail into thumbnailFolder (the images folder

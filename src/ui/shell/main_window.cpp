@@ -230,8 +230,7 @@ void MainWindow::createMenus() {
     const WatermarkListPane::Actions& watermarks = m_watermarkPane->actions();
     QMenu* watermark = menuBar()->addMenu(QStringLiteral("&Watermark"));
     QMenu* create = watermark->addMenu(QStringLiteral("Create"));
-    create->addActions({watermarks.newText, watermarks.newDateTime, watermarks.newImage,
-                        watermarks.newPdf, watermarks.newShape});
+    create->addActions(watermarks.newWatermark);
     create->addSeparator();
     create->addAction(watermarks.copy);
     watermark->addSeparator();

@@ -6,23 +6,23 @@
 namespace vellora::ui {
 
 QString watermarkItemText(const CWatermarkData& entry) {
-    return entry.WMstrType + QStringLiteral(" - ") + entry.WMName;
+    return entry.WMstrType() + QStringLiteral(" - ") + entry.WMName;
 }
 
 WatermarkListModel::WatermarkListModel(CWatermarkList& list, QObject* parent)
     : QAbstractTableModel(parent), list_(list) {}
 
 QIcon WatermarkListModel::kindIcon(int kind) {
-    static const char* const pictures[] = {"kind-text", "kind-datetime", "kind-image", "kind-pdf",
-                                           "kind-shape"};
     if (!isWatermarkKind(kind)) return {};
     // Made once: every row painted without its thumbnail shows one, and each new icon would read
     // and render its picture again. Never destroyed, so that none outlives the application.
     static auto* const icons = [] {
-        auto* made = new std::array<QIcon, std::size(pictures)>;
-        for (size_t k = 0; k < made->size(); ++k)
-            (*made)[k] =
-                QIcon(QStringLiteral(":/watermarks/%1.svg").arg(QLatin1String(pictures[k])));
+        auto* made = new std::array<QIcon, kKindCount>;
+        forEachWatermarkKind([&](auto type) {
+            using R = typename decltype(type)::type;
+            (*made)[kKindOf<R>] = QIcon(
+                QStringLiteral(":/watermarks/%1.svg").arg(QLatin1String(ModelKind<R>::picture)));
+        });
         return made;
     }();
     return (*icons)[size_t(kind)];
@@ -40,7 +40,7 @@ QVariant WatermarkListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= list_.size()) return {};
     const CWatermarkData& entry = list_.at(index.row());
     if (index.column() == 1) {
-        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? entry.WMstrType
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? entry.WMstrType()
                                                                          : QVariant();
     }
     switch (role) {
@@ -53,10 +53,10 @@ QVariant WatermarkListModel::data(const QModelIndex& index, int role) const {
         case Qt::DecorationRole: {
             const QPixmap thumbnail = thumbnails_.picture(entry.ThumbIndex);
             if (!thumbnail.isNull()) return thumbnail;
-            return kindIcon(entry.WMType);
+            return kindIcon(entry.WMType());
         }
         case KindRole:
-            return entry.WMType;
+            return entry.WMType();
         default:
             return {};
     }

@@ -24,6 +24,7 @@
 #include "ui/common/message_boxes.h"
 #include "ui/common/run_flags.h"
 #include "ui/editors/watermark_editor_launcher.h"
+#include "ui/editors/watermark_kind_editors.h"
 #include "ui/watermarks/document_preview_control.h"
 #include "ui/watermarks/thumbnail_image_list.h"
 #include "ui/watermarks/thumbnail_requests.h"
@@ -47,25 +48,11 @@ QIcon picture(const char* name) {
 // record's name as the entry's name.
 CWatermarkData takeOver(const CWatermarkData& edited) {
     CWatermarkData entry;
-    switch (edited.WMType) {
-        case kTextKind:
-            if (edited.pText) entry.SetText(*edited.pText);
-            break;
-        case kDateTimeKind:
-            if (edited.pDateTime) entry.SetDateTime(*edited.pDateTime);
-            break;
-        case kImageKind:
-            if (edited.pImage) entry.SetImage(*edited.pImage);
-            break;
-        case kPdfKind:
-            if (edited.pPDF) entry.SetPDF(*edited.pPDF);
-            break;
-        case kShapeKind:
-            if (edited.pShape) entry.SetShape(*edited.pShape);
-            break;
-        default:
-            break;
-    }
+    std::visit(
+        [&](const auto& r) {
+            if constexpr (kIsKindRecord<decltype(r)>) entry.takeOver(r);
+        },
+        edited.record);
     return entry;
 }
 
@@ -111,17 +98,12 @@ WatermarkListPane::~WatermarkListPane() {
 
 void WatermarkListPane::createActions() {
     Actions& a = actions_;
-    a.newText = makeCommandAction(this, QStringLiteral("New Text Watermark"),
-                                  QStringLiteral("New Text Watermark"), picture("kind-text"));
-    a.newDateTime = makeCommandAction(this, QStringLiteral("New Dynamic DateTime Watermark"),
-                                      QStringLiteral("New Dynamic Datetime Watermark"),
-                                      picture("kind-datetime"));
-    a.newImage = makeCommandAction(this, QStringLiteral("New Image Watermark"),
-                                   QStringLiteral("New Image Watermark"), picture("kind-image"));
-    a.newPdf = makeCommandAction(this, QStringLiteral("New PDF Watermark"),
-                                 QStringLiteral("New PDF Watermark"), picture("kind-pdf"));
-    a.newShape = makeCommandAction(this, QStringLiteral("New Shape Watermark"),
-                                   QStringLiteral("New Shape Watermark"), picture("kind-shape"));
+    forEachWatermarkKind([&](auto type) {
+        using R = typename decltype(type)::type;
+        a.newWatermark.append(makeCommandAction(this, QLatin1String(WindowKind<R>::createText),
+                                                QLatin1String(WindowKind<R>::createTip),
+                                                picture(ModelKind<R>::picture)));
+    });
     a.copy = makeCommandAction(this, QStringLiteral("Copy Selected Watermark"),
                                QStringLiteral("Copy Selected Watermark"), picture("copy"));
     a.edit = makeCommandAction(this, QStringLiteral("Edit"),
@@ -163,7 +145,7 @@ void WatermarkListPane::createActions() {
     styleGroup_->addAction(a.viewThumbnail);
 
     createMenu_ = new QMenu(QStringLiteral("Create"), this);
-    createMenu_->addActions({a.newText, a.newDateTime, a.newImage, a.newPdf, a.newShape});
+    createMenu_->addActions(a.newWatermark);
     createMenu_->addSeparator();
     createMenu_->addAction(a.copy);
     a.createMenu->setMenu(createMenu_);
@@ -171,13 +153,9 @@ void WatermarkListPane::createActions() {
     viewStyleMenu_->addActions({a.viewList, a.viewThumbnail});
     a.viewStyleMenu->setMenu(viewStyleMenu_);
 
-    const std::pair<QAction*, int> kinds[] = {{a.newText, kTextKind},
-                                              {a.newDateTime, kDateTimeKind},
-                                              {a.newImage, kImageKind},
-                                              {a.newPdf, kPdfKind},
-                                              {a.newShape, kShapeKind}};
-    for (const auto& [action, kind] : kinds) {
-        connect(action, &QAction::triggered, this, [this, kind = kind] { createWatermark(kind); });
+    for (int kind = 0; kind < a.newWatermark.size(); ++kind) {
+        connect(a.newWatermark[kind], &QAction::triggered, this,
+                [this, kind] { createWatermark(kind); });
     }
     connect(a.copy, &QAction::triggered, this, &WatermarkListPane::copySelected);
     connect(a.edit, &QAction::triggered, this, &WatermarkListPane::editSelected);
@@ -516,7 +494,7 @@ std::optional<CWatermarkData> WatermarkListPane::edit(const CWatermarkData& entr
         editWatermark(this, entry, list_, editIndex, previews_, folder_.imagesFolder());
     if (!result) return std::nullopt;
     CWatermarkData edited = takeOver(result->entry);
-    if (!isWatermarkKind(edited.WMType)) return std::nullopt;
+    if (!isWatermarkKind(edited.WMType())) return std::nullopt;
     // The shape and PDF editors have made the thumbnail already; the others' is made on the
     // worker once the entry is in the list. Either is read there.
     edited.WMThumPath = result->thumbPath;

@@ -46,25 +46,21 @@ class WatermarkListPane : public QWidget {
     // The pane's commands, for the window's menus and tool bars too: menu text, tool tip (the
     // command's description) and, for Delete, a shortcut that works while the list has the focus.
     struct Actions {
-        QAction* newText;        // "New Text Watermark"
-        QAction* newDateTime;    // "New Dynamic DateTime Watermark"
-        QAction* newImage;       // "New Image Watermark"
-        QAction* newPdf;         // "New PDF Watermark"
-        QAction* newShape;       // "New Shape Watermark"
-        QAction* copy;           // "Copy Selected Watermark"
-        QAction* edit;           // "Edit"
-        QAction* remove;         // "Delete", Delete
-        QAction* moveDown;       // "Move Down"
-        QAction* moveUp;         // "Move Up"
-        QAction* checkAll;       // "Check all watermarks"
-        QAction* uncheckAll;     // "Uncheck all watermarks"
-        QAction* importList;     // "Import..."
-        QAction* exportList;     // "Export..."
-        QAction* viewList;       // "List" (checkable)
-        QAction* viewThumbnail;  // "Thumbnail" (checkable)
-        QAction* createMenu;     // "Create watermark...": the menu "Create"
-        QAction* viewStyleMenu;  // "View style...": the menu "View Style"
-        QAction* contextCheck;   // "Check Watermark": toggles the first selected entry's tick
+        QList<QAction*> newWatermark;  // "New Text Watermark", ...: one per kind, by kind code
+        QAction* copy;                 // "Copy Selected Watermark"
+        QAction* edit;                 // "Edit"
+        QAction* remove;               // "Delete", Delete
+        QAction* moveDown;             // "Move Down"
+        QAction* moveUp;               // "Move Up"
+        QAction* checkAll;             // "Check all watermarks"
+        QAction* uncheckAll;           // "Uncheck all watermarks"
+        QAction* importList;           // "Import..."
+        QAction* exportList;           // "Export..."
+        QAction* viewList;             // "List" (checkable)
+        QAction* viewThumbnail;        // "Thumbnail" (checkable)
+        QAction* createMenu;           // "Create watermark...": the menu "Create"
+        QAction* viewStyleMenu;        // "View style...": the menu "View Style"
+        QAction* contextCheck;         // "Check Watermark": toggles the first selected entry's tick
     };
 
     // The preview service draws the document preview and the thumbnails, and serves the editors.

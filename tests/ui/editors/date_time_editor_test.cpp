@@ -35,7 +35,7 @@ struct Editor {
         : dialog(entry, list, -1, nullptr) {
         showActive(&dialog);
     }
-    SDateTimeWM record() const { return *dialog.editedEntry().pDateTime; }
+    SDateTimeWM record() const { return *dialog.editedEntry().pDateTime(); }
     DateTimeGeneralPage* general() const { return dialog.generalPage(); }
 };
 
@@ -129,7 +129,7 @@ class DateTimeEditorTest : public QObject {
 
     void borderSwitchesItsControls() {
         CWatermarkData entry = dateTimeEntry();
-        entry.pDateTime->PageFill = 1;
+        entry.pDateTime()->PageFill = 1;
         Editor editor({}, entry);
         clickTab(editor.dialog.tabs(), 2);
         DateTimeBorderPage* page = editor.dialog.borderPage();

@@ -51,16 +51,16 @@ EditorFactory factory(int kind) {
         CWatermarkData entry = test::newEntryOfKind(kind);
         // Sizes in inches as Browse... leaves them: the 64-pixel logo and the 200 x 80 point
         // stamp drawn at 75 dots per inch.
-        if (entry.pImage) {
-            entry.pImage->ImgPath = test::sourceFile("examples/sample-logo.png");
-            entry.pImage->Fit = 1;
-            entry.pImage->Width = entry.pImage->Height = 0.89;
+        if (entry.pImage()) {
+            entry.pImage()->ImgPath = test::sourceFile("examples/sample-logo.png");
+            entry.pImage()->Fit = 1;
+            entry.pImage()->Width = entry.pImage()->Height = 0.89;
         }
-        if (entry.pPDF) {
-            entry.pPDF->Path = test::sourceFile("examples/sample-stamp.pdf");
-            entry.pPDF->PageCount = 1;
-            entry.pPDF->Width = 2.89;
-            entry.pPDF->Height = 1.15;
+        if (entry.pPDF()) {
+            entry.pPDF()->Path = test::sourceFile("examples/sample-stamp.pdf");
+            entry.pPDF()->PageCount = 1;
+            entry.pPDF()->Width = 2.89;
+            entry.pPDF()->Height = 1.15;
         }
         return std::make_unique<Editor>(entry, CWatermarkList{}, -1, previews);
     };

@@ -45,7 +45,7 @@ struct Editor {
     explicit Editor(const CWatermarkData& entry = imageEntry()) : dialog(entry, {}, -1, nullptr) {
         showActive(&dialog);
     }
-    SImageWM record() const { return *dialog.editedEntry().pImage; }
+    SImageWM record() const { return *dialog.editedEntry().pImage(); }
     SizeFitSection* size() const { return dialog.generalPage()->size(); }
 
     // Browse..., with the file dialog answered by typing the path.
@@ -159,13 +159,13 @@ class ImageEditorTest : public QObject {
 
         // The record as a list could hold it, whatever the editor said.
         CWatermarkData entry = editor.dialog.editedEntry();
-        entry.pImage->ImgPath = path;
-        entry.pImage->PWidth = 300;
-        entry.pImage->PHeight = 300;
+        entry.pImage()->ImgPath = path;
+        entry.pImage()->PWidth = 300;
+        entry.pImage()->PHeight = 300;
         PdfLibrary run;
         run.NewDocument(595, 842);
         QString why;
-        QCOMPARE(prepareImageWatermark(run, *entry.pImage, &why).has_value(), drawable);
+        QCOMPARE(prepareImageWatermark(run, *entry.pImage(), &why).has_value(), drawable);
 
         PdfLibrary previews;
         const QImage preview = renderEditorPreview(previews, entry, QSize(212, 300));

@@ -177,7 +177,7 @@ class LivePreviewTest : public QObject {
                                        .arg(after.left())
                                        .arg(after.top())
                                        .arg(pixelsPerInch)));
-        QCOMPARE(editor.editedEntry().pDateTime->PX, 144.0);
+        QCOMPARE(editor.editedEntry().pDateTime()->PX, 144.0);
     }
 
     void imageAndItsOpacityShowInThePreview() {
@@ -253,24 +253,24 @@ class LivePreviewTest : public QObject {
         const auto edited =
             editWatermark(nullptr, entryOf(kShapeKind), list, -1, *m_previews, images());
         QVERIFY(edited.has_value());
-        QCOMPARE(edited->entry.WMType, int(kShapeKind));
+        QCOMPARE(edited->entry.WMType(), int(kShapeKind));
         QCOMPARE(edited->entry.WMName, QStringLiteral("Frame"));
-        QCOMPARE(edited->entry.pShape->Name, QStringLiteral("Frame"));
+        QCOMPARE(edited->entry.pShape()->Name, QStringLiteral("Frame"));
         QVERIFY2(edited->thumbPath.startsWith(images() + u'/'), qPrintable(edited->thumbPath));
         const QImage thumbnail(edited->thumbPath);
         QCOMPARE(thumbnail.size(), kThumbnailSize);
         QVERIFY(tintedPixels(thumbnail, Qt::blue) > 20);  // the circle's line
 
         CWatermarkData stamp = entryOf(kPdfKind);
-        stamp.pPDF->Path = sourceFile("examples/sample-stamp.pdf");
-        stamp.pPDF->PageCount = 1;
+        stamp.pPDF()->Path = sourceFile("examples/sample-stamp.pdf");
+        stamp.pPDF()->PageCount = 1;
         okOnNext<PdfWatermarkEditor>();
         const auto pdf = editWatermark(nullptr, stamp, list, -1, *m_previews, images());
         QVERIFY(pdf.has_value());
         QVERIFY(pdf->thumbPath.startsWith(images() + u'/'));
         QVERIFY(pdf->thumbPath != edited->thumbPath);
         QVERIFY(tintedPixels(QImage(pdf->thumbPath), Qt::red) > 20);  // the stamp's frame
-        QCOMPARE(pdf->entry.pPDF->arrRange, QList<int>{1});
+        QCOMPARE(pdf->entry.pPDF()->arrRange, QList<int>{1});
 
         okOnNext<TextWatermarkEditor>();
         const auto text =

@@ -37,7 +37,7 @@ struct Editor {
     PdfWatermarkEditor dialog;
     Editor() : dialog(newEntry(), {}, -1, nullptr) { showActive(&dialog); }
     static CWatermarkData newEntry() { return test::newEntryOfKind(kPdfKind); }
-    SPDFWM record() const { return *dialog.editedEntry().pPDF; }
+    SPDFWM record() const { return *dialog.editedEntry().pPDF(); }
     PdfGeneralPage* general() const { return dialog.generalPage(); }
     QString width() const {
         return general()->sizedPlacement()->size()->widthSpin()->edit()->text();

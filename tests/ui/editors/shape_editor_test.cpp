@@ -30,7 +30,7 @@ struct Editor {
     }
     Editor() : Editor(newShape()) {}
     static CWatermarkData newShape() { return test::newEntryOfKind(kShapeKind); }
-    SShapeWM record() const { return *dialog.editedEntry().pShape; }
+    SShapeWM record() const { return *dialog.editedEntry().pShape(); }
     ShapeColoursPage* colours() const { return dialog.coloursPage(); }
 };
 
@@ -136,7 +136,7 @@ class ShapeEditorTest : public QObject {
 
     void rotationIsHeldTo360() {
         CWatermarkData line = Editor::newShape();
-        line.pShape->Type = 0;
+        line.pShape()->Type = 0;
         Editor editor(line);
         NumberSpin* rotation = editor.dialog.positionPage()->rotation();
         QVERIFY(rotation->isEnabled());

@@ -57,7 +57,7 @@ struct Editor {
         : dialog(entry, list, editIndex, nullptr) {
         showActive(&dialog);
     }
-    STextWM record() const { return *dialog.editedEntry().pText; }
+    STextWM record() const { return *dialog.editedEntry().pText(); }
     TextGeneralPage* general() { return dialog.generalPage(); }
     PlacementSection* placement() { return general()->placement(); }
     void showTab(int index) { clickTab(dialog.tabs(), index); }
@@ -126,7 +126,7 @@ class TextEditorTest : public QObject {
 
         const CWatermarkData out = editor.dialog.editedEntry();
         QCOMPARE(out.WMName, QStringLiteral("Draft"));
-        const STextWM& r = *out.pText;
+        const STextWM& r = *out.pText();
         QCOMPARE(r.Name, QStringLiteral("Draft"));
         QCOMPARE(r.TextShow, QStringLiteral("DRAFT %LocalDate%"));
         QCOMPARE(r.Text, QStringLiteral("DRAFT %A,%B %d,%Y"));
@@ -146,7 +146,7 @@ class TextEditorTest : public QObject {
         Editor editor(list, list[0], 0);
         typeInto(editor.dialog.textEdit(), "changed");
         editor.dialog.reject();
-        QCOMPARE(list[0].pText->TextShow, QStringLiteral("Vellora"));
+        QCOMPARE(list[0].pText()->TextShow, QStringLiteral("Vellora"));
     }
 
     void unitsConvertMarginsAndOffsets() {
@@ -267,8 +267,8 @@ class TextEditorTest : public QObject {
 
     void fontsFollowTheStoredKind() {
         CWatermarkData unknown = textEntry();
-        unknown.pText->Font = QStringLiteral("No Such Family");
-        unknown.pText->StandardFont = 0;
+        unknown.pText()->Font = QStringLiteral("No Such Family");
+        unknown.pText()->StandardFont = 0;
         Editor editor({}, unknown);
         FontList* fonts = editor.general()->fontList();
         QCOMPARE(fonts->currentText(), QStringLiteral("Courier"));
@@ -445,11 +445,11 @@ class TextEditorTest : public QObject {
 
     void storedLinkPagesShowAsTheyWereChosen() {
         CWatermarkData entry = textEntry();
-        entry.pText->LinkPageCBSel = -1;
-        entry.pText->LinkPage = 7;
+        entry.pText()->LinkPageCBSel = -1;
+        entry.pText()->LinkPage = 7;
         Editor typed({}, entry);
         QCOMPARE(typed.dialog.linksPage()->pageList()->currentText(), QStringLiteral("7"));
-        entry.pText->LinkPageCBSel = 1;
+        entry.pText()->LinkPageCBSel = 1;
         Editor chosen({}, entry);
         QCOMPARE(chosen.dialog.linksPage()->pageList()->currentText(),
                  QStringLiteral("Previous page"));
@@ -484,10 +484,10 @@ class TextEditorTest : public QObject {
 
     void storedDateTimeChoicesAreShown() {
         CWatermarkData entry = textEntry();
-        entry.pText->UseDate = 2;
-        entry.pText->DateFormat = -1;
-        entry.pText->strDateFormat = QStringLiteral("d.M.yyyy");
-        entry.pText->FormatDate = QStringLiteral("%#d.%#m.%Y");
+        entry.pText()->UseDate = 2;
+        entry.pText()->DateFormat = -1;
+        entry.pText()->strDateFormat = QStringLiteral("d.M.yyyy");
+        entry.pText()->FormatDate = QStringLiteral("%#d.%#m.%Y");
         Editor editor({}, entry);
         TextDateTimePage* page = editor.dialog.dateTimePage();
         QCOMPARE(page->datePatterns()->currentText(), QStringLiteral("d.M.yyyy"));

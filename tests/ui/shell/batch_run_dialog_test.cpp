@@ -46,7 +46,7 @@ class BatchRunDialogTest : public QObject {
         QVERIFY2(LoadWatermarkListFile(m_watermarks,
                                        test::sourceFile("examples/sample-watermarks.wlis"), error),
                  qPrintable(error));
-        for (CWatermarkData& w : m_watermarks) w.WMOnCheck = w.WMType == 0 ? 1 : 0;
+        for (CWatermarkData& w : m_watermarks) w.WMOnCheck = w.WMType() == 0 ? 1 : 0;
 
         m_long = m_dir.filePath("long.pdf");
         QStringList args{"--empty", "--pages"};

@@ -155,7 +155,7 @@ class MainWindowTest : public QObject {
         QString error;
         QVERIFY(LoadWatermarkListFile(m_library,
                                       test::sourceFile("examples/sample-watermarks.wlis"), error));
-        for (CWatermarkData& w : m_library) w.WMOnCheck = w.WMType == 0 ? 1 : 0;
+        for (CWatermarkData& w : m_library) w.WMOnCheck = w.WMType() == 0 ? 1 : 0;
         for (const char* scheme : {"file", "https", "mailto"}) {
             QDesktopServices::setUrlHandler(scheme, &m_opened, "open");
         }
@@ -324,9 +324,9 @@ class MainWindowTest : public QObject {
         const QString lockedStamp =
             copyOf("pysample-libreoffice-writer-password.pdf", "leftout/stamp-source.pdf");
         for (CWatermarkData& w : window->watermarks()) {
-            if (w.pImage) w.pImage->ImgPath = m_dir.filePath("leftout/gone.png");
-            if (w.pPDF) w.pPDF->Path = lockedStamp;
-            if (w.pImage || w.pPDF) w.WMOnCheck = 1;
+            if (w.pImage()) w.pImage()->ImgPath = m_dir.filePath("leftout/gone.png");
+            if (w.pPDF()) w.pPDF()->Path = lockedStamp;
+            if (w.pImage() || w.pPDF()) w.WMOnCheck = 1;
         }
 
         QVERIFY(QDir().mkpath(m_dir.filePath("leftout/out")));

@@ -333,7 +333,7 @@ class WatermarkListPaneTest : public QObject {
         p.pane.actions().copy->trigger();
         QCOMPARE(p.names().mid(6), (QStringList{"Copy of Logo", "Copy(2) of Logo"}));
         QCOMPARE(p.list[7].WMOnCheck, 0);
-        QCOMPARE(p.list[7].pText->Name, QStringLiteral("Copy(2) of Logo"));
+        QCOMPARE(p.list[7].pText()->Name, QStringLiteral("Copy(2) of Logo"));
         QCOMPARE(p.selected(), QList<int>{7});
         // A text watermark's thumbnail is made on the worker and written to "RunVar.ini" too.
         QVERIFY(thumbnailShown(p, 7));
@@ -347,10 +347,10 @@ class WatermarkListPaneTest : public QObject {
 
         auto title = okNextEditor();
         test::clickToolBarMenuEntry(p.pane.toolBar(), p.pane.actions().createMenu,
-                                    p.pane.actions().newShape);
+                                    p.pane.actions().newWatermark[kShapeKind]);
         QVERIFY(!title->isEmpty());
         QCOMPARE(p.list.size(), 9);
-        QCOMPARE(p.list.last().WMType, int(kShapeKind));
+        QCOMPARE(p.list.last().WMType(), int(kShapeKind));
         QCOMPARE(p.list.last().WMOnCheck, 0);
         QCOMPARE(p.selected(), QList<int>{8});
         QCOMPARE(p.pane.selectedText(), QStringLiteral("Shape - ") + p.list.last().WMName);
@@ -362,7 +362,7 @@ class WatermarkListPaneTest : public QObject {
 
         // Cancel changes nothing.
         test::onNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-        p.pane.actions().newText->trigger();
+        p.pane.actions().newWatermark[kTextKind]->trigger();
         QCOMPARE(p.list.size(), 9);
     }
 
