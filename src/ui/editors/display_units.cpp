@@ -1,5 +1,7 @@
 #include "ui/editors/display_units.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace vellora::ui {
@@ -11,8 +13,9 @@ constexpr double kMillimetresPerInch = 25.44;
 }  // namespace
 
 const QStringList& unitNames() {
-    static const QStringList names = {QStringLiteral("Inches"), QStringLiteral("Millimeters"),
-                                      QStringLiteral("Points")};
+    static const QStringList names = {QCoreApplication::translate("DisplayUnits", "Inches"),
+                                      QCoreApplication::translate("DisplayUnits", "Millimeters"),
+                                      QCoreApplication::translate("DisplayUnits", "Points")};
     return names;
 }
 

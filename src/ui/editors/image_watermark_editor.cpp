@@ -84,7 +84,7 @@ SImageWM& ImageWatermarkEditor::record() {
 void ImageWatermarkEditor::browse() {
     const QString path = QFileDialog::getOpenFileName(
         this, tr("Open"), QFileInfo(m_image->text()).absolutePath(),
-        QStringLiteral("Image Files (*.bmp *.jpg *.gif *.png *.tiff *.jpeg *.jpe *.tif)"));
+        tr("Image Files (*.bmp *.jpg *.gif *.png *.tiff *.jpeg *.jpe *.tif)"));
     if (!path.isEmpty()) choosePicture(path);
 }
 

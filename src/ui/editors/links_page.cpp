@@ -42,7 +42,7 @@ LinksPage::LinksPage(const LinksPageTexts& texts, QWidget* parent)
     m_page->addItems({tr("Next page"), tr("Previous page"), tr("Last page")});
     m_pageLabel = fieldLabel(tr("Page:"), m_page);
     m_path->setAccessibleName(tr("Other PDF"));
-    m_browse->setText(QStringLiteral("..."));
+    m_browse->setText(tr("..."));
     m_browse->setAccessibleName(tr("Choose the other PDF"));
     m_browse->setToolTip(m_browse->accessibleName());
     m_otherPageLabel = fieldLabel(tr("Page:"), m_otherPage);
@@ -137,8 +137,8 @@ void LinksPage::applyEnabling() {
 }
 
 void LinksPage::browse() {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), QString(),
-                                                      QStringLiteral("PDF Flie(*.pdf)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("PDF Flie(*.pdf)"));
     if (!path.isEmpty()) m_path->setText(path);
 }
 

@@ -67,7 +67,7 @@ LeaveCheckedEdit::Refusal NumberEdit::finishText() {
         case NumberTextState::Valid:
             return {};
         default:
-            return {QStringLiteral("Please enter a number!")};
+            return {tr("Please enter a number!")};
     }
 }
 

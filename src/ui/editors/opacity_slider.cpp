@@ -14,9 +14,9 @@ OpacitySlider::OpacitySlider(QWidget* parent)
     setFocusProxy(m_slider);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("0%")));
+    layout->addWidget(new QLabel(tr("0%")));
     layout->addWidget(m_slider, 1);
-    layout->addWidget(new QLabel(QStringLiteral("100%")));
+    layout->addWidget(new QLabel(tr("100%")));
     connect(m_slider, &QSlider::valueChanged, this, &OpacitySlider::valueChanged);
 }
 

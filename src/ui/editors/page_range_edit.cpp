@@ -28,7 +28,7 @@ PageRangeEdit::PageRangeEdit(QWidget* parent) : LeaveCheckedEdit(parent) {
 LeaveCheckedEdit::Refusal PageRangeEdit::finishText() {
     const PageListCheck check = checkPageList(text());
     if (check.ok) return {};
-    return {QStringLiteral("Please enter a valid page range."), check.start, check.length};
+    return {tr("Please enter a valid page range."), check.start, check.length};
 }
 
 }  // namespace vellora::ui

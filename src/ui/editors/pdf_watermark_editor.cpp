@@ -83,7 +83,7 @@ void PdfWatermarkEditor::browse() {
     if (m_opening) return;
     const QString path =
         QFileDialog::getOpenFileName(this, tr("Open"), QFileInfo(m_pdf->text()).absolutePath(),
-                                     QStringLiteral("PDF File (*.pdf);;All Files (*)"));
+                                     tr("PDF File (*.pdf);;All Files (*)"));
     if (!path.isEmpty()) openSource(path);
 }
 

@@ -19,9 +19,15 @@ struct Cell {
 };
 
 constexpr Cell kCells[] = {
-    {2, 0, 0, "Top left"},    {6, 0, 1, "Top centre"},    {8, 0, 2, "Top right"},
-    {1, 1, 0, "Middle left"}, {3, 1, 1, "Centre"},        {5, 1, 2, "Middle right"},
-    {0, 2, 0, "Bottom left"}, {4, 2, 1, "Bottom centre"}, {7, 2, 2, "Bottom right"},
+    {2, 0, 0, QT_TRANSLATE_NOOP("vellora::ui::PositionGrid", "Top left")},
+    {6, 0, 1, QT_TRANSLATE_NOOP("vellora::ui::PositionGrid", "Top centre")},
+    {8, 0, 2, QT_TRANSLATE_NOOP("vellora::ui::PositionGrid", "Top right")},
+    {1, 1, 0, QT_TRANSLATE_NOOP("vellora::ui::PositionGrid", "Middle left")},
+    {3, 1, 1, QT_TRANSLATE_NOOP("vellora::ui::PositionGrid", "Centre")},
+    {5, 1, 2, QT_TRANSLATE_NOOP("vellora::ui::PositionGrid", "Middle right")},
+    {0, 2, 0, QT_TRANSLATE_NOOP("vellora::ui::PositionGrid", "Bottom left")},
+    {4, 2, 1, QT_TRANSLATE_NOOP("vellora::ui::PositionGrid", "Bottom centre")},
+    {7, 2, 2, QT_TRANSLATE_NOOP("vellora::ui::PositionGrid", "Bottom right")},
 };
 
 }  // namespace

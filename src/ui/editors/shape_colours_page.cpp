@@ -44,7 +44,7 @@ ShapeColoursPage::ShapeColoursPage(QWidget* parent)
     for (int mode = 0; mode < 2; ++mode)
         m_fillMode->addPicture(fillModePicture(mode), fillModeName(mode));
     for (int width : kLineWidths) {
-        m_style->addPicture(lineWidthPicture(width), QStringLiteral("%1 px").arg(width));
+        m_style->addPicture(lineWidthPicture(width), tr("%1 px").arg(width));
     }
     for (int pattern = 0; pattern < 5; ++pattern) {
         m_dashes->addPicture(dashPicture(pattern), dashName(pattern));

@@ -62,7 +62,7 @@ QIcon lineWidthPicture(int width) {
         p.setFont(font);
         p.setPen(kSlate);
         p.drawText(QRectF(0, 0, 22, 16), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("%1px").arg(width));
+                   QCoreApplication::translate("ShapePictures", "%1px").arg(width));
         p.fillRect(QRectF(23, 8 - width / 2.0, 31, width), kSlate);
     });
 }
@@ -82,8 +82,11 @@ QString fillModeName(int mode) {
 }
 
 QString dashName(int pattern) {
-    static const char* names[] = {"Solid", "Short dashes", "Long dashes", "Dash dot",
-                                  "Dash dot dot"};
+    static const char* names[] = {QT_TRANSLATE_NOOP("ShapePictures", "Solid"),
+                                  QT_TRANSLATE_NOOP("ShapePictures", "Short dashes"),
+                                  QT_TRANSLATE_NOOP("ShapePictures", "Long dashes"),
+                                  QT_TRANSLATE_NOOP("ShapePictures", "Dash dot"),
+                                  QT_TRANSLATE_NOOP("ShapePictures", "Dash dot dot")};
     return pattern >= 0 && pattern < 5
                ? QCoreApplication::translate("ShapePictures", names[pattern])
                : QString();

@@ -27,24 +27,24 @@ QLabel* linkLine(const QString& shown, const QString& address, QWidget* parent) 
 }  // namespace
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(programIcon().pixmap(64, 64));
-    icon->setAccessibleName(QStringLiteral("Vellora icon"));
+    icon->setAccessibleName(tr("Vellora icon"));
     auto* name = new QLabel(QStringLiteral("Vellora"), this);
     QFont bigger = name->font();
     bigger.setPointSizeF(bigger.pointSizeF() * 1.6);
     bigger.setBold(true);
     name->setFont(bigger);
-    auto* version = new QLabel(QStringLiteral("Version " VELLORA_VERSION), this);
+    auto* version = new QLabel(tr("Version %1").arg(QStringLiteral(VELLORA_VERSION)), this);
     auto* copyright = new QLabel(QStringLiteral(VELLORA_COPYRIGHT), this);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("O&K"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("O&K"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    ok->setAccessibleName(QStringLiteral("OK"));
+    ok->setAccessibleName(tr("OK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* layout = new QGridLayout(this);

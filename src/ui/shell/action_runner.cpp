@@ -18,16 +18,22 @@ namespace vellora::ui {
 
 namespace {
 
-const QString kAskWithBackup = QStringLiteral("Do you want to add watermark on the source file?");
-const QString kAskWithoutBackup = QStringLiteral(
-    "Do you want to add watermark on the source file without backup?\n\n"
-    "You can set the backup options in Settings.");
-const QString kFinishedOpenFolder = QStringLiteral(
+const char* const kAskWithBackup = QT_TRANSLATE_NOOP(
+    "vellora::ui::ActionRunner", "Do you want to add watermark on the source file?");
+const char* const kAskWithoutBackup =
+    QT_TRANSLATE_NOOP("vellora::ui::ActionRunner",
+                      "Do you want to add watermark on the source file without backup?\n\n"
+                      "You can set the backup options in Settings.");
+const char* const kFinishedOpenFolder = QT_TRANSLATE_NOOP(
+    "vellora::ui::ActionRunner",
     "Add Wartermark to PDF documents finished.\n\nDo you want to open the directory?");
-const QString kPrintFinished = QStringLiteral("Print PDFs finished.");
-const QString kUserCancelled = QStringLiteral("User cancel the process!");
-const QString kNoPrinter =
-    QStringLiteral("No printer is available. Please add a printer, then print again.");
+const char* const kPrintFinished =
+    QT_TRANSLATE_NOOP("vellora::ui::ActionRunner", "Print PDFs finished.");
+const char* const kUserCancelled =
+    QT_TRANSLATE_NOOP("vellora::ui::ActionRunner", "User cancel the process!");
+const char* const kNoPrinter =
+    QT_TRANSLATE_NOOP("vellora::ui::ActionRunner",
+                      "No printer is available. Please add a printer, then print again.");
 
 }  // namespace
 
@@ -76,21 +82,21 @@ void ActionRunner::start(int code) {
     if (!warnings.isEmpty()) warn(m_window, warnings);
     const RunResults results = dialog.results();
     if (results.cancelled) {
-        inform(m_window, kUserCancelled);
+        inform(m_window, tr(kUserCancelled));
         return;
     }
     openResults(code, results, parameters, dialog.documentResults());
 }
 
 bool ActionRunner::confirmAddWatermark() {
-    return askYesNo(m_window, m_settings.SetGlblBkFile ? kAskWithBackup : kAskWithoutBackup);
+    return askYesNo(m_window, tr(m_settings.SetGlblBkFile ? kAskWithBackup : kAskWithoutBackup));
 }
 
 std::optional<QString> ActionRunner::askSaveAsPath() {
     QFileDialog dialog(m_window);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("All Flies (*.pdf)"));
+    dialog.setNameFilter(tr("All Flies (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
@@ -99,7 +105,7 @@ std::optional<QString> ActionRunner::askSaveAsPath() {
 bool ActionRunner::askPrintOptions(RunParameters& parameters) {
     // Without a printer every document would fail to print: the run is not started at all.
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        warn(m_window, kNoPrinter);
+        warn(m_window, tr(kNoPrinter));
         return false;
     }
     QPrinter printer;
@@ -112,7 +118,7 @@ bool ActionRunner::askPrintOptions(RunParameters& parameters) {
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     if (dialog.exec() != QDialog::Accepted) return false;
     if (printer.printerName().isEmpty()) {
-        warn(m_window, kNoPrinter);
+        warn(m_window, tr(kNoPrinter));
         return false;
     }
     parameters.printer = printer.printerName();
@@ -128,12 +134,12 @@ bool ActionRunner::askPrintOptions(RunParameters& parameters) {
 void ActionRunner::openResults(int code, const RunResults& results, const RunParameters& parameters,
                                const std::vector<DocumentResult>& outcomes) {
     if (code == kActionPrintOnly) {
-        QMessageBox box(QMessageBox::Question, kProgramCaption, kPrintFinished, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::Question, kProgramCaption, tr(kPrintFinished), QMessageBox::Ok,
                         m_window);
         box.exec();
         return;
     }
-    if (!askYesNo(m_window, kFinishedOpenFolder)) return;
+    if (!askYesNo(m_window, tr(kFinishedOpenFolder))) return;
     if (code != kActionSaveAs) {
         if (!m_documents.isEmpty()) showInFileManager({m_documents.first().FilePath});
         return;

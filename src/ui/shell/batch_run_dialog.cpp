@@ -15,9 +15,10 @@ namespace vellora::ui {
 
 namespace {
 
-const QString kOpeningCaption = QStringLiteral("Adding.......");
-const QString kPause = QStringLiteral("Pause");
-const QString kResume = QStringLiteral("Resume");
+const char* const kOpeningCaption =
+    QT_TRANSLATE_NOOP("vellora::ui::BatchRunDialog", "Adding.......");
+const char* const kPause = QT_TRANSLATE_NOOP("vellora::ui::BatchRunDialog", "Pause");
+const char* const kResume = QT_TRANSLATE_NOOP("vellora::ui::BatchRunDialog", "Resume");
 
 QPushButton* makeButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -34,19 +35,19 @@ BatchRunDialog::BatchRunDialog(CPDFDocmentsList& documents, CWatermarkList water
     : QDialog(parent),
       m_documents(documents),
       m_run(documents, std::move(watermarks), std::move(parameters)) {
-    setWindowTitle(kOpeningCaption);
+    setWindowTitle(tr(kOpeningCaption));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_status = new QLabel(QStringLiteral("......"), this);
+    m_status = new QLabel(tr("......"), this);
     m_status->setMinimumWidth(420);
     m_status->setTextFormat(Qt::PlainText);
     m_progress = new QProgressBar(this);
-    m_progress->setAccessibleName(QStringLiteral("Progress"));
+    m_progress->setAccessibleName(tr("Progress"));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
-    m_pause = makeButton(kPause, this);
-    m_stop = makeButton(QStringLiteral("Stop"), this);
+    m_pause = makeButton(tr(kPause), this);
+    m_stop = makeButton(tr("Stop"), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -147,11 +148,11 @@ void BatchRunDialog::togglePause() {
     RunControl& control = m_run.control();
     if (control.isPaused()) {
         control.resume();
-        m_pause->setText(kPause);
+        m_pause->setText(tr(kPause));
         m_stop->setEnabled(true);
     } else {
         control.pause();
-        m_pause->setText(kResume);
+        m_pause->setText(tr(kResume));
         m_stop->setEnabled(false);
     }
 }

@@ -37,11 +37,14 @@ namespace vellora::ui {
 
 namespace {
 
-const QString kCannotRun =
-    QStringLiteral("Please add the PDF documents and select the watermars at first.");
-const QString kAskQuit = QStringLiteral("Are you sure you want to quit the program?");
-const QString kTrayToolTip = QStringLiteral("Tessary\nCheck here to return!");
-const QString kListFilter = QStringLiteral("PDF List Flies (*.lis)");
+const char* const kCannotRun = QT_TRANSLATE_NOOP(
+    "vellora::ui::MainWindow", "Please add the PDF documents and select the watermars at first.");
+const char* const kAskQuit =
+    QT_TRANSLATE_NOOP("vellora::ui::MainWindow", "Are you sure you want to quit the program?");
+const char* const kTrayToolTip =
+    QT_TRANSLATE_NOOP("vellora::ui::MainWindow", "Tessary\nCheck here to return!");
+const char* const kListFilter =
+    QT_TRANSLATE_NOOP("vellora::ui::MainWindow", "PDF List Flies (*.lis)");
 
 // The row divider moves only while the pointer is this far down the splitter.
 constexpr int kDividerBandTop = 150;
@@ -75,7 +78,7 @@ QString askListFile(QWidget* parent, QFileDialog::AcceptMode mode) {
     dialog.setAcceptMode(mode);
     const bool saving = mode == QFileDialog::AcceptSave;
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(kListFilter);
+    dialog.setNameFilter(MainWindow::tr(kListFilter));
     dialog.setDefaultSuffix(QStringLiteral("lis"));
     if (saving) dialog.selectFile(QStringLiteral("New PDFFile List.lis"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -168,10 +171,10 @@ int MainWindow::lastAction() const {
 }
 
 void MainWindow::createActions() {
-    m_addWatermark = makeAction(this, QStringLiteral("Add Watermark"));
-    m_saveAs = makeAction(this, QStringLiteral("Add Watermark and Save As"));
-    m_printOnly = makeAction(this, QStringLiteral("Add Watermark (Print Only)"));
-    m_addAndPrint = makeAction(this, QStringLiteral("Add Watermark and Print"));
+    m_addWatermark = makeAction(this, tr("Add Watermark"));
+    m_saveAs = makeAction(this, tr("Add Watermark and Save As"));
+    m_printOnly = makeAction(this, tr("Add Watermark (Print Only)"));
+    m_addAndPrint = makeAction(this, tr("Add Watermark and Print"));
     const QList<std::pair<QAction*, int>> runs{{m_addWatermark, kActionAddWatermark},
                                                {m_saveAs, kActionSaveAs},
                                                {m_printOnly, kActionPrintOnly},
@@ -181,34 +184,34 @@ void MainWindow::createActions() {
         connect(action, &QAction::triggered, this, [this, code = code] { m_actions->start(code); });
     }
 
-    m_run = makeAction(this, QStringLiteral("Run..."));
+    m_run = makeAction(this, tr("Run..."));
     m_run->setIcon(QIcon(actionPicture(kActionAddWatermark)));
     connect(m_run, &QAction::triggered, this, &MainWindow::runLastAction);
 
-    m_settingsAction = makeAction(this, QStringLiteral("Settings"));
+    m_settingsAction = makeAction(this, tr("Settings"));
     m_settingsAction->setIcon(QIcon(QStringLiteral(":/shell/settings.svg")));
     connect(m_settingsAction, &QAction::triggered, this, &MainWindow::showSettings);
 
-    m_importList = makeAction(this, QStringLiteral("Import List"));
+    m_importList = makeAction(this, tr("Import List"));
     connect(m_importList, &QAction::triggered, this, &MainWindow::importList);
-    m_exportList = makeAction(this, QStringLiteral("Export List"));
+    m_exportList = makeAction(this, tr("Export List"));
     connect(m_exportList, &QAction::triggered, this, &MainWindow::exportList);
-    m_exit = makeAction(this, QStringLiteral("Exit"));
+    m_exit = makeAction(this, tr("Exit"));
     m_exit->setShortcut(QKeySequence::Quit);
     connect(m_exit, &QAction::triggered, this, &QWidget::close);
 
-    m_help = makeAction(this, QStringLiteral("Help"));
+    m_help = makeAction(this, tr("Help"));
     m_help->setIcon(QIcon(QStringLiteral(":/shell/help.svg")));
     m_help->setShortcut(QKeySequence::HelpContents);
     connect(m_help, &QAction::triggered, this, &MainWindow::openHelp);
-    m_webSite = makeAction(this, QStringLiteral("Web Site"));
+    m_webSite = makeAction(this, tr("Web Site"));
     connect(m_webSite, &QAction::triggered, this, [] { openUrl(kWebSite); });
-    m_supportPage = makeAction(this, QStringLiteral("Support Page"));
+    m_supportPage = makeAction(this, tr("Support Page"));
     connect(m_supportPage, &QAction::triggered, this, [] { openUrl(kSupportPage); });
-    m_supportEmail = makeAction(this, QStringLiteral("Support E-mail"));
+    m_supportEmail = makeAction(this, tr("Support E-mail"));
     connect(m_supportEmail, &QAction::triggered, this,
             [] { openUrl(QStringLiteral("mailto:") + kSupportEmail); });
-    m_about = makeAction(this, QStringLiteral("About..."));
+    m_about = makeAction(this, tr("About..."));
     connect(m_about, &QAction::triggered, this, [this] {
         AboutDialog about(this);
         about.exec();
@@ -217,7 +220,7 @@ void MainWindow::createActions() {
 
 void MainWindow::createMenus() {
     const DocumentListPane::Actions& documents = m_documentPane->actions();
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addActions({documents.addDocuments, documents.addFromFolder});
     file->addSeparator();
     file->addActions({documents.remove, documents.clear});
@@ -228,8 +231,8 @@ void MainWindow::createMenus() {
     file->addAction(m_exit);
 
     const WatermarkListPane::Actions& watermarks = m_watermarkPane->actions();
-    QMenu* watermark = menuBar()->addMenu(QStringLiteral("&Watermark"));
-    QMenu* create = watermark->addMenu(QStringLiteral("Create"));
+    QMenu* watermark = menuBar()->addMenu(tr("&Watermark"));
+    QMenu* create = watermark->addMenu(tr("Create"));
     create->addActions(watermarks.newWatermark);
     create->addSeparator();
     create->addAction(watermarks.copy);
@@ -240,13 +243,13 @@ void MainWindow::createMenus() {
     watermark->addSeparator();
     watermark->addActions({watermarks.importList, watermarks.exportList});
 
-    QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
+    QMenu* action = menuBar()->addMenu(tr("&Action"));
     action->addActions({m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint});
 
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
     options->addAction(m_settingsAction);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(m_help);
     help->addSeparator();
     help->addActions({m_webSite, m_supportPage, m_supportEmail});
@@ -255,7 +258,7 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::createToolBar() {
-    QToolBar* bar = new QToolBar(QStringLiteral("Main tool bar"), this);
+    QToolBar* bar = new QToolBar(tr("Main tool bar"), this);
     bar->setObjectName(QStringLiteral("mainToolBar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -266,10 +269,10 @@ void MainWindow::createToolBar() {
     m_runButton->setDefaultAction(m_run);
     m_runButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_runButton->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* runMenu = new QMenu(QStringLiteral("Action"), m_runButton);
+    auto* runMenu = new QMenu(tr("Action"), m_runButton);
     runMenu->addActions({m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint});
     m_runButton->setMenu(runMenu);
-    m_runButton->setAccessibleName(QStringLiteral("Run..."));
+    m_runButton->setAccessibleName(tr("Run..."));
 
     bar->addAction(m_settingsAction);
     bar->addSeparator();
@@ -329,7 +332,7 @@ void MainWindow::applySettings(const SSetting& settings) {
 
 void MainWindow::runLastAction() {
     if (!canRun()) {
-        warn(this, kCannotRun);
+        warn(this, tr(kCannotRun));
         return;
     }
     m_actions->start(m_actions->lastAction());
@@ -392,15 +395,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (m_closing) return;  // the question of the first request is still showing
     m_closing = true;
-    if (!askYesNo(this, kAskQuit)) {
+    if (!askYesNo(this, tr(kAskQuit))) {
         m_closing = false;
         return;
     }
     QString error;
     if (!saveLibraryAndSettings(&error)) {
         // Closing now would lose what was changed since the last save: stay open.
-        warn(this,
-             QStringLiteral("The watermark list and the settings could not be saved:\n") + error);
+        warn(this, tr("The watermark list and the settings could not be saved:\n") + error);
         m_closing = false;
         return;
     }
@@ -420,7 +422,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::hideIntoTray() {
     if (!m_tray) {
         m_tray = new QSystemTrayIcon(programIcon(), this);
-        m_tray->setToolTip(kTrayToolTip);
+        m_tray->setToolTip(tr(kTrayToolTip));
         connect(m_tray, &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
                     if (reason == QSystemTrayIcon::Trigger) restoreFromTray();

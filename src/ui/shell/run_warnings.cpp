@@ -1,5 +1,6 @@
 #include "ui/shell/run_warnings.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace vellora::ui {
@@ -19,14 +20,15 @@ struct Warning {
 QString documentNames(const QStringList& names) {
     QString text = names.mid(0, kNamesPerLine).join(QStringLiteral(", "));
     if (names.size() > kNamesPerLine) {
-        text += QStringLiteral(" and %1 more").arg(names.size() - kNamesPerLine);
+        text += QCoreApplication::translate("RunWarnings", " and %1 more")
+                    .arg(names.size() - kNamesPerLine);
     }
     return text;
 }
 
 QString lineOf(const Warning& w) {
     if (w.subject.isEmpty()) return documentNames(w.documents) + QStringLiteral(": ") + w.reason;
-    return QStringLiteral("Watermark \"%1\" left out of %2: %3")
+    return QCoreApplication::translate("RunWarnings", "Watermark \"%1\" left out of %2: %3")
         .arg(w.subject, documentNames(w.documents), w.reason);
 }
 
@@ -56,9 +58,11 @@ QString runWarningsText(const CPDFDocmentsList& documents,
     QStringList lines;
     for (qsizetype i = 0; i < warnings.size() && i < kMostLines; ++i) lines << lineOf(warnings[i]);
     if (warnings.size() > kMostLines) {
-        lines << QStringLiteral("... and %1 more warnings.").arg(warnings.size() - kMostLines);
+        lines << QCoreApplication::translate("RunWarnings", "... and %1 more warnings.")
+                     .arg(warnings.size() - kMostLines);
     }
-    return QStringLiteral("Some documents were not stamped with everything asked for:\n\n") +
+    return QCoreApplication::translate(
+               "RunWarnings", "Some documents were not stamped with everything asked for:\n\n") +
            lines.join(QLatin1Char('\n'));
 }
 

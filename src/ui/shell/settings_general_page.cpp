@@ -30,9 +30,15 @@ struct PositionCell {
     const char* name;
 };
 constexpr PositionCell kPositionGrid[3][3] = {
-    {{2, "Top left"}, {6, "Top centre"}, {8, "Top right"}},
-    {{1, "Middle left"}, {3, "Centre"}, {5, "Middle right"}},
-    {{0, "Bottom left"}, {4, "Bottom centre"}, {7, "Bottom right"}},
+    {{2, QT_TRANSLATE_NOOP("vellora::ui::SettingsGeneralPage", "Top left")},
+     {6, QT_TRANSLATE_NOOP("vellora::ui::SettingsGeneralPage", "Top centre")},
+     {8, QT_TRANSLATE_NOOP("vellora::ui::SettingsGeneralPage", "Top right")}},
+    {{1, QT_TRANSLATE_NOOP("vellora::ui::SettingsGeneralPage", "Middle left")},
+     {3, QT_TRANSLATE_NOOP("vellora::ui::SettingsGeneralPage", "Centre")},
+     {5, QT_TRANSLATE_NOOP("vellora::ui::SettingsGeneralPage", "Middle right")}},
+    {{0, QT_TRANSLATE_NOOP("vellora::ui::SettingsGeneralPage", "Bottom left")},
+     {4, QT_TRANSLATE_NOOP("vellora::ui::SettingsGeneralPage", "Bottom centre")},
+     {7, QT_TRANSLATE_NOOP("vellora::ui::SettingsGeneralPage", "Bottom right")}},
 };
 
 QRadioButton* addRadio(QButtonGroup* group, const QString& text, int id, QWidget* parent) {
@@ -54,38 +60,37 @@ void keepCheckedId(const QButtonGroup* group, int& field) {
 SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, QWidget* parent)
     : QWidget(parent) {
     // Page range
-    auto* rangeBox = new QGroupBox(QStringLiteral("Page Range"), this);
+    auto* rangeBox = new QGroupBox(tr("Page Range"), this);
     m_range = new QButtonGroup(this);
     auto* oddEven = new QHBoxLayout;
-    oddEven->addWidget(addRadio(m_range, QStringLiteral("All Pages"), 0, rangeBox));
-    oddEven->addWidget(addRadio(m_range, QStringLiteral("Odd Pages"), 1, rangeBox));
-    oddEven->addWidget(addRadio(m_range, QStringLiteral("Even Pages"), 2, rangeBox));
+    oddEven->addWidget(addRadio(m_range, tr("All Pages"), 0, rangeBox));
+    oddEven->addWidget(addRadio(m_range, tr("Odd Pages"), 1, rangeBox));
+    oddEven->addWidget(addRadio(m_range, tr("Even Pages"), 2, rangeBox));
     oddEven->addStretch();
     m_rangeList = new QButtonGroup(this);
     m_pageList = new PageRangeEdit(rangeBox);
-    m_pageList->setAccessibleName(QStringLiteral("Page list"));
+    m_pageList->setAccessibleName(tr("Page list"));
     auto* list = new QHBoxLayout;
-    list->addWidget(addRadio(m_rangeList, QStringLiteral("All Pages"), 0, rangeBox));
-    m_pageNumbers = addRadio(m_rangeList, QStringLiteral("Page No."), 1, rangeBox);
+    list->addWidget(addRadio(m_rangeList, tr("All Pages"), 0, rangeBox));
+    m_pageNumbers = addRadio(m_rangeList, tr("Page No."), 1, rangeBox);
     list->addWidget(m_pageNumbers);
     list->addWidget(m_pageList, 1);
     auto* rangeLayout = new QVBoxLayout(rangeBox);
     rangeLayout->addLayout(oddEven);
     rangeLayout->addLayout(list);
-    rangeLayout->addWidget(new QLabel(QStringLiteral("Example: 1,7,10-15,-1,-2"), rangeBox));
+    rangeLayout->addWidget(new QLabel(tr("Example: 1,7,10-15,-1,-2"), rangeBox));
     auto* explanation = new QLabel(
-        QStringLiteral("-1 stand for the last page, -2 stand for penultimate page,and so on."),
-        rangeBox);
+        tr("-1 stand for the last page, -2 stand for penultimate page,and so on."), rangeBox);
     explanation->setWordWrap(true);
     rangeLayout->addWidget(explanation);
 
     // Page scale and position
-    m_scale = new QCheckBox(QStringLiteral("Page Scale"), this);
+    m_scale = new QCheckBox(tr("Page Scale"), this);
     m_scalePercent = new NumberEdit(NumberMode::UnsignedDecimal, this);
     m_scalePercent->setDefaultValue(100);
     m_scalePercent->setMaximumWidth(80);
-    m_scaleBefore = fieldLabel(QStringLiteral("Scale Page to"), m_scalePercent, this);
-    m_scaleAfter = new QLabel(QStringLiteral("% before applying watermark."), this);
+    m_scaleBefore = fieldLabel(tr("Scale Page to"), m_scalePercent, this);
+    m_scaleAfter = new QLabel(tr("% before applying watermark."), this);
     auto* scaleLine = new QHBoxLayout;
     scaleLine->addSpacing(20);
     scaleLine->addWidget(m_scaleBefore);
@@ -93,7 +98,7 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, QWidget* pare
     scaleLine->addWidget(m_scaleAfter);
     scaleLine->addStretch();
 
-    auto* positionBox = new QGroupBox(QStringLiteral("Position in page"), this);
+    auto* positionBox = new QGroupBox(tr("Position in page"), this);
     m_position = new QButtonGroup(this);
     auto* grid = new QGridLayout(positionBox);
     grid->setSpacing(2);
@@ -105,23 +110,22 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, QWidget* pare
             button->setAutoRaise(false);
             button->setIcon(QIcon(QStringLiteral(":/shell/position-%1.svg").arg(cell.code)));
             button->setIconSize(QSize(24, 24));
-            button->setAccessibleName(QString::fromLatin1(cell.name));
-            button->setToolTip(QString::fromLatin1(cell.name));
+            button->setAccessibleName(tr(cell.name));
+            button->setToolTip(tr(cell.name));
             m_position->addButton(button, cell.code);
             grid->addWidget(button, row, column);
         }
     }
 
     // Backup
-    m_backup =
-        new QCheckBox(QStringLiteral("Backup original files before adding watermarks"), this);
+    m_backup = new QCheckBox(tr("Backup original files before adding watermarks"), this);
     m_backupPlace = new QButtonGroup(this);
-    auto* besideRadio = addRadio(
-        m_backupPlace, QStringLiteral("Append \".BAK\" extension to the backup files"), 0, this);
-    m_backupToFolder = addRadio(m_backupPlace, QStringLiteral("Backup to Folder"), 1, this);
+    auto* besideRadio =
+        addRadio(m_backupPlace, tr("Append \".BAK\" extension to the backup files"), 0, this);
+    m_backupToFolder = addRadio(m_backupPlace, tr("Backup to Folder"), 1, this);
     m_backupFolder = new ReadOnlyPathEdit(this);
-    m_backupFolder->setAccessibleName(QStringLiteral("Backup folder"));
-    m_browse = new QPushButton(QStringLiteral("Browse..."), this);
+    m_backupFolder->setAccessibleName(tr("Backup folder"));
+    m_browse = new QPushButton(tr("Browse..."), this);
     auto* folderLine = new QHBoxLayout;
     folderLine->addSpacing(20);
     folderLine->addWidget(m_backupToFolder);
@@ -194,8 +198,8 @@ void SettingsGeneralPage::applyEnableRules() {
 }
 
 void SettingsGeneralPage::browseBackupFolder() {
-    QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Select a Directory to Backup"), QString(), QFileDialog::ShowDirsOnly);
+    QString folder = QFileDialog::getExistingDirectory(this, tr("Select a Directory to Backup"),
+                                                       QString(), QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     m_backupFolder->setText(folder);
     emit changed();
@@ -222,18 +226,18 @@ bool SettingsGeneralPage::hasRefusedEntry() const {
 
 bool SettingsGeneralPage::checkEntries() {
     if (pageListMissing()) {
-        warn(this, QStringLiteral("Please enter Page No."));
+        warn(this, tr("Please enter Page No."));
         m_pageList->setFocus();
         return false;
     }
     if (scaleUnusable()) {
-        warn(this, QStringLiteral("Please enter a page scale above 0 %."));
+        warn(this, tr("Please enter a page scale above 0 %."));
         m_scalePercent->setFocus();
         m_scalePercent->selectAll();
         return false;
     }
     if (backupFolderMissing()) {
-        warn(this, QStringLiteral("Please choose the folder to back up the original files to."));
+        warn(this, tr("Please choose the folder to back up the original files to."));
         m_browse->setFocus();
         return false;
     }

@@ -14,15 +14,15 @@ namespace vellora::ui {
 
 SettingsSheet::SettingsSheet(const SSetting& current, QWidget* parent)
     : QDialog(parent), m_working(current) {
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_tabs = new QTabWidget(this);
     m_general = new SettingsGeneralPage(current, m_tabs);
     m_start = new SettingsStartPage(current, m_tabs);
-    m_tabs->addTab(m_general, QStringLiteral("General"));
-    m_tabs->addTab(m_start, QStringLiteral("Start-Up"));
-    m_tabs->setAccessibleName(QStringLiteral("Settings pages"));
+    m_tabs->addTab(m_general, tr("General"));
+    m_tabs->addTab(m_start, tr("Start-Up"));
+    m_tabs->setAccessibleName(tr("Settings pages"));
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);

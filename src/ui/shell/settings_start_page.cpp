@@ -13,21 +13,21 @@ namespace vellora::ui {
 SettingsStartPage::SettingsStartPage(const SSetting& settings, QWidget* parent) : QWidget(parent) {
     auto* picture = new QLabel(this);
     picture->setPixmap(QIcon(QStringLiteral(":/shell/start-at-login.svg")).pixmap(QSize(62, 68)));
-    picture->setAccessibleName(QStringLiteral("Start at login"));
-    auto* text = new QLabel(QStringLiteral("If you want to run the software automatically,just "
-                                           "check Auto run the software option to start it when "
-                                           "you login windows."),
+    picture->setAccessibleName(tr("Start at login"));
+    auto* text = new QLabel(tr("If you want to run the software automatically,just "
+                               "check Auto run the software option to start it when "
+                               "you login windows."),
                             this);
     text->setWordWrap(true);
-    m_autoRun = new QCheckBox(QStringLiteral("Auto run the software when login"), this);
+    m_autoRun = new QCheckBox(tr("Auto run the software when login"), this);
 
     m_startMode = new QButtonGroup(this);
-    auto* batch = new QRadioButton(QStringLiteral("Open the software With Batch Mode"), this);
+    auto* batch = new QRadioButton(tr("Open the software With Batch Mode"), this);
     auto* directories = new QRadioButton(
-        QStringLiteral("Open the software With Directories Mode(Monitor Auto-Starting)"), this);
+        tr("Open the software With Directories Mode(Monitor Auto-Starting)"), this);
     m_startMode->addButton(batch, 0);
     m_startMode->addButton(directories, 1);
-    m_minimized = new QCheckBox(QStringLiteral("Minimized Hot Directories window"), this);
+    m_minimized = new QCheckBox(tr("Minimized Hot Directories window"), this);
     for (QWidget* hidden : std::initializer_list<QWidget*>{batch, directories, m_minimized}) {
         hidden->hide();
     }
