@@ -29,8 +29,8 @@ QString writeThumbnail(PdfLibrary& library, const CWatermarkData& entry,
 
 // Brings an entry's thumbnail about (for a loaded entry, and for an edited one whose WMThumPath
 // was cleared): a missing thumbnail file is rendered and WMThumPath set to it; when the picture
-// then cannot be read, it is rendered once more. Returns the picture (null when even
-// that cannot be read).
+// then cannot be read, it is rendered once more. Returns the picture (null when even that cannot
+// be read).
 QImage EnsureThumbnail(PdfLibrary& library, CWatermarkData& entry, const QString& imagesFolder);
 
 }  // namespace vellora
