@@ -132,14 +132,16 @@ double bytesRead() {
 void TickOnCachedDocument(benchmark::State& state, const QString& path) {
     PreviewService service;
     DocumentPreviewRequest r = requestFor(path);
-    waitForPicture(service, service.requestDocumentPreview(0, r));  // page 1 into memory
+    waitForPicture(service,
+                   service.requestDocumentPreview(kDocumentPreviewView, r));  // page 1 into memory
     bool ticked = true;
     double cpu = 0;
     for (auto _ : state) {
         ticked = !ticked;
         r.watermarks[4].WMOnCheck = ticked ? 1 : 0;
         const double before = processorMs();
-        const QImage picture = waitForPicture(service, service.requestDocumentPreview(0, r));
+        const QImage picture =
+            waitForPicture(service, service.requestDocumentPreview(kDocumentPreviewView, r));
         cpu += processorMs() - before;
         if (picture.isNull()) state.SkipWithError("no picture");
     }
@@ -155,7 +157,8 @@ void FirstShow(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
         service.forgetDocuments();
         const double before = bytesRead(), started = processorMs();
-        const QImage picture = waitForPicture(service, service.requestDocumentPreview(0, r));
+        const QImage picture =
+            waitForPicture(service, service.requestDocumentPreview(kDocumentPreviewView, r));
         read += bytesRead() - before;
         cpu += processorMs() - started;
         if (picture.isNull()) state.SkipWithError("no picture");
@@ -182,12 +185,12 @@ void WholeDocumentLoad(benchmark::State& state, const QString& path) {
 void EditorPreview(benchmark::State& state, int kind) {
     PreviewService service;
     const CWatermarkData entry = library().at(kind);
-    waitForPicture(service, service.requestEditorPreview(1, entry, kPaneSize));
+    waitForPicture(service, service.requestEditorPreview(kFirstEditorView, entry, kPaneSize));
     double cpu = 0;
     for (auto _ : state) {
         const double before = processorMs();
-        const QImage picture =
-            waitForPicture(service, service.requestEditorPreview(1, entry, kPaneSize));
+        const QImage picture = waitForPicture(
+            service, service.requestEditorPreview(kFirstEditorView, entry, kPaneSize));
         cpu += processorMs() - before;
         if (picture.isNull()) state.SkipWithError("no picture");
     }

@@ -176,7 +176,7 @@ int runPreviewCommand(const QStringList& args) {
     if (!checkWatermarkNumbers(command, watermarks, err)) return kExitUsage;
     request.watermarks = watermarks;
     request.dpi = o.dpi;
-    request.documentIndex = -1;
+    request.documentIndex = kPreviewBlankPage;
     FirstPageCache cache;
     if (!o.blank) {
         const std::optional<CPDFDocmentsData> document =

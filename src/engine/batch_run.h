@@ -52,6 +52,7 @@ class BatchRun {
     void setObserver(RunObserver observer) { m_observer = std::move(observer); }
     // Pause, resume and stop; usable from any thread while run() works.
     RunControl& control() { return m_control; }
+    const RunControl& control() const { return m_control; }
 
     const CPDFDocmentsList& documents() const { return m_documents; }
     // Where each document's backup and output go; fixed before the run starts.

@@ -3,8 +3,8 @@
 #include <QList>
 
 #include "documents/pdf_documents_data.h"
+#include "model/settings_record.h"
 #include "model/watermark_data.h"
-#include "shell/settings.h"
 
 namespace vellora {
 

@@ -14,6 +14,9 @@ class RunControl {
     void pause();
     void resume();
     bool isPaused() const;
+    // Whether a worker is waiting in checkpoint() for the run to resume: from then on it does
+    // nothing until resume() or requestStop().
+    bool holdsAWorker() const;
     void requestStop();
     bool stopRequested() const { return m_stop.load(std::memory_order_relaxed); }
     // Waits while paused; false once a stop was requested.
@@ -24,6 +27,7 @@ class RunControl {
     mutable std::mutex m_mutex;
     std::condition_variable m_resumed;
     bool m_paused = false;
+    int m_held = 0;  // workers waiting in checkpoint()
 };
 
 }  // namespace vellora

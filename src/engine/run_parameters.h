@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/settings.h"
+#include "model/settings_record.h"
 
 namespace vellora {
 

@@ -1,43 +1,19 @@
 #include "pdf_document.h"
 
-#include "atomic_pdf_writer.h"
 #include "declared_page_count.h"
-#include "page_tree_repair.h"
 #include "pdf_opening.h"
-#include "pdf_permissions.h"
-#include "saved_pdf_check.h"
+#include "qpdf_reason.h"
 #include "single_page_copy.h"
 #include "stored_stream.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-#include <qpdf/QUtil.hh>
 
 #include <algorithm>
 
 namespace vellora {
-
-namespace {
-
-QString reasonOf(const std::exception& e) {
-    // qpdf prefixes messages with the file name and offset; the message itself is the reason.
-    QString text = QString::fromLocal8Bit(e.what());
-    const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
-    return colon >= 0 ? text.mid(colon + 2) : text;
-}
-
-std::string passwordBytes(const QString& password, bool pdfDocEncoding) {
-    const std::string utf8 = password.toStdString();
-    if (!pdfDocEncoding) return utf8;
-    std::string converted;
-    return QUtil::utf8_to_pdf_doc(utf8, converted) ? converted : utf8;
-}
-
-}  // namespace
 
 std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QString& password,
                                                PdfError& error, QString& reason) {
@@ -92,7 +68,7 @@ std::unique_ptr<PdfDocument> PdfDocument::openPage(const QString& path, const QS
         return document;
     } catch (const std::exception& e) {
         error = PdfError::Failed;
-        reason = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, reasonOf(e));
+        reason = QStringLiteral("%1: damaged or not a PDF file (%2)").arg(path, qpdfReason(e));
         return nullptr;
     }
 }
@@ -111,7 +87,7 @@ std::unique_ptr<PdfDocument> PdfDocument::fromMemory(const QByteArray& data, QSt
         }
         document->selectedPage_ = document->page(1);
     } catch (const std::exception& e) {
-        error = QStringLiteral("damaged document in memory (%1)").arg(reasonOf(e));
+        error = QStringLiteral("damaged document in memory (%1)").arg(qpdfReason(e));
         return nullptr;
     }
     return document;
@@ -402,138 +378,6 @@ QString PdfDocument::information(const std::string& key) {
     if (!info.isDictionary()) return {};
     QPDFObjectHandle value = info.getKey(key);
     return value.isString() ? QString::fromStdString(value.getUTF8Value()) : QString();
-}
-
-void PdfDocument::finishResources() {
-    flushAll();
-    for (auto& [id, entry] : fonts_) entry.font->writeFontDictionary(*pdf_, entry.dictionary);
-}
-
-namespace {
-
-// Transparency, soft masks and transparency groups came with PDF 1.4; some font programs need
-// more.
-std::vector<std::string> pdfVersionsNeeded(const std::map<int, PdfDocument::FontEntry>& fonts) {
-    std::vector<std::string> versions{"1.4"};
-    for (const auto& [id, entry] : fonts) versions.push_back(entry.font->minimumPdfVersion());
-    return versions;
-}
-
-void configureWriter(QPDFWriter& writer, const std::vector<std::string>& versions,
-                     const Protection& how) {
-    for (const std::string& version : versions) writer.setMinimumPDFVersion(version);
-    // Existing streams are copied as they are: nothing decoded, nothing recompressed.
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setCompressStreams(false);
-    writer.setObjectStreamMode(qpdf_o_preserve);
-    writer.setPreserveEncryption(how.kind == Protection::Kind::AsOpened);
-    if (how.kind != Protection::Kind::New) return;
-    const PdfPermissions allowed = PdfPermissions::decoded(how.permissions);
-    const bool print = allowed.print, modify = allowed.change, extract = allowed.copy;
-    const bool annotate = allowed.notes, fill = allowed.fillForms;
-    const bool accessibility = allowed.accessibility, assemble = allowed.assemble;
-    const bool highRes = allowed.printHighResolution;
-    const qpdf_r3_print_e printing =
-        print ? (highRes ? qpdf_r3p_full : qpdf_r3p_low) : qpdf_r3p_none;
-    // Older encryption takes passwords in PDFDocEncoding.
-    const bool legacy = how.encryption != Encryption::AesBits256;
-    const std::string user = passwordBytes(how.userPassword, legacy);
-    const std::string owner = passwordBytes(how.ownerPassword, legacy);
-    switch (how.encryption) {
-        case Encryption::Rc4Bits40:
-            writer.setR2EncryptionParametersInsecure(user.c_str(), owner.c_str(), print, modify,
-                                                     extract, annotate);
-            break;
-        case Encryption::Rc4Bits128:
-            writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility,
-                                                     extract, assemble, annotate, fill, modify,
-                                                     printing);
-            break;
-        case Encryption::AesBits128:
-            writer.setR4EncryptionParametersInsecure(user.c_str(), owner.c_str(), accessibility,
-                                                     extract, assemble, annotate, fill, modify,
-                                                     printing, true, true);
-            break;
-        case Encryption::AesBits256:
-            writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), accessibility, extract,
-                                             assemble, annotate, fill, modify, printing, true);
-            break;
-    }
-}
-
-}  // namespace
-
-void PdfDocument::readyForWriting() {
-    repairPageTree(*pdf_);
-    // The writer puts its own /Size into the trailer, but only where the trailer had one; without
-    // it a reader rebuilds the cross-reference from whatever looks like an object.
-    QPDFObjectHandle trailer = pdf_->getTrailer();
-    if (!trailer.getKey("/Size").isInteger())
-        trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
-    // Kept protection is copied with the key length the file states, which is optional for AES
-    // and may be missing or wrong: state the length of the key the file was read with.
-    if (protection_.kind != Protection::Kind::AsOpened || !pdf_->isEncrypted()) return;
-    QPDFObjectHandle encrypt = trailer.getKey("/Encrypt");
-    QPDFObjectHandle version = encrypt.getKey("/V");
-    if (!encrypt.isDictionary() || !version.isInteger() || version.getIntValue() < 2) return;
-    const auto bits = static_cast<long long>(pdf_->getEncryptionKey().size()) * 8;
-    QPDFObjectHandle length = encrypt.getKey("/Length");
-    if (!length.isInteger() || length.getIntValue() != bits) {
-        encrypt.replaceKey("/Length", QPDFObjectHandle::newInteger(bits));
-    }
-}
-
-PendingFile PdfDocument::writePending(const QString& path, QString& error) {
-    SavedPdfExpectation expected;
-    try {
-        finishResources();
-        readyForWriting();
-        expected.pageCount = pageCount();
-        if (protection_.kind == Protection::Kind::AsOpened && wasEncrypted_) {
-            expected.password = openPassword_;
-            expected.encryptionKey = pdf_->getEncryptionKey();
-        } else if (protection_.kind == Protection::Kind::New) {
-            expected.password = passwordBytes(protection_.userPassword,
-                                              protection_.encryption != Encryption::AesBits256);
-        }
-    } catch (const std::exception& e) {
-        error = QStringLiteral("Cannot save %1: %2").arg(path, reasonOf(e));
-        return {};
-    }
-    const Protection how = protection_;
-    const std::vector<std::string> versions = pdfVersionsNeeded(fonts_);
-    PendingFileOptions options;
-    options.permissionsFrom = sourcePath_;
-    options.check = [&expected](const QString& written, QString& reason) {
-        return checkSavedPdf(written, expected, reason);
-    };
-    return writePdfPending(
-        *pdf_, path,
-        [&how, &versions](QPDFWriter& writer) { configureWriter(writer, versions, how); }, error,
-        options);
-}
-
-bool PdfDocument::save(const QString& path, QString& error) {
-    PendingFile pending = writePending(path, error);
-    return pending.isPending() && commitNow(pending, error);
-}
-
-bool PdfDocument::writeToMemory(QByteArray& data, QString& error) {
-    try {
-        finishResources();
-        readyForWriting();
-        QPDFWriter writer(*pdf_);
-        writer.setOutputMemory();
-        configureWriter(writer, pdfVersionsNeeded(fonts_), Protection{});
-        writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        data = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                          static_cast<qsizetype>(buffer->getSize()));
-        return true;
-    } catch (const std::exception& e) {
-        error = QStringLiteral("Cannot write the document into memory: %1").arg(reasonOf(e));
-        return false;
-    }
 }
 
 }  // namespace vellora

@@ -4,6 +4,7 @@
 #include "fonts/pdf_font.h"
 #include "id_source.h"
 #include "page_canvas.h"
+#include "pdf_encryption.h"
 #include "pdf_error.h"
 #include "pdf_image.h"
 
@@ -29,19 +30,6 @@ struct CapturedPage {
     QPDFObjectHandle form;
     double width = 0;
     double height = 0;
-};
-
-// The encryption a document is written with, by the library's strength numbers.
-enum class Encryption { Rc4Bits40 = 0, Rc4Bits128 = 1, AesBits128 = 2, AesBits256 = 3 };
-
-// How a document is protected when it is written.
-struct Protection {
-    enum class Kind { None, AsOpened, New };
-    Kind kind = Kind::None;
-    QString ownerPassword;
-    QString userPassword;
-    Encryption encryption = Encryption::Rc4Bits128;
-    int permissions = -4;
 };
 
 // One open document with what has been added to it: drawings waiting to be written into its

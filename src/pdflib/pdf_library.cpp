@@ -26,7 +26,7 @@ PdfLibrary::~PdfLibrary() = default;
 // ---- Documents ----
 
 void PdfLibrary::SetAdvancePassword(const QString& password) {
-    d->guarded([&] { d->advancePassword = password; });
+    d->guarded([&] { d->setAdvancePassword(password); });
 }
 
 int PdfLibrary::LoadFromFile(const QString& path) {
@@ -36,19 +36,19 @@ int PdfLibrary::LoadFromFile(const QString& path) {
 }
 
 int PdfLibrary::SelectedDocument() const {
-    return d->documents.selectedId();
+    return d->documents().selectedId();
 }
 
 int PdfLibrary::SelectDocument(int documentId) {
-    return d->documents.select(documentId) ? 1 : 0;
+    return d->documents().select(documentId) ? 1 : 0;
 }
 
 int PdfLibrary::RemoveDocument(int documentId) {
-    return d->guarded([&] { return d->documents.remove(documentId) ? 1 : 0; });
+    return d->guarded([&] { return d->documents().remove(documentId) ? 1 : 0; });
 }
 
 int PdfLibrary::DocumentCount() const {
-    return d->documents.count();
+    return d->documents().count();
 }
 
 int PdfLibrary::SaveToFile(const QString& path) {
@@ -80,7 +80,7 @@ PendingFile PdfLibrary::SaveToPendingFile(const QString& path) {
 
 int PdfLibrary::CopyPageRanges(int sourceDocumentId, const QString& ranges) {
     return d->onDocument([&](PdfDocument& doc) {
-        PdfDocument* source = d->documents.find(sourceDocumentId);
+        PdfDocument* source = d->documents().find(sourceDocumentId);
         if (source == nullptr) return 0;
         const std::vector<int> pages = parsePageRanges(ranges, source->pageCount());
         for (int n : pages) doc.appendCopyOf(*source, n);
@@ -182,15 +182,15 @@ int PdfLibrary::ClonePages(int first, int last, int repeat) {
 }
 
 int PdfLibrary::CapturePage(int page) {
-    return d->onDocument([&](PdfDocument& doc) { return doc.capturePage(page, d->ids); });
+    return d->onDocument([&](PdfDocument& doc) { return doc.capturePage(page, d->ids()); });
 }
 
 int PdfLibrary::DrawCapturedPage(int captureId, double left, double top, double width,
                                  double height) {
     return d->onDocument([&](PdfDocument& doc) {
-        CapturedPage captured = d->documents.captureFor(doc, captureId);
+        CapturedPage captured = d->documents().captureFor(doc, captureId);
         if (!captured.form.isStream() || captured.width <= 0 || captured.height <= 0) return false;
-        return d->drawing.capturedPage(doc, captureId, captured, left, top, width, height);
+        return d->drawing().capturedPage(doc, captureId, captured, left, top, width, height);
     });
 }
 
@@ -237,35 +237,35 @@ int PdfLibrary::ClearPageContent() {
 // ---- Drawing state ----
 
 int PdfLibrary::SetTransparency(int transparency) {
-    return d->drawing.setTransparency(transparency);
+    return d->drawing().setTransparency(transparency);
 }
 
 int PdfLibrary::SetLineWidth(double width) {
-    return d->drawing.setLineWidth(width);
+    return d->drawing().setLineWidth(width);
 }
 
 int PdfLibrary::SetLineDash(double dash, double gap) {
-    return d->drawing.setLineDash(dash, gap);
+    return d->drawing().setLineDash(dash, gap);
 }
 
 int PdfLibrary::SetLineColor(double red, double green, double blue) {
-    return d->drawing.setLineColor({red, green, blue});
+    return d->drawing().setLineColor({red, green, blue});
 }
 
 int PdfLibrary::SetFillColor(double red, double green, double blue) {
-    return d->drawing.setFillColor({red, green, blue});
+    return d->drawing().setFillColor({red, green, blue});
 }
 
 int PdfLibrary::SetTextColor(double red, double green, double blue) {
-    return d->drawing.setTextColor({red, green, blue});
+    return d->drawing().setTextColor({red, green, blue});
 }
 
 int PdfLibrary::SetTextSize(double size) {
-    return d->drawing.setTextSize(size);
+    return d->drawing().setTextSize(size);
 }
 
 int PdfLibrary::SetTextUnderline(int underline) {
-    return d->drawing.setUnderline(underline != 0);
+    return d->drawing().setUnderline(underline != 0);
 }
 
 // ---- Drawing ----
@@ -276,52 +276,55 @@ int PdfLibrary::DrawText(double left, double baseline, const QString& text) {
 
 int PdfLibrary::DrawRotatedText(double left, double baseline, double angle, const QString& text) {
     return d->onDocument([&](PdfDocument& doc) {
-        PdfDocument::FontEntry* font = doc.font(d->font);
-        return font && d->drawing.text(doc, d->font, *font, left, baseline, angle, text);
+        const int fontId = d->selectedFontId();
+        PdfDocument::FontEntry* font = doc.font(fontId);
+        return font && d->drawing().text(doc, fontId, *font, left, baseline, angle, text);
     });
 }
 
 int PdfLibrary::DrawLine(double x1, double y1, double x2, double y2) {
-    return d->onDocument([&](PdfDocument& doc) { return d->drawing.line(doc, x1, y1, x2, y2); });
+    return d->onDocument([&](PdfDocument& doc) { return d->drawing().line(doc, x1, y1, x2, y2); });
 }
 
 int PdfLibrary::DrawRoundedBox(double left, double top, double width, double height, double radius,
                                int options) {
     return d->onDocument([&](PdfDocument& doc) {
-        return d->drawing.roundedBox(doc, left, top, width, height, radius, paintModeOf(options));
+        return d->drawing().roundedBox(doc, left, top, width, height, radius, paintModeOf(options));
     });
 }
 
 int PdfLibrary::DrawEllipse(double x, double y, double width, double height, int options) {
     return d->onDocument([&](PdfDocument& doc) {
-        return d->drawing.ellipse(doc, x, y, width, height, paintModeOf(options));
+        return d->drawing().ellipse(doc, x, y, width, height, paintModeOf(options));
     });
 }
 
 int PdfLibrary::DrawRotatedImage(double left, double bottom, double width, double height,
                                  double angle) {
     return d->onDocument([&](PdfDocument& doc) {
-        PdfImage* image = doc.image(d->image);
-        return image && d->drawing.image(doc, d->image, *image, left, bottom, width, height, angle);
+        const int imageId = d->selectedImageId();
+        PdfImage* image = doc.image(imageId);
+        return image &&
+               d->drawing().image(doc, imageId, *image, left, bottom, width, height, angle);
     });
 }
 
 double PdfLibrary::GetTextWidth(const QString& text) const {
     return d->guarded([&] {
         PdfDocument::FontEntry* font = d->fontEntry();
-        return font ? font->font->textWidth(text, d->drawing.textSize()) : 0.0;
+        return font ? font->font->textWidth(text, d->drawing().textSize()) : 0.0;
     });
 }
 
 double PdfLibrary::GetTextHeight() const {
     return d->guarded([&] {
         PdfDocument::FontEntry* font = d->fontEntry();
-        return font ? font->font->textHeight(d->drawing.textSize()) : 0.0;
+        return font ? font->font->textHeight(d->drawing().textSize()) : 0.0;
     });
 }
 
 double PdfLibrary::GetTextSize() const {
-    return d->drawing.textSize();
+    return d->drawing().textSize();
 }
 
 // ---- Fonts ----
@@ -350,7 +353,7 @@ int PdfLibrary::AddSubsettedFont(const QString& nameWithStyle, int, const QStrin
 int PdfLibrary::SelectFont(int fontId) {
     return d->onDocument([&](PdfDocument& doc) {
         if (doc.font(fontId) == nullptr) return 0;
-        d->font = fontId;
+        d->selectFont(fontId);
         return 1;
     });
 }
@@ -375,21 +378,19 @@ QString PdfLibrary::ToPDFUnicode(const QString& text) const {
 int PdfLibrary::AddImageFromFile(const QString& path, int) {
     return d->onDocument([&](PdfDocument& doc) {
         QString error;
-        std::shared_ptr<const EncodedPicture> picture = d->pictures.load(path, error);
+        std::shared_ptr<const EncodedPicture> picture = d->pictures().load(path, error);
         if (!picture) {
             d->fail(PdfError::Failed, error);
             return 0;
         }
-        d->image = d->ids.next();
-        doc.addImage(d->image, std::move(picture));
-        return d->image;
+        return d->addImage(doc, std::move(picture));
     });
 }
 
 int PdfLibrary::SelectImage(int imageId) {
     return d->onDocument([&](PdfDocument& doc) {
         if (doc.image(imageId) == nullptr) return 0;
-        d->image = imageId;
+        d->selectImage(imageId);
         return 1;
     });
 }
@@ -449,24 +450,22 @@ int PdfLibrary::AddLinkToFile(double left, double top, double width, double heig
 // ---- Printing ----
 
 int PdfLibrary::PrintOptions(int, int, const QString& title) {
-    d->printer.setTitle(title);
+    d->printer().setTitle(title);
     return 1;
 }
 
 int PdfLibrary::PrintDocument(const QString& printer, int first, int last, int) {
-    return d->guarded(
-        [&] {
-            PdfDocument* doc = d->document();
-            QString error = kNoDocument;
-            const bool printed = doc && d->printer.print(*doc, printer, first, last, error);
-            d->renderError = printed ? QString() : error;
-            return printed ? 1 : 0;
-        },
-        &d->renderError);
+    return d->rendering([&](QString& renderError) {
+        PdfDocument* doc = d->document();
+        QString error = kNoDocument;
+        const bool printed = doc && d->printer().print(*doc, printer, first, last, error);
+        renderError = printed ? QString() : error;
+        return printed ? 1 : 0;
+    });
 }
 
 QString PdfLibrary::LastRenderError() const {
-    return d->renderError;
+    return d->renderError();
 }
 
 // ---- Analysis and rendering ----
@@ -476,45 +475,43 @@ int PdfLibrary::AnalyseFile(const QString& path, const QString& password) {
         const PdfFileAnalysis analysis = analysePdfFile(path, password);
         d->fail(analysis.error, analysis.errorText);
         if (analysis.error != PdfError::None) return 0;
-        const int id = d->ids.next();
-        d->analyses[id] = analysis.pageCount;
-        return id;
+        return d->addAnalysis(analysis.pageCount);
     });
 }
 
 int PdfLibrary::LastErrorCode() const {
-    return static_cast<int>(d->error.code());
+    return static_cast<int>(d->error().code());
 }
 
 QString PdfLibrary::LastErrorText() const {
-    return d->error.text();
+    return d->error().text();
 }
 
 QString PdfLibrary::GetAnalysisInfo(int analysisId, int item) const {
     return d->guarded([&] {
-        auto it = d->analyses.find(analysisId);
-        return it == d->analyses.end() || item != 9 ? QString() : QString::number(it->second);
+        const std::optional<int> pages = d->analysedPageCount(analysisId);
+        return !pages || item != 9 ? QString() : QString::number(*pages);
     });
 }
 
 int PdfLibrary::DeleteAnalysis(int analysisId) {
-    return d->analyses.erase(analysisId) ? 1 : 0;
+    return d->removeAnalysis(analysisId) ? 1 : 0;
 }
 
 int PdfLibrary::DAOpenFileReadOnly(const QString& path, const QString& password) {
-    return d->guarded(
-        [&] { return d->rasterizer.openFile(path, password, d->ids, d->renderError); },
-        &d->renderError);
+    return d->rendering([&](QString& renderError) {
+        return d->rasterizer().openFile(path, password, d->ids(), renderError);
+    });
 }
 
 int PdfLibrary::DAFindPage(int handle, int page) const {
-    return d->rasterizer.findPage(handle, page);
+    return d->rasterizer().findPage(handle, page);
 }
 
 int PdfLibrary::DARenderPageToFile(int handle, int pageRef, int, double dpi, const QString& path) {
-    return d->guarded(
-        [&] { return d->rasterizer.renderToJpeg(handle, pageRef, dpi, path, d->renderError); },
-        &d->renderError);
+    return d->rendering([&](QString& renderError) {
+        return d->rasterizer().renderToJpeg(handle, pageRef, dpi, path, renderError);
+    });
 }
 
 // ---- Documents in memory ----
@@ -551,16 +548,14 @@ int PdfLibrary::LoadFromMemory(const QByteArray& data) {
 }
 
 QImage PdfLibrary::RenderPageToImage(int page, const QSize& size, const QColor& paper) {
-    return d->guarded(
-        [&] {
-            PdfDocument* doc = d->document();
-            QString error = kNoDocument;
-            const QImage picture =
-                doc ? PdfRasterizer::renderPage(*doc, page, size, paper, error) : QImage();
-            d->renderError = picture.isNull() ? error : QString();
-            return picture;
-        },
-        &d->renderError);
+    return d->rendering([&](QString& renderError) {
+        PdfDocument* doc = d->document();
+        QString error = kNoDocument;
+        const QImage picture =
+            doc ? PdfRasterizer::renderPage(*doc, page, size, paper, error) : QImage();
+        renderError = picture.isNull() ? error : QString();
+        return picture;
+    });
 }
 
 }  // namespace vellora

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace vellora {
@@ -24,27 +25,47 @@ namespace vellora {
 // Every operation runs through guarded(), the library's one exception boundary.
 class PdfLibraryState {
   public:
-    OpenDocuments documents;
-    IdSource ids;
-    QString advancePassword;
-    int font = 0;  // ids within the selected document
-    int image = 0;
-    LastError error;
-    QString renderError;          // of printing and rendering
-    std::map<int, int> analyses;  // id -> page count
-    PageDrawing drawing;
-    PdfPrinter printer;
-    PdfRasterizer rasterizer;
-    PictureCache pictures;
+    // The parts that do the work.
+    OpenDocuments& documents() { return documents_; }
+    IdSource& ids() { return ids_; }
+    PageDrawing& drawing() { return drawing_; }
+    PdfPrinter& printer() { return printer_; }
+    PdfRasterizer& rasterizer() { return rasterizer_; }
+    PictureCache& pictures() { return pictures_; }
 
-    PdfDocument* document() const { return documents.selected(); }
+    // The password the next load tries, once.
+    void setAdvancePassword(const QString& password) { advancePassword_ = password; }
+
+    PdfDocument* document() const { return documents_.selected(); }
+    // The selected font and picture: ids within the selected document.
+    int selectedFontId() const { return font_; }
+    void selectFont(int id) { font_ = id; }
     PdfDocument::FontEntry* fontEntry() const;
+    int selectedImageId() const { return image_; }
+    void selectImage(int id) { image_ = id; }
     PdfImage* selectedImage() const;
-    void fail(PdfError code, const QString& text) { error.set(code, text); }
+    // Adds a picture to the document under a new id and selects it; the id.
+    int addImage(PdfDocument& doc, std::shared_ptr<const EncodedPicture> picture);
+
+    // Analyses by id, each with the page count it found.
+    int addAnalysis(int pageCount);
+    std::optional<int> analysedPageCount(int id) const;
+    bool removeAnalysis(int id) { return analyses_.erase(id) > 0; }
+
+    const LastError& error() const { return error_; }
+    void fail(PdfError code, const QString& text) { error_.set(code, text); }
+    // The last error of printing and rendering, kept apart from the library's last error.
+    const QString& renderError() const { return renderError_; }
 
     template <typename F>
     auto guarded(F&& operation, QString* alsoInto = nullptr) noexcept {
-        return error.guarded(std::forward<F>(operation), alsoInto);
+        return error_.guarded(std::forward<F>(operation), alsoInto);
+    }
+    // A printing or rendering operation: it is given the render error to set, which an exception
+    // sets too.
+    template <typename F>
+    auto rendering(F&& operation) noexcept {
+        return guarded([&] { return operation(renderError_); }, &renderError_);
     }
     // An operation on the selected document; its failure result when none is open.
     template <typename F>
@@ -77,6 +98,20 @@ class PdfLibraryState {
     // A link over the box on the selected page, with a border in the line colour for options 1.
     int addLink(double left, double top, double width, double height, const LinkTarget& target,
                 int options);
+
+  private:
+    OpenDocuments documents_;
+    IdSource ids_;
+    QString advancePassword_;
+    int font_ = 0;
+    int image_ = 0;
+    LastError error_;
+    QString renderError_;
+    std::map<int, int> analyses_;  // id -> page count
+    PageDrawing drawing_;
+    PdfPrinter printer_;
+    PdfRasterizer rasterizer_;
+    PictureCache pictures_;
 };
 
 }  // namespace vellora

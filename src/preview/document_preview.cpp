@@ -65,7 +65,7 @@ QImage renderBlankPage(PdfLibrary& library, const DocumentPreviewRequest& reques
 
 QImage renderDocumentPreview(PdfLibrary& library, const DocumentPreviewRequest& request,
                              FirstPageCache& cache, const QDateTime& now) {
-    if (request.documentIndex < -1) return {};
+    if (request.documentIndex < kPreviewBlankPage) return {};  // nothing to show
     const QDateTime when = now.isValid() ? now : QDateTime::currentDateTime();
     if (request.documentIndex >= 0) {
         const QImage page = renderDocumentPage(library, request, cache, when);

@@ -15,6 +15,11 @@ namespace vellora {
 
 class PreviewWorker;
 
+// The views the window asks previews for: its document preview, and one per editor opened, from
+// kFirstEditorView on, so that a closing editor's late picture never reaches the next one.
+inline constexpr int kDocumentPreviewView = 100;
+inline constexpr int kFirstEditorView = 1001;
+
 // Makes previews and thumbnails on a worker thread with a PDF library of its own, so that the
 // interface thread never waits for PDF work. Each request returns a generation number. A request
 // replaces the request of the same view that is still waiting, so a slider dragged across a

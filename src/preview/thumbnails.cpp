@@ -48,15 +48,6 @@ QString writeThumbnail(PdfLibrary& library, const CWatermarkData& entry,
     return writeThumbnailFile(library, entry, path, when) ? path : QString();
 }
 
-QImage SettleThumbnail(PdfLibrary& library, CWatermarkData& entry, const QString& thumbnailPath,
-                       const QString& imagesFolder) {
-    // A thumbnail that could not be made leaves no path, rather than the picture of what the
-    // watermark looked like before.
-    entry.WMThumPath =
-        thumbnailPath.isEmpty() ? writeThumbnail(library, entry, imagesFolder) : thumbnailPath;
-    return readPicture(entry.WMThumPath);
-}
-
 QImage EnsureThumbnail(PdfLibrary& library, CWatermarkData& entry, const QString& imagesFolder) {
     const auto renderAgain = [&] {
         const QString made = writeThumbnail(library, entry, imagesFolder);

@@ -27,15 +27,10 @@ bool writeThumbnailFile(PdfLibrary& library, const CWatermarkData& entry, const 
 QString writeThumbnail(PdfLibrary& library, const CWatermarkData& entry,
                        const QString& imagesFolder, const QDateTime& created = {});
 
-// After an editor's OK: an empty `thumbnailPath` renders a new thumbnail, whose path becomes
-// WMThumPath (empty when it could not be written); otherwise `thumbnailPath` is taken. Returns
-// the thumbnail's picture (null when it cannot be read).
-QImage SettleThumbnail(PdfLibrary& library, CWatermarkData& entry, const QString& thumbnailPath,
-                       const QString& imagesFolder);
-
-// For a loaded entry: a missing thumbnail file is rendered again and WMThumPath set to it; when
-// the picture then cannot be read, it is rendered once more. Returns the picture (null when even
-// that cannot be read).
+// Brings an entry's thumbnail about (for a loaded entry, and for an edited one whose WMThumPath
+// was cleared): a missing thumbnail file is rendered and WMThumPath set to it; when the picture
+// then cannot be read, it is rendered once more. Returns the picture (null when even that cannot
+// be read).
 QImage EnsureThumbnail(PdfLibrary& library, CWatermarkData& entry, const QString& imagesFolder);
 
 }  // namespace vellora

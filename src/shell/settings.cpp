@@ -2,7 +2,7 @@
 
 #include "model/ini_key_visitors.h"
 
-#include <cmath>
+#include <utility>
 
 namespace vellora {
 
@@ -30,14 +30,6 @@ void visitSettings(S& s, V& v) {
 }
 
 }  // namespace
-
-bool isUsablePageScale(double percent) {
-    return std::isfinite(percent) && percent > 0.0;
-}
-
-bool scalesPages(const SSetting& settings) {
-    return settings.SetGlblPageSc != 0 && isUsablePageScale(settings.SetGlPageSc);
-}
 
 void LoadSettings(SSetting& settings, const IniFile& file) {
     SSetting loaded;

@@ -59,7 +59,7 @@ class PreviewCommand : public ::testing::Test {
     // What the window would show for the document (the list as loaded, default settings).
     QImage expected(const QString& document, double dpi, const QString& password = {}) const {
         DocumentPreviewRequest request;
-        request.documentIndex = document.isEmpty() ? -1 : 0;
+        request.documentIndex = document.isEmpty() ? kPreviewBlankPage : 0;
         if (!document.isEmpty()) {
             CPDFDocmentsList documents;
             AddPdfToList(documents, document);

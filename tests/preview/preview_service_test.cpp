@@ -57,21 +57,23 @@ TEST_F(PreviewServiceTest, OnlyTheNewestRequestOfAViewIsRenderedAndDelivered) {
     quint64 last = 0;
     for (int size = 10; size < 110; ++size) {
         text.pText()->CharSize = size;
-        last = service.requestEditorPreview(1, text, QSize(300, 300));
+        last = service.requestEditorPreview(kFirstEditorView, text, QSize(300, 300));
     }
     DocumentPreviewRequest blank;
-    blank.documentIndex = -1;
+    blank.documentIndex = kPreviewBlankPage;
     blank.watermarks = {text};
     blank.pixelSize = QSize(200, 200);
-    const quint64 other = service.requestDocumentPreview(2, blank);
-    ASSERT_TRUE(waitFor([&] { return delivered(1, last) && delivered(2, other); }));
+    const quint64 other = service.requestDocumentPreview(kDocumentPreviewView, blank);
+    ASSERT_TRUE(waitFor([&] {
+        return delivered(kFirstEditorView, last) && delivered(kDocumentPreviewView, other);
+    }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
 
     ASSERT_EQ(deliveries.size(), 2);
     EXPECT_LE(service.picturesRendered(), 3);
     PdfLibrary library;
     for (const Delivery& d : deliveries) {
-        if (d.view == 1) {
+        if (d.view == kFirstEditorView) {
             EXPECT_EQ(d.picture, renderEditorPreview(library, text, QSize(300, 300)));
         } else {
             EXPECT_EQ(d.picture.size(), QSize(141, 200));
@@ -81,9 +83,9 @@ TEST_F(PreviewServiceTest, OnlyTheNewestRequestOfAViewIsRenderedAndDelivered) {
 
 TEST_F(PreviewServiceTest, NothingToShowArrivesAsANullPicture) {
     DocumentPreviewRequest nothing;
-    nothing.documentIndex = -2;
-    const quint64 generation = service.requestDocumentPreview(7, nothing);
-    ASSERT_TRUE(waitFor([&] { return delivered(7, generation); }));
+    nothing.documentIndex = kPreviewNothing;
+    const quint64 generation = service.requestDocumentPreview(kDocumentPreviewView, nothing);
+    ASSERT_TRUE(waitFor([&] { return delivered(kDocumentPreviewView, generation); }));
     EXPECT_TRUE(deliveries.last().picture.isNull());
 }
 
@@ -115,7 +117,7 @@ TEST(PreviewServiceLifetime, EndsCleanlyWithWorkWaiting) {
         PreviewService service;
         QObject::connect(&service, &PreviewService::pictureReady, [&] { ++pictures; });
         service.requestThumbnails(many, dir.path());
-        service.requestEditorPreview(1, many.first(), QSize(100, 100));
+        service.requestEditorPreview(kFirstEditorView, many.first(), QSize(100, 100));
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(pictures, 0);  // nothing is delivered from a service that is gone

@@ -1,22 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include "engine_test_documents.h"
-#include "model/watermark_list_store.h"
 #include "pdflib/pdf_library.h"
 #include "preview/editor_preview.h"
+#include "preview/preview_service.h"
 #include "preview/thumbnails.h"
-#include "preview_test_pages.h"
 #include "support/gui_application.h"
 
 namespace vellora {
 namespace {
 
 const QDateTime kCreated(QDate(2024, 1, 2), QTime(3, 4, 5));
+
+// What the preview service reported for one entry.
+struct Ensured {
+    QString path;
+    QImage picture;
+};
 
 class ThumbnailTest : public ::testing::Test {
   protected:
@@ -30,6 +39,23 @@ class ThumbnailTest : public ::testing::Test {
     }
     QStringList filesInImages() const {
         return QDir(images()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // The entry's thumbnail brought about as the window asks for it: through the preview
+    // service's worker.
+    Ensured ensure(const CWatermarkData& entry, const QString& folder) {
+        PreviewService service;
+        std::optional<Ensured> reported;
+        QObject::connect(&service, &PreviewService::thumbnailReady,
+                         [&](quint64, int, const QString& path, const QImage& picture) {
+                             reported = Ensured{path, picture};
+                         });
+        service.requestThumbnails({entry}, folder);
+        QDeadlineTimer deadline(60000);
+        while (!reported && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        EXPECT_TRUE(reported.has_value());
+        return reported.value_or(Ensured{});
     }
     QTemporaryDir dir;
     PdfLibrary library;
@@ -57,7 +83,7 @@ TEST_F(ThumbnailTest, FileIsNamedAfterTheWatermarkAndTheTimeAndHoldsItsEditorPag
                                             QStringLiteral("abc_20240102030405.bmp")}));
 }
 
-TEST_F(ThumbnailTest, EnsureMakesAMissingOrUnreadableThumbnailAgainAndKeepsAGoodOne) {
+TEST_F(ThumbnailTest, AMissingOrUnreadableThumbnailIsMadeAgainAndAGoodOneIsKept) {
     const QString garbage = dir.filePath(QStringLiteral("garbage.bmp"));
     QFile file(garbage);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -67,7 +93,7 @@ TEST_F(ThumbnailTest, EnsureMakesAMissingOrUnreadableThumbnailAgainAndKeepsAGood
         const char* what;
         QString path;
     } const cases[] = {
-        {"no path", QString()},
+        {"no path (an edited entry)", QString()},
         {"missing file", dir.filePath(QStringLiteral("gone.bmp"))},
         {"unreadable file", garbage},
     };
@@ -75,51 +101,20 @@ TEST_F(ThumbnailTest, EnsureMakesAMissingOrUnreadableThumbnailAgainAndKeepsAGood
         SCOPED_TRACE(c.what);
         CWatermarkData entry = named(QStringLiteral("Logo"));
         entry.WMThumPath = c.path;
-        const QImage picture = EnsureThumbnail(library, entry, images());
-        EXPECT_EQ(picture.size(), QSize(286, 408));
-        EXPECT_TRUE(entry.WMThumPath.startsWith(images() + QStringLiteral("/Logo_")));
-        EXPECT_TRUE(QFileInfo(entry.WMThumPath).isFile());
+        const Ensured made = ensure(entry, images());
+        EXPECT_EQ(made.picture.size(), QSize(286, 408));
+        EXPECT_TRUE(made.path.startsWith(images() + QStringLiteral("/Logo_")));
+        EXPECT_TRUE(QFileInfo(made.path).isFile());
     }
 
     CWatermarkData kept = named(QStringLiteral("Kept"));
     const QString good = writeThumbnail(library, kept, images(), kCreated);
     kept.WMThumPath = good;
     const int files = filesInImages().size();
-    EXPECT_EQ(EnsureThumbnail(library, kept, images()).size(), QSize(286, 408));
-    EXPECT_EQ(kept.WMThumPath, good);
+    const Ensured same = ensure(kept, images());
+    EXPECT_EQ(same.picture.size(), QSize(286, 408));
+    EXPECT_EQ(same.path, good);
     EXPECT_EQ(filesInImages().size(), files);
-}
-
-TEST_F(ThumbnailTest, MissingThumbnailIsMadeAgainWhenTheListIsLoaded) {
-    CWatermarkData entry = named(QStringLiteral("Logo"));
-    entry.WMThumPath = dir.filePath(QStringLiteral("deleted_20200101000000.bmp"));
-    const QString list = dir.filePath(QStringLiteral("list.wlis"));
-    ASSERT_TRUE(SaveWatermarkList({entry}, list, false));
-
-    CWatermarkList loaded;
-    WatermarkLoadOptions options;
-    QList<QImage> pictures;
-    options.ensureThumbnail = [&](CWatermarkData& e) {
-        pictures << EnsureThumbnail(library, e, images());
-    };
-    ASSERT_TRUE(LoadWatermarks(loaded, list, options));
-    ASSERT_EQ(loaded.size(), 1);
-    ASSERT_EQ(pictures.size(), 1);
-    EXPECT_FALSE(pictures.first().isNull());
-    EXPECT_TRUE(loaded.first().WMThumPath.startsWith(images() + QStringLiteral("/Logo_")));
-    EXPECT_TRUE(QFileInfo(loaded.first().WMThumPath).isFile());
-}
-
-TEST_F(ThumbnailTest, SettleTakesTheGivenPathOrMakesANewThumbnail) {
-    CWatermarkData entry = named(QStringLiteral("Edited"));
-    entry.WMThumPath = dir.filePath(QStringLiteral("old.bmp"));
-    EXPECT_EQ(SettleThumbnail(library, entry, {}, images()).size(), QSize(286, 408));
-    EXPECT_TRUE(entry.WMThumPath.startsWith(images() + QStringLiteral("/Edited_")));
-
-    const QString given = entry.WMThumPath;
-    CWatermarkData copy = named(QStringLiteral("Copy"));
-    EXPECT_FALSE(SettleThumbnail(library, copy, given, images()).isNull());
-    EXPECT_EQ(copy.WMThumPath, given);
 }
 
 TEST_F(ThumbnailTest, FolderThatCannotBeMadeGivesNoThumbnailAndNoPicture) {
@@ -128,9 +123,9 @@ TEST_F(ThumbnailTest, FolderThatCannotBeMadeGivesNoThumbnailAndNoPicture) {
     const QString impossible = file + QStringLiteral("/Watermark_Images");
     CWatermarkData entry = named(QStringLiteral("Logo"));
     EXPECT_TRUE(writeThumbnail(library, entry, impossible).isEmpty());
-    EXPECT_TRUE(EnsureThumbnail(library, entry, impossible).isNull());
-    EXPECT_TRUE(entry.WMThumPath.isEmpty());
-    EXPECT_TRUE(SettleThumbnail(library, entry, {}, impossible).isNull());
+    const Ensured none = ensure(entry, impossible);
+    EXPECT_TRUE(none.picture.isNull());
+    EXPECT_TRUE(none.path.isEmpty());
 }
 
 }  // namespace

@@ -14,10 +14,6 @@ inline QString regressionFile(const QString& name) {
     return QStringLiteral(VELLORA_CORPUS_DIR "/../regressions/") + name;
 }
 
-inline QString dataFile(const QString& name) {
-    return QStringLiteral(VELLORA_TEST_DATA_DIR "/") + name;
-}
-
 inline QString sourceFile(const QString& relative) {
     return QStringLiteral(VELLORA_SOURCE_DIR "/") + relative;
 }

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 
 #include "preview/editor_preview.h"
+#include "preview/preview_page.h"
 
 namespace vellora::ui {
 
@@ -12,8 +13,11 @@ namespace {
 // Room around the page for its shadow.
 constexpr int kShadow = 6;
 constexpr int kMargin = 10;
-// An A4 page, 595 x 842 points.
-constexpr double kPageRatio = 842.0 / 595.0;
+constexpr int kPreferredPageWidth = 240;
+
+QSize blankPageIn(const QSize& box) {
+    return fittedPictureSize(kBlankPageWidth, kBlankPageHeight, box);
+}
 
 }  // namespace
 
@@ -24,19 +28,14 @@ EditorPreview::EditorPreview(QWidget* parent) : QWidget(parent) {
 }
 
 QSize EditorPreview::sizeHint() const {
-    const int width = 240;
-    return {width + 2 * kMargin + kShadow, int(width * kPageRatio) + 2 * kMargin + kShadow};
+    const QSize page = blankPageIn({kPreferredPageWidth, QWIDGETSIZE_MAX});
+    return page + QSize(2 * kMargin + kShadow, 2 * kMargin + kShadow);
 }
 
 QRect EditorPreview::pageArea() const {
     const QRect room = rect().adjusted(kMargin, kMargin, -kMargin - kShadow, -kMargin - kShadow);
-    int width = room.width();
-    int height = int(width * kPageRatio);
-    if (height > room.height()) {
-        height = room.height();
-        width = int(height / kPageRatio);
-    }
-    return {room.left() + (room.width() - width) / 2, room.top(), width, height};
+    const QSize page = blankPageIn(room.size());
+    return {QPoint(room.left() + (room.width() - page.width()) / 2, room.top()), page};
 }
 
 QSize EditorPreview::pictureSize() const {

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "rules/text_macros.h"
 #include "ui/editors/form_rows.h"
 #include "ui/editors/links_page.h"
 #include "ui/editors/page_number_dialog.h"
@@ -124,10 +125,7 @@ void TextWatermarkEditor::insertMacro(const QString& name) {
 void TextWatermarkEditor::storeText() {
     STextWM& r = record();
     r.TextShow = m_text->text();
-    QString text = r.TextShow;
-    text.replace(QStringLiteral("%LocalDate%"), r.FormatDate);
-    text.replace(QStringLiteral("%LocalTime%"), r.FormatTime);
-    r.Text = text;
+    r.Text = stampTextFromShown(r.TextShow, r.FormatDate, r.FormatTime);
 }
 
 bool TextWatermarkEditor::checkAndStore() {

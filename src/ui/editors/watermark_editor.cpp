@@ -26,11 +26,10 @@ namespace vellora::ui {
 
 namespace {
 
-// The preview service's views of the editors; only one editor is open at a time, but a view
-// number of its own per editor keeps a closing editor's late picture from the next one.
+// Only one editor is open at a time, but each takes a view of its own.
 int nextEditorView() {
-    static int view = 1000;
-    return ++view;
+    static int view = kFirstEditorView;
+    return view++;
 }
 
 // A window manager's title bar and borders, for a window not yet shown.

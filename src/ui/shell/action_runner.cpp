@@ -9,8 +9,8 @@
 
 #include "engine/page_plan.h"
 #include "ui/common/message_boxes.h"
+#include "ui/common/show_in_folder.h"
 #include "ui/shell/batch_run_dialog.h"
-#include "ui/shell/file_manager.h"
 #include "ui/shell/run_warnings.h"
 #include "ui/shell/web_addresses.h"
 
@@ -45,30 +45,28 @@ ActionRunner::ActionRunner(QWidget* window, CPDFDocmentsList& documents,
       m_watermarks(watermarks),
       m_settings(settings) {}
 
-void ActionRunner::start(int code) {
+void ActionRunner::start(RunMode mode) {
     buildPagePlans(m_documents, m_settings, m_watermarks);
-    m_lastAction = code;
-    emit lastActionChanged(code);
+    m_lastAction = mode;
+    emit lastActionChanged(mode);
 
     RunParameters parameters;
-    parameters.mode = static_cast<RunMode>(code);
+    parameters.mode = mode;
     parameters.settings = m_settings;
-    switch (code) {
-        case kActionAddWatermark:
+    switch (mode) {
+        case RunMode::Save:
             if (!confirmAddWatermark()) return;
             break;
-        case kActionSaveAs: {
+        case RunMode::SaveAs: {
             const std::optional<QString> path = askSaveAsPath();
             if (!path) return;
             parameters.saveAsPath = *path;
             break;
         }
-        case kActionPrintOnly:
-        case kActionAddAndPrint:
+        case RunMode::Print:
+        case RunMode::SaveAndPrint:
             if (!askPrintOptions(parameters)) return;
             break;
-        default:
-            return;
     }
 
     BatchRunDialog dialog(m_documents, m_watermarks, parameters, m_window);
@@ -85,7 +83,7 @@ void ActionRunner::start(int code) {
         inform(m_window, tr(kUserCancelled));
         return;
     }
-    openResults(code, results, parameters, dialog.documentResults());
+    openResults(mode, results, parameters, dialog.documentResults());
 }
 
 bool ActionRunner::confirmAddWatermark() {
@@ -131,17 +129,18 @@ bool ActionRunner::askPrintOptions(RunParameters& parameters) {
     return true;
 }
 
-void ActionRunner::openResults(int code, const RunResults& results, const RunParameters& parameters,
+void ActionRunner::openResults(RunMode mode, const RunResults& results,
+                               const RunParameters& parameters,
                                const std::vector<DocumentResult>& outcomes) {
-    if (code == kActionPrintOnly) {
+    if (mode == RunMode::Print) {
         QMessageBox box(QMessageBox::Question, kProgramCaption, tr(kPrintFinished), QMessageBox::Ok,
                         m_window);
         box.exec();
         return;
     }
     if (!askYesNo(m_window, tr(kFinishedOpenFolder))) return;
-    if (code != kActionSaveAs) {
-        if (!m_documents.isEmpty()) showInFileManager({m_documents.first().FilePath});
+    if (mode != RunMode::SaveAs) {
+        if (!m_documents.isEmpty()) showInFolder(m_documents.first().FilePath);
         return;
     }
     if (results.succeeded > 1) {
@@ -156,7 +155,7 @@ void ActionRunner::openResults(int code, const RunResults& results, const RunPar
             break;
         }
     }
-    showInFileManager({written});
+    showInFolder(written);
 }
 
 }  // namespace vellora::ui

@@ -14,14 +14,6 @@ class QWidget;
 
 namespace vellora::ui {
 
-// Codes of the four actions, as LastAction keeps them.
-enum ActionCode : int {
-    kActionAddWatermark = 0,
-    kActionSaveAs = 1,
-    kActionPrintOnly = 2,
-    kActionAddAndPrint = 4,
-};
-
 // The four actions of the main window: each rebuilds the page plans, asks or collects what it
 // needs (a question, a file name, the print dialog), runs the batch run dialog over the document
 // list and ends with its prompt.
@@ -31,11 +23,11 @@ class ActionRunner : public QObject {
     ActionRunner(QWidget* window, CPDFDocmentsList& documents, const CWatermarkList& watermarks,
                  const SSetting& settings);
 
-    int lastAction() const { return m_lastAction; }
-    void start(int code);
+    RunMode lastAction() const { return m_lastAction; }
+    void start(RunMode mode);
 
   signals:
-    void lastActionChanged(int code);
+    void lastActionChanged(vellora::RunMode mode);
     // Relayed from the batch run dialog while it runs, for the document rows.
     void runStarted();
     void documentStarted(int index);
@@ -45,14 +37,14 @@ class ActionRunner : public QObject {
     bool confirmAddWatermark();
     std::optional<QString> askSaveAsPath();
     bool askPrintOptions(RunParameters& parameters);
-    void openResults(int code, const RunResults& results, const RunParameters& parameters,
+    void openResults(RunMode mode, const RunResults& results, const RunParameters& parameters,
                      const std::vector<DocumentResult>& outcomes);
 
     QWidget* m_window;
     CPDFDocmentsList& m_documents;
     const CWatermarkList& m_watermarks;
     const SSetting& m_settings;
-    int m_lastAction = kActionAddWatermark;
+    RunMode m_lastAction = RunMode::Save;
 };
 
 }  // namespace vellora::ui

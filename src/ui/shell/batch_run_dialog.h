@@ -32,6 +32,8 @@ class BatchRunDialog : public QDialog {
     RunResults results() const { return m_results; }
     // Outcome of each document by list index, once the run has ended.
     const std::vector<DocumentResult>& documentResults() const { return m_run.results(); }
+    // Paused, and the worker waits for Resume: nothing of the run changes until then.
+    bool runIsHeld() const { return m_run.control().holdsAWorker(); }
 
   signals:
     // Every record has its starting icon and an empty note: the rows are to show them.

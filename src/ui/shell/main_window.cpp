@@ -50,17 +50,18 @@ const char* const kListFilter =
 constexpr int kDividerBandTop = 150;
 constexpr int kDividerBandBottom = 250;
 
-QString actionPicture(int code) {
-    switch (code) {
-        case kActionSaveAs:
+QString actionPicture(RunMode mode) {
+    switch (mode) {
+        case RunMode::SaveAs:
             return QStringLiteral(":/shell/save-as.svg");
-        case kActionPrintOnly:
+        case RunMode::Print:
             return QStringLiteral(":/shell/print-only.svg");
-        case kActionAddAndPrint:
+        case RunMode::SaveAndPrint:
             return QStringLiteral(":/shell/watermark-and-print.svg");
-        default:
-            return QStringLiteral(":/shell/add-watermark.svg");
+        case RunMode::Save:
+            break;
     }
+    return QStringLiteral(":/shell/add-watermark.svg");
 }
 
 QAction* makeAction(QObject* owner, const QString& text, const QString& toolTip = {}) {
@@ -166,7 +167,7 @@ bool MainWindow::canRun() const {
     return m_flags->canRun();
 }
 
-int MainWindow::lastAction() const {
+RunMode MainWindow::lastAction() const {
     return m_actions->lastAction();
 }
 
@@ -175,17 +176,17 @@ void MainWindow::createActions() {
     m_saveAs = makeAction(this, tr("Add Watermark and Save As"));
     m_printOnly = makeAction(this, tr("Add Watermark (Print Only)"));
     m_addAndPrint = makeAction(this, tr("Add Watermark and Print"));
-    const QList<std::pair<QAction*, int>> runs{{m_addWatermark, kActionAddWatermark},
-                                               {m_saveAs, kActionSaveAs},
-                                               {m_printOnly, kActionPrintOnly},
-                                               {m_addAndPrint, kActionAddAndPrint}};
-    for (const auto& [action, code] : runs) {
-        action->setIcon(QIcon(actionPicture(code)));
-        connect(action, &QAction::triggered, this, [this, code = code] { m_actions->start(code); });
+    const QList<std::pair<QAction*, RunMode>> runs{{m_addWatermark, RunMode::Save},
+                                                   {m_saveAs, RunMode::SaveAs},
+                                                   {m_printOnly, RunMode::Print},
+                                                   {m_addAndPrint, RunMode::SaveAndPrint}};
+    for (const auto& [action, mode] : runs) {
+        action->setIcon(QIcon(actionPicture(mode)));
+        connect(action, &QAction::triggered, this, [this, mode = mode] { m_actions->start(mode); });
     }
 
     m_run = makeAction(this, tr("Run..."));
-    m_run->setIcon(QIcon(actionPicture(kActionAddWatermark)));
+    m_run->setIcon(QIcon(actionPicture(RunMode::Save)));
     connect(m_run, &QAction::triggered, this, &MainWindow::runLastAction);
 
     m_settingsAction = makeAction(this, tr("Settings"));
@@ -338,8 +339,8 @@ void MainWindow::runLastAction() {
     m_actions->start(m_actions->lastAction());
 }
 
-void MainWindow::showRunPicture(int code) {
-    m_run->setIcon(QIcon(actionPicture(code)));
+void MainWindow::showRunPicture(RunMode mode) {
+    m_run->setIcon(QIcon(actionPicture(mode)));
 }
 
 void MainWindow::addFiles(const QStringList& paths) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "documents/document_list.h"
+#include "engine/run_parameters.h"
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
 #include "shell/settings.h"
@@ -50,7 +51,7 @@ class MainWindow : public QMainWindow {
     bool hasDocuments() const;
     bool hasCheckedWatermark() const;
     bool canRun() const;
-    int lastAction() const;
+    RunMode lastAction() const;
 
     // Adds PDF files named on the command line or opened from a file manager.
     void addFiles(const QStringList& paths);
@@ -83,7 +84,7 @@ class MainWindow : public QMainWindow {
     void createStatusBar();
     void showSettings();
     void runLastAction();
-    void showRunPicture(int code);
+    void showRunPicture(RunMode mode);
     void importList();
     // Reads the documents' page counts on a worker and shows each once it is known.
     void countPages();

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "preview/preview_page.h"
+
 namespace vellora::ui {
 
 DocumentPreviewControl::DocumentPreviewControl(QWidget* parent) : QFrame(parent) {
@@ -32,7 +34,7 @@ int DocumentPreviewControl::heightForWidth(int width) const {
 
 QRect DocumentPreviewControl::pageArea() const {
     // The largest rectangle of the canvas's shape that the control holds, at the top.
-    QSize size = kCanvasSize.scaled(rect().size(), Qt::KeepAspectRatio);
+    const QSize size = fittedPictureSize(kCanvasSize.width(), kCanvasSize.height(), rect().size());
     return QRect(QPoint((width() - size.width()) / 2, 0), size);
 }
 

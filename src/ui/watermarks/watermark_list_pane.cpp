@@ -73,7 +73,7 @@ WatermarkListPane::WatermarkListPane(CWatermarkList& list, const SSetting& setti
     connect(model_, &WatermarkListModel::tickToggled, this, &WatermarkListPane::setTick);
     connect(&previews_, &PreviewService::pictureReady, this,
             [this](int view, quint64, const QImage& picture) {
-                if (view == kPreviewView) preview_->setPicture(picture);
+                if (view == kDocumentPreviewView) preview_->setPicture(picture);
             });
     thumbnailRequests_ = new ThumbnailRequests(
         previews_, folder_.imagesFolder(),
@@ -653,8 +653,9 @@ void WatermarkListPane::forgetDocuments() {
 
 void WatermarkListPane::refreshPreview() {
     DocumentPreviewRequest request;
-    request.documentIndex =
-        previewDocument_ >= 0 && previewDocument_ < documents_.size() ? previewDocument_ : -1;
+    request.documentIndex = previewDocument_ >= 0 && previewDocument_ < documents_.size()
+                                ? previewDocument_
+                                : kPreviewBlankPage;
     if (request.documentIndex >= 0) request.document = documents_[request.documentIndex];
     // Only the ticked ones are drawn: the others stay out of the request (and its copy).
     for (const CWatermarkData& entry : std::as_const(list_))
@@ -663,7 +664,7 @@ void WatermarkListPane::refreshPreview() {
     // As many pixels as the control shows, never fewer than the page's canvas.
     const QSize shown = preview_->pageArea().size() * preview_->devicePixelRatioF();
     request.pixelSize = shown.expandedTo(DocumentPreviewControl::kCanvasSize);
-    previews_.requestDocumentPreview(kPreviewView, request);
+    previews_.requestDocumentPreview(kDocumentPreviewView, request);
     emit previewRefreshRequested();
 }
 

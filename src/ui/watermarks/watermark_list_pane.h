@@ -69,9 +69,6 @@ class WatermarkListPane : public QWidget {
                       QWidget* parent = nullptr);
     ~WatermarkListPane() override;
 
-    // The service's view number of the document preview.
-    static constexpr int kPreviewView = 100;
-
     // Loads the list from "RunVar.ini"; done once, when the pane is first shown, unless called
     // before. The second form takes the file as the window has read it already.
     void loadWatermarks();

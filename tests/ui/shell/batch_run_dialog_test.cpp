@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -77,10 +78,10 @@ class BatchRunDialogTest : public QObject {
         QTest::mouseClick(pause, Qt::LeftButton);
         QCOMPARE(pause->text(), QStringLiteral("Resume"));
         QVERIFY(!stop->isEnabled());
-        QTest::qWait(300);  // the worker reaches its next checkpoint
+        // Once the worker waits at its checkpoint, what it posted before is the last to show.
+        QVERIFY(test::waitUntil([&] { return dialog.runIsHeld(); }, 60000));
+        QCoreApplication::processEvents();
         const int held = progress->value();
-        QTest::qWait(400);
-        QCOMPARE(progress->value(), held);
         QVERIFY(finished.isEmpty());
         QCOMPARE(test::fileDigest(path), before);
 
@@ -90,7 +91,8 @@ class BatchRunDialogTest : public QObject {
         QVERIFY(no->shown);
         QCOMPARE(pause->text(), QStringLiteral("Resume"));
         QVERIFY(!stop->isEnabled());
-        QTest::qWait(400);
+        QVERIFY(dialog.runIsHeld());
+        QCoreApplication::processEvents();
         QCOMPARE(progress->value(), held);
         QVERIFY(finished.isEmpty());
 

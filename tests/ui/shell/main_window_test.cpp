@@ -373,7 +373,7 @@ class MainWindowTest : public QObject {
                                 "\n\nYou can set the backup options in Settings."));
         QCOMPARE(asked->icon, QMessageBox::Question);
         QCOMPARE(test::fileDigest(pdf), before);
-        QCOMPARE(window->lastAction(), 0);
+        QCOMPARE(window->lastAction(), RunMode::Save);
         QCOMPARE(pictureOf(runButton(*window)->icon()),
                  pictureOf(QIcon(":/shell/add-watermark.svg")));
         QVERIFY(!window->documents()[0].PageWatermarks.isEmpty());  // the plans were rebuilt

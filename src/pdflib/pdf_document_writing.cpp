@@ -1,0 +1,114 @@
+// The writing of PdfDocument: the writer's set-up, the file made sound for it, and the output.
+#include "page_tree_repair.h"
+#include "pdf_document.h"
+#include "pdf_encryption.h"
+#include "qpdf_reason.h"
+#include "saved_pdf_check.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace vellora {
+
+void PdfDocument::finishResources() {
+    flushAll();
+    for (auto& [id, entry] : fonts_) entry.font->writeFontDictionary(*pdf_, entry.dictionary);
+}
+
+namespace {
+
+// Transparency, soft masks and transparency groups came with PDF 1.4; some font programs need
+// more.
+std::vector<std::string> pdfVersionsNeeded(const std::map<int, PdfDocument::FontEntry>& fonts) {
+    std::vector<std::string> versions{"1.4"};
+    for (const auto& [id, entry] : fonts) versions.push_back(entry.font->minimumPdfVersion());
+    return versions;
+}
+
+void configureWriter(QPDFWriter& writer, const std::vector<std::string>& versions,
+                     const Protection& how) {
+    for (const std::string& version : versions) writer.setMinimumPDFVersion(version);
+    // Existing streams are copied as they are: nothing decoded, nothing recompressed.
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
+    writer.setObjectStreamMode(qpdf_o_preserve);
+    writer.setPreserveEncryption(how.kind == Protection::Kind::AsOpened);
+    if (how.kind == Protection::Kind::New) setEncryption(writer, how);
+}
+
+}  // namespace
+
+void PdfDocument::readyForWriting() {
+    repairPageTree(*pdf_);
+    // The writer puts its own /Size into the trailer, but only where the trailer had one; without
+    // it a reader rebuilds the cross-reference from whatever looks like an object.
+    QPDFObjectHandle trailer = pdf_->getTrailer();
+    if (!trailer.getKey("/Size").isInteger())
+        trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+    // Kept protection is copied with the key length the file states, which is optional for AES
+    // and may be missing or wrong: state the length of the key the file was read with.
+    if (protection_.kind != Protection::Kind::AsOpened || !pdf_->isEncrypted()) return;
+    QPDFObjectHandle encrypt = trailer.getKey("/Encrypt");
+    QPDFObjectHandle version = encrypt.getKey("/V");
+    if (!encrypt.isDictionary() || !version.isInteger() || version.getIntValue() < 2) return;
+    const auto bits = static_cast<long long>(pdf_->getEncryptionKey().size()) * 8;
+    QPDFObjectHandle length = encrypt.getKey("/Length");
+    if (!length.isInteger() || length.getIntValue() != bits) {
+        encrypt.replaceKey("/Length", QPDFObjectHandle::newInteger(bits));
+    }
+}
+
+PendingFile PdfDocument::writePending(const QString& path, QString& error) {
+    SavedPdfExpectation expected;
+    try {
+        finishResources();
+        readyForWriting();
+        expected.pageCount = pageCount();
+        if (protection_.kind == Protection::Kind::AsOpened && wasEncrypted_) {
+            expected.password = openPassword_;
+            expected.encryptionKey = pdf_->getEncryptionKey();
+        } else if (protection_.kind == Protection::Kind::New) {
+            expected.password = passwordBytes(protection_.userPassword,
+                                              protection_.encryption != Encryption::AesBits256);
+        }
+    } catch (const std::exception& e) {
+        error = QStringLiteral("Cannot save %1: %2").arg(path, qpdfReason(e));
+        return {};
+    }
+    const Protection how = protection_;
+    const std::vector<std::string> versions = pdfVersionsNeeded(fonts_);
+    PendingFileOptions options;
+    options.permissionsFrom = sourcePath_;
+    options.check = [&expected](const QString& written, QString& reason) {
+        return checkSavedPdf(written, expected, reason);
+    };
+    return writePdfPending(
+        *pdf_, path,
+        [&how, &versions](QPDFWriter& writer) { configureWriter(writer, versions, how); }, error,
+        options);
+}
+
+bool PdfDocument::save(const QString& path, QString& error) {
+    PendingFile pending = writePending(path, error);
+    return pending.isPending() && commitNow(pending, error);
+}
+
+bool PdfDocument::writeToMemory(QByteArray& data, QString& error) {
+    try {
+        finishResources();
+        readyForWriting();
+        QPDFWriter writer(*pdf_);
+        writer.setOutputMemory();
+        configureWriter(writer, pdfVersionsNeeded(fonts_), Protection{});
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        data = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                          static_cast<qsizetype>(buffer->getSize()));
+        return true;
+    } catch (const std::exception& e) {
+        error = QStringLiteral("Cannot write the document into memory: %1").arg(qpdfReason(e));
+        return false;
+    }
+}
+
+}  // namespace vellora
