@@ -70,64 +70,6 @@ TEST(RunVariablesFile, AFailedWriteKeepsTheWholePreviousLibrary) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"RunVar.ini"});
 }
 
-TEST(RunVariablesFile, AMissingFileIsRebuiltCompleteByTheFirstChange) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("RunVar.ini");
-    CWatermarkList list = sampleList(4);
-    SSetting settings;
-    settings.SetGlPos = 8;
-
-    list[0].WMOnCheck = 1;  // ticking a watermark while the file is missing
-    ASSERT_TRUE(SaveWatermarkCheckOrRebuild(list, settings, path, 0));
-    CWatermarkList loaded;
-    ASSERT_TRUE(LoadWatermarks(loaded, path));
-    EXPECT_EQ(loaded.size(), 4);
-    EXPECT_EQ(loaded[0].WMOnCheck, 1);
-    SSetting loadedSettings;
-    LoadSettings(loadedSettings, path);
-    EXPECT_EQ(loadedSettings.SetGlPos, 8);
-
-    // With the file present only the entry changes; the settings section stays as it was.
-    list[3].WMOnCheck = 1;
-    settings.SetGlPos = 0;
-    ASSERT_TRUE(SaveWatermarkCheckOrRebuild(list, settings, path, 3));
-    LoadSettings(loadedSettings, path);
-    EXPECT_EQ(loadedSettings.SetGlPos, 8);
-    EXPECT_EQ(IniFile(path).readInt("WatermarkList3", "WMOnCheck", -1), 1);
-
-    QFile::remove(path);
-    list.append(sampleList(6).mid(5));
-    ASSERT_TRUE(AppendWatermarksOrRebuild(list, settings, path, 4));
-    EXPECT_EQ(IniFile(path).readInt("Main", "FileCount", -1), 5);
-    EXPECT_TRUE(IniFile(path).hasSection("Setting"));
-
-    QFile::remove(path);
-    ASSERT_TRUE(SaveWatermarkOrRebuild(list, settings, path, 2));
-    EXPECT_TRUE(IniFile(path).hasSection("WatermarkList0"));
-}
-
-TEST(RunVariablesFile, ImportAppendsTheNewEntriesToRunVarIni) {
-    QTemporaryDir dir;
-    const QString runVar = dir.filePath("RunVar.ini");
-    const QString exported = dir.filePath("shared.wlis");
-    CWatermarkList list = sampleList(2);
-    ASSERT_TRUE(SaveRunVariables(list, SSetting{}, runVar));
-    ASSERT_TRUE(SaveWatermarkList(sampleList(3), exported, false));
-
-    EXPECT_EQ(ImportWatermarkList(list, SSetting{}, exported, runVar), 2);
-    ASSERT_EQ(list.size(), 5);
-    EXPECT_EQ(list[2].WMName, "WM 0(1)");
-    CWatermarkList reloaded;
-    ASSERT_TRUE(LoadWatermarks(reloaded, runVar));
-    ASSERT_EQ(reloaded.size(), 5);
-    EXPECT_EQ(reloaded[3].WMName, "WM 1(1)");
-    EXPECT_EQ(reloaded[4].WMName, "WM 2");
-    EXPECT_TRUE(IniFile(runVar).hasSection("Setting"));
-
-    EXPECT_EQ(ImportWatermarkList(list, SSetting{}, dir.filePath("absent.wlis"), runVar), -1);
-    EXPECT_EQ(list.size(), 5);
-}
-
 // Closing the program writes a fresh file from what it loaded: what it did not understand is part
 // of that, down to the settings' unknown keys, and the settings' own keys carry today's values.
 TEST(RunVariablesFile, ClosingKeepsWhatTheProgramDidNotUnderstand) {

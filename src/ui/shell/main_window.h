@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "documents/pdf_documents_data.h"
+#include "library/watermark_library.h"
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
 #include "shell/settings.h"
@@ -38,7 +39,8 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     CPDFDocmentsList& documents() { return m_documents; }
-    CWatermarkList& watermarks() { return m_watermarks; }
+    const CWatermarkList& watermarks() const { return m_library.list(); }
+    WatermarkLibrary& library() { return m_library; }
     const SSetting& settings() const { return m_settings; }
     const DataFolder& dataFolder() const { return m_dataFolder; }
 
@@ -93,8 +95,8 @@ class MainWindow : public QMainWindow {
 
     DataFolder m_dataFolder;
     CPDFDocmentsList m_documents;
-    CWatermarkList m_watermarks;
     SSetting m_settings;
+    WatermarkLibrary m_library;
     ActionRunner* m_actions = nullptr;
     BandedSplitter* m_splitter = nullptr;
     bool m_closing = false;
