@@ -10,24 +10,13 @@
 
 #include "model/file_bytes.h"
 #include "model/ini_file.h"
+#include "model/sample_watermarks.h"
 #include "model/watermark_list_store.h"
 #include "shell/run_variables_file.h"
 
 using namespace vellora;
 
 namespace {
-
-CWatermarkList sampleList(int count) {
-    CWatermarkList list;
-    for (int i = 0; i < count; ++i) {
-        CWatermarkData entry;
-        entry.SetType(i % 5);
-        entry.setName(QStringLiteral("WM %1").arg(i));
-        entry.WMOnCheck = i % 2;
-        list.append(entry);
-    }
-    return list;
-}
 
 CWatermarkData textEntry(const QString& name) {
     CWatermarkData entry;
@@ -36,7 +25,7 @@ CWatermarkData textEntry(const QString& name) {
     return entry;
 }
 
-// A data folder holding a "RunVar.ini" of sampleList(count) and the settings.
+// A data folder holding a "RunVar.ini" of sampleWatermarks(count) and the settings.
 class LibraryTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -45,7 +34,8 @@ class LibraryTest : public ::testing::Test {
         settings_.SetGlPos = 8;
     }
     void store(int count) {
-        ASSERT_TRUE(SaveRunVariables(sampleList(count), settings_, folder_.runVariablesFile()));
+        ASSERT_TRUE(
+            SaveRunVariables(sampleWatermarks(count), settings_, folder_.runVariablesFile()));
     }
     // The library as a fresh start would load it, "+" after a ticked entry's name.
     QStringList stored() const {
@@ -109,7 +99,7 @@ TEST_F(LibraryTest, EveryChangeReachesTheFileAndReloadsAsItWas) {
 // they were), and rebuilds the whole file, settings included, when it has gone.
 TEST_F(LibraryTest, AChangeUpdatesTheFileOrRebuildsItWhenMissing) {
     const QString listFile = file("shared.wlis");
-    ASSERT_TRUE(SaveWatermarkList(sampleList(2), listFile, false));
+    ASSERT_TRUE(SaveWatermarkList(sampleWatermarks(2), listFile, false));
     const std::pair<const char*, std::function<void(WatermarkLibrary&)>> changes[] = {
         {"tick", [](WatermarkLibrary& l) { l.setTick(0, true); }},
         {"tick all", [](WatermarkLibrary& l) { l.setEveryTick(true); }},
@@ -144,7 +134,7 @@ TEST_F(LibraryTest, AChangeUpdatesTheFileOrRebuildsItWhenMissing) {
 TEST_F(LibraryTest, ImportAppendsWithUniqueNamesAndRefusesOtherFiles) {
     store(2);
     const QString listFile = file("shared.wlis");
-    ASSERT_TRUE(SaveWatermarkList(sampleList(3), listFile, false));
+    ASSERT_TRUE(SaveWatermarkList(sampleWatermarks(3), listFile, false));
     WatermarkLibrary library(folder_, settings_);
     library.load();
     QList<std::pair<int, int>> inserted;

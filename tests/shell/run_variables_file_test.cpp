@@ -12,24 +12,9 @@
 #include "model/write_failure.h"
 
 #include "model/file_bytes.h"
+#include "model/sample_watermarks.h"
 
 using namespace vellora;
-
-namespace {
-
-CWatermarkList sampleList(int count) {
-    CWatermarkList list;
-    for (int i = 0; i < count; ++i) {
-        CWatermarkData entry;
-        entry.SetType(i % 5);
-        entry.setName(QStringLiteral("WM %1").arg(i));
-        entry.WMOnCheck = i % 2;
-        list.append(entry);
-    }
-    return list;
-}
-
-}  // namespace
 
 TEST(RunVariablesFile, WritesListAndSettingsIntoAFreshFile) {
     QTemporaryDir dir;
@@ -41,7 +26,7 @@ TEST(RunVariablesFile, WritesListAndSettingsIntoAFreshFile) {
     }
     SSetting settings;
     settings.SetFTPPort = 2121;
-    ASSERT_TRUE(SaveRunVariables(sampleList(3), settings, path));
+    ASSERT_TRUE(SaveRunVariables(sampleWatermarks(3), settings, path));
 
     const IniFile file(path);
     EXPECT_EQ(file.sectionNames(), QStringList({"Main", "WatermarkList0", "WatermarkList1",
@@ -57,13 +42,13 @@ TEST(RunVariablesFile, WritesListAndSettingsIntoAFreshFile) {
 TEST(RunVariablesFile, AFailedWriteKeepsTheWholePreviousLibrary) {
     QTemporaryDir dir;
     const QString path = dir.filePath("RunVar.ini");
-    ASSERT_TRUE(SaveRunVariables(sampleList(2), SSetting{}, path));
+    ASSERT_TRUE(SaveRunVariables(sampleWatermarks(2), SSetting{}, path));
     const QByteArray before = readBytes(path);
 
     QString error;
     {
         FileSizeLimit diskFull(before.size() + 100);
-        EXPECT_FALSE(SaveRunVariables(sampleList(40), SSetting{}, path, &error));
+        EXPECT_FALSE(SaveRunVariables(sampleWatermarks(40), SSetting{}, path, &error));
     }
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readBytes(path), before);
@@ -104,7 +89,7 @@ TEST(RunVariablesFile, ClosingKeepsWhatTheProgramDidNotUnderstand) {
 TEST(RunVariablesWriter, ChangesThatWaitAreWrittenTogetherAndNoneIsLost) {
     QTemporaryDir dir;
     const QString path = dir.filePath("RunVar.ini");
-    CWatermarkList list = sampleList(2000);
+    CWatermarkList list = sampleWatermarks(2000);
     SSetting settings;
     ASSERT_TRUE(SaveRunVariables(list, settings, path));
     int writes = 0;
@@ -133,7 +118,7 @@ TEST(RunVariablesWriter, ChangesThatWaitAreWrittenTogetherAndNoneIsLost) {
 TEST(RunVariablesWriter, AMissingFileIsWrittenWholeAndAFailedWriteIsReported) {
     QTemporaryDir dir;
     const QString path = dir.filePath("RunVar.ini");
-    const CWatermarkList list = sampleList(3);
+    const CWatermarkList list = sampleWatermarks(3);
     SSetting settings;
     settings.SetGlPageSc = 42;
     RunVariablesWriter writer(path);
