@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     report("thumbnails_made", double(filesIn(folder.imagesFolder())), "thumbnails");
 
     // Ticking: five rows on screen one by one, then "Check all watermarks".
-    const int writesBefore = pane->libraryWrites();
+    const int writesBefore = window->library().writes();
     probe.start();
     const QModelIndex last = view->indexAt(view->viewport()->rect().center());
     for (int i = 0; i < 5; ++i) {
@@ -144,10 +144,10 @@ int main(int argc, char** argv) {
     QTest::qWait(500);
     report("tick_longest_delay_ms", double(probe.stop()), "ms");
     clock.restart();
-    pane->waitForLibraryWrites();
+    window->library().waitForWrites();
     report("tick_writes_waited_ms", double(clock.elapsed()), "ms");
     report("user_changes", 6, "changes");
-    report("writes", double(pane->libraryWrites() - writesBefore), "writes");
+    report("writes", double(window->library().writes() - writesBefore), "writes");
     report("memory_mb", double(residentKb() - before) / 1024, "MB");
     report("peak_memory_mb", double(peakResidentKb()) / 1024, "MB");
 

@@ -74,13 +74,14 @@ bool saveWatermarkPane(const QDir& source, const QString& work, const SaveWindow
                     data + QLatin1Char('/') + QLatin1String(name));
     }
 
-    CWatermarkList list;
     SSetting settings;
+    WatermarkLibrary library(DataFolder::at(data), settings);
+    const CWatermarkList& list = library.list();
     CPDFDocmentsList documents;
     AddPdfToList(documents, source.filePath(QStringLiteral("examples/demo.pdf")));
     ui::RunFlags flags;
     PreviewService previews;
-    ui::WatermarkListPane pane(list, settings, DataFolder::at(data), documents, flags, previews);
+    ui::WatermarkListPane pane(library, documents, flags, previews);
     pane.resize(1000, 470);
     pane.loadWatermarks();
     pane.setPreviewDocument(0);

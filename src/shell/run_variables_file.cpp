@@ -17,29 +17,4 @@ bool SaveRunVariables(const CWatermarkList& list, const SSetting& settings, cons
     return false;
 }
 
-bool AppendWatermarksOrRebuild(const CWatermarkList& list, const SSetting& settings,
-                               const QString& filePath, int firstIndex) {
-    return AppendWatermarks(list, filePath, firstIndex) ||
-           SaveRunVariables(list, settings, filePath);
-}
-
-bool SaveWatermarkOrRebuild(const CWatermarkList& list, const SSetting& settings,
-                            const QString& filePath, int index) {
-    return SaveWatermark(list, index, filePath) || SaveRunVariables(list, settings, filePath);
-}
-
-bool SaveWatermarkCheckOrRebuild(const CWatermarkList& list, const SSetting& settings,
-                                 const QString& filePath, int index) {
-    const int value = index >= 0 && index < list.size() ? list[index].WMOnCheck : 0;
-    return SaveWatermarkCheck(index, filePath, value) || SaveRunVariables(list, settings, filePath);
-}
-
-int ImportWatermarkList(CWatermarkList& list, const SSetting& settings, const QString& listPath,
-                        const QString& runVariablesPath, const WatermarkLoadOptions& options) {
-    const int first = int(list.size());
-    if (!LoadWatermarks(list, listPath, options)) return -1;
-    AppendWatermarksOrRebuild(list, settings, runVariablesPath, first);
-    return first;
-}
-
 }  // namespace vellora

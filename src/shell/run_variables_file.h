@@ -16,19 +16,4 @@ namespace vellora {
 bool SaveRunVariables(const CWatermarkList& list, const SSetting& settings, const QString& filePath,
                       QString* error = nullptr);
 
-// The store operations of the watermark pane on "RunVar.ini": when the file is missing (or the
-// update fails) the whole file is rebuilt with SaveRunVariables. False only when even that fails.
-bool AppendWatermarksOrRebuild(const CWatermarkList& list, const SSetting& settings,
-                               const QString& filePath, int firstIndex);
-bool SaveWatermarkOrRebuild(const CWatermarkList& list, const SSetting& settings,
-                            const QString& filePath, int index);
-bool SaveWatermarkCheckOrRebuild(const CWatermarkList& list, const SSetting& settings,
-                                 const QString& filePath, int index);
-
-// Import of a "*.wlis" file: its watermarks are appended to the list (names made unique) and
-// written to "RunVar.ini" from the first new index on (rebuilding the file when missing).
-// Returns that first new index, or -1 when the file cannot be read (list unchanged).
-int ImportWatermarkList(CWatermarkList& list, const SSetting& settings, const QString& listPath,
-                        const QString& runVariablesPath, const WatermarkLoadOptions& options = {});
-
 }  // namespace vellora

@@ -12,24 +12,9 @@
 #include "model/write_failure.h"
 
 #include "model/file_bytes.h"
+#include "model/sample_watermarks.h"
 
 using namespace vellora;
-
-namespace {
-
-CWatermarkList sampleList(int count) {
-    CWatermarkList list;
-    for (int i = 0; i < count; ++i) {
-        CWatermarkData entry;
-        entry.SetType(i % 5);
-        entry.setName(QStringLiteral("WM %1").arg(i));
-        entry.WMOnCheck = i % 2;
-        list.append(entry);
-    }
-    return list;
-}
-
-}  // namespace
 
 TEST(RunVariablesFile, WritesListAndSettingsIntoAFreshFile) {
     QTemporaryDir dir;
@@ -41,7 +26,7 @@ TEST(RunVariablesFile, WritesListAndSettingsIntoAFreshFile) {
     }
     SSetting settings;
     settings.SetFTPPort = 2121;
-    ASSERT_TRUE(SaveRunVariables(sampleList(3), settings, path));
+    ASSERT_TRUE(SaveRunVariables(sampleWatermarks(3), settings, path));
 
     const IniFile file(path);
     EXPECT_EQ(file.sectionNames(), QStringList({"Main", "WatermarkList0", "WatermarkList1",
@@ -57,75 +42,17 @@ TEST(RunVariablesFile, WritesListAndSettingsIntoAFreshFile) {
 TEST(RunVariablesFile, AFailedWriteKeepsTheWholePreviousLibrary) {
     QTemporaryDir dir;
     const QString path = dir.filePath("RunVar.ini");
-    ASSERT_TRUE(SaveRunVariables(sampleList(2), SSetting{}, path));
+    ASSERT_TRUE(SaveRunVariables(sampleWatermarks(2), SSetting{}, path));
     const QByteArray before = readBytes(path);
 
     QString error;
     {
         FileSizeLimit diskFull(before.size() + 100);
-        EXPECT_FALSE(SaveRunVariables(sampleList(40), SSetting{}, path, &error));
+        EXPECT_FALSE(SaveRunVariables(sampleWatermarks(40), SSetting{}, path, &error));
     }
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"RunVar.ini"});
-}
-
-TEST(RunVariablesFile, AMissingFileIsRebuiltCompleteByTheFirstChange) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("RunVar.ini");
-    CWatermarkList list = sampleList(4);
-    SSetting settings;
-    settings.SetGlPos = 8;
-
-    list[0].WMOnCheck = 1;  // ticking a watermark while the file is missing
-    ASSERT_TRUE(SaveWatermarkCheckOrRebuild(list, settings, path, 0));
-    CWatermarkList loaded;
-    ASSERT_TRUE(LoadWatermarks(loaded, path));
-    EXPECT_EQ(loaded.size(), 4);
-    EXPECT_EQ(loaded[0].WMOnCheck, 1);
-    SSetting loadedSettings;
-    LoadSettings(loadedSettings, path);
-    EXPECT_EQ(loadedSettings.SetGlPos, 8);
-
-    // With the file present only the entry changes; the settings section stays as it was.
-    list[3].WMOnCheck = 1;
-    settings.SetGlPos = 0;
-    ASSERT_TRUE(SaveWatermarkCheckOrRebuild(list, settings, path, 3));
-    LoadSettings(loadedSettings, path);
-    EXPECT_EQ(loadedSettings.SetGlPos, 8);
-    EXPECT_EQ(IniFile(path).readInt("WatermarkList3", "WMOnCheck", -1), 1);
-
-    QFile::remove(path);
-    list.append(sampleList(6).mid(5));
-    ASSERT_TRUE(AppendWatermarksOrRebuild(list, settings, path, 4));
-    EXPECT_EQ(IniFile(path).readInt("Main", "FileCount", -1), 5);
-    EXPECT_TRUE(IniFile(path).hasSection("Setting"));
-
-    QFile::remove(path);
-    ASSERT_TRUE(SaveWatermarkOrRebuild(list, settings, path, 2));
-    EXPECT_TRUE(IniFile(path).hasSection("WatermarkList0"));
-}
-
-TEST(RunVariablesFile, ImportAppendsTheNewEntriesToRunVarIni) {
-    QTemporaryDir dir;
-    const QString runVar = dir.filePath("RunVar.ini");
-    const QString exported = dir.filePath("shared.wlis");
-    CWatermarkList list = sampleList(2);
-    ASSERT_TRUE(SaveRunVariables(list, SSetting{}, runVar));
-    ASSERT_TRUE(SaveWatermarkList(sampleList(3), exported, false));
-
-    EXPECT_EQ(ImportWatermarkList(list, SSetting{}, exported, runVar), 2);
-    ASSERT_EQ(list.size(), 5);
-    EXPECT_EQ(list[2].WMName, "WM 0(1)");
-    CWatermarkList reloaded;
-    ASSERT_TRUE(LoadWatermarks(reloaded, runVar));
-    ASSERT_EQ(reloaded.size(), 5);
-    EXPECT_EQ(reloaded[3].WMName, "WM 1(1)");
-    EXPECT_EQ(reloaded[4].WMName, "WM 2");
-    EXPECT_TRUE(IniFile(runVar).hasSection("Setting"));
-
-    EXPECT_EQ(ImportWatermarkList(list, SSetting{}, dir.filePath("absent.wlis"), runVar), -1);
-    EXPECT_EQ(list.size(), 5);
 }
 
 // Closing the program writes a fresh file from what it loaded: what it did not understand is part
@@ -162,7 +89,7 @@ TEST(RunVariablesFile, ClosingKeepsWhatTheProgramDidNotUnderstand) {
 TEST(RunVariablesWriter, ChangesThatWaitAreWrittenTogetherAndNoneIsLost) {
     QTemporaryDir dir;
     const QString path = dir.filePath("RunVar.ini");
-    CWatermarkList list = sampleList(2000);
+    CWatermarkList list = sampleWatermarks(2000);
     SSetting settings;
     ASSERT_TRUE(SaveRunVariables(list, settings, path));
     int writes = 0;
@@ -191,7 +118,7 @@ TEST(RunVariablesWriter, ChangesThatWaitAreWrittenTogetherAndNoneIsLost) {
 TEST(RunVariablesWriter, AMissingFileIsWrittenWholeAndAFailedWriteIsReported) {
     QTemporaryDir dir;
     const QString path = dir.filePath("RunVar.ini");
-    const CWatermarkList list = sampleList(3);
+    const CWatermarkList list = sampleWatermarks(3);
     SSetting settings;
     settings.SetGlPageSc = 42;
     RunVariablesWriter writer(path);

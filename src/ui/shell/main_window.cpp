@@ -89,7 +89,7 @@ QString askListFile(QWidget* parent, QFileDialog::AcceptMode mode) {
 }  // namespace
 
 MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
-    : QMainWindow(parent), m_dataFolder(dataFolder) {
+    : QMainWindow(parent), m_dataFolder(dataFolder), m_library(m_dataFolder, m_settings) {
     setWindowTitle(kProgramCaption);
     setWindowIcon(programIcon());
     setMinimumSize(700, 550);
@@ -107,7 +107,7 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     createPanes();
     m_watermarkPane->loadWatermarks(runVariables);
 
-    m_actions = new ActionRunner(this, m_documents.recordsForRun(), m_watermarks, m_settings);
+    m_actions = new ActionRunner(this, m_documents.recordsForRun(), m_library.list(), m_settings);
     connect(m_actions, &ActionRunner::lastActionChanged, this, &MainWindow::showRunPicture);
     connect(m_actions, &ActionRunner::runStarted, m_documentPane, &DocumentListPane::refreshList);
     connect(m_actions, &ActionRunner::documentStarted, m_documentPane,
@@ -133,8 +133,7 @@ MainWindow::~MainWindow() {
 void MainWindow::createPanes() {
     m_documentPane = new DocumentListPane(m_documents, *m_flags, m_splitter);
     m_watermarkPane =
-        new WatermarkListPane(m_watermarks, m_settings, m_dataFolder, m_documents.records(),
-                              *m_flags, *m_previews, m_splitter);
+        new WatermarkListPane(m_library, m_documents.records(), *m_flags, *m_previews, m_splitter);
     connectPanes(*m_documentPane, *m_watermarkPane);
 
     connect(m_documentPane, &DocumentListPane::statusTextsChanged, this,
@@ -382,8 +381,8 @@ void MainWindow::openHelp() {
 }
 
 bool MainWindow::saveLibraryAndSettings(QString* error) {
-    // Through the pane's writer, after what it is still writing.
-    return m_watermarkPane->saveLibraryAndSettings(error);
+    // After what the library is still writing.
+    return m_library.saveAll(error);
 }
 
 void MainWindow::placeOnScreen(const QRect& screen) {

@@ -6,6 +6,7 @@
 
 #include "documents/document_list.h"
 #include "engine/run_parameters.h"
+#include "library/watermark_library.h"
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
 #include "shell/settings.h"
@@ -40,7 +41,8 @@ class MainWindow : public QMainWindow {
 
     const CPDFDocmentsList& documents() const { return m_documents.records(); }
     DocumentList& documentList() { return m_documents; }
-    CWatermarkList& watermarks() { return m_watermarks; }
+    const CWatermarkList& watermarks() const { return m_library.list(); }
+    WatermarkLibrary& library() { return m_library; }
     const SSetting& settings() const { return m_settings; }
     const DataFolder& dataFolder() const { return m_dataFolder; }
 
@@ -95,8 +97,8 @@ class MainWindow : public QMainWindow {
 
     DataFolder m_dataFolder;
     DocumentList m_documents;
-    CWatermarkList m_watermarks;
     SSetting m_settings;
+    WatermarkLibrary m_library;
     ActionRunner* m_actions = nullptr;
     BandedSplitter* m_splitter = nullptr;
     bool m_closing = false;

@@ -16,8 +16,6 @@ class ThumbnailImageList {
     // Pictures kept: the rows of several screens.
     static constexpr int kCapacity = 400;
 
-    // A key no entry had before.
-    int newKey() { return nextKey_++; }
     // Keeps the picture scaled onto a white picture of kSize; a null picture keeps nothing.
     void add(int key, const QImage& source);
     void remove(int key) { pictures_.remove(key); }
@@ -28,7 +26,6 @@ class ThumbnailImageList {
 
   private:
     QCache<int, QPixmap> pictures_{kCapacity};
-    int nextKey_ = 0;
 };
 
 }  // namespace vellora::ui

@@ -9,8 +9,22 @@ QString watermarkItemText(const CWatermarkData& entry) {
     return entry.WMstrType() + QStringLiteral(" - ") + entry.WMName;
 }
 
-WatermarkListModel::WatermarkListModel(CWatermarkList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list) {}
+WatermarkListModel::WatermarkListModel(const WatermarkLibrary& library, QObject* parent)
+    : QAbstractTableModel(parent), library_(library) {
+    connect(&library, &WatermarkLibrary::entriesAboutToBeInserted, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&library, &WatermarkLibrary::entriesInserted, this, &WatermarkListModel::endInsertRows);
+    connect(&library, &WatermarkLibrary::entryAboutToBeRemoved, this, [this](int row) {
+        beginRemoveRows({}, row, row);
+        thumbnails_.remove(list().at(row).ThumbIndex);
+    });
+    connect(&library, &WatermarkLibrary::entryRemoved, this, &WatermarkListModel::endRemoveRows);
+    connect(&library, &WatermarkLibrary::entryReplaced, this, [this](int row, int oldKey) {
+        thumbnails_.remove(oldKey);
+        rowChanged(row);
+    });
+    connect(&library, &WatermarkLibrary::entriesChanged, this, &WatermarkListModel::rowsChanged);
+}
 
 QIcon WatermarkListModel::kindIcon(int kind) {
     if (!isWatermarkKind(kind)) return {};
@@ -29,7 +43,7 @@ QIcon WatermarkListModel::kindIcon(int kind) {
 }
 
 int WatermarkListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(list_.size());
+    return parent.isValid() ? 0 : int(list().size());
 }
 
 int WatermarkListModel::columnCount(const QModelIndex& parent) const {
@@ -37,8 +51,8 @@ int WatermarkListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant WatermarkListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= list_.size()) return {};
-    const CWatermarkData& entry = list_.at(index.row());
+    if (!index.isValid() || index.row() >= list().size()) return {};
+    const CWatermarkData& entry = list().at(index.row());
     if (index.column() == 1) {
         return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? entry.WMstrType()
                                                                          : QVariant();
@@ -82,92 +96,13 @@ bool WatermarkListModel::setData(const QModelIndex& index, const QVariant& value
     return true;
 }
 
-void WatermarkListModel::reset() {
-    beginResetModel();
-    rowsStale_ = true;
-    endResetModel();
-}
-
 void WatermarkListModel::rowChanged(int row) {
     rowsChanged(row, row);
 }
 
 void WatermarkListModel::rowsChanged(int first, int last) {
-    if (first < 0 || last < first || last >= list_.size()) return;
+    if (first < 0 || last < first || last >= list().size()) return;
     emit dataChanged(index(first, 0), index(last, 1));
-}
-
-int WatermarkListModel::rowOfKey(int key) const {
-    if (rowsStale_) {
-        rows_.clear();
-        rows_.reserve(list_.size());
-        for (int row = 0; row < list_.size(); ++row) rows_.insert(list_.at(row).ThumbIndex, row);
-        rowsStale_ = false;
-    }
-    return rows_.value(key, -1);
-}
-
-void WatermarkListModel::keyNewRows(int first) {
-    for (int row = first; row < list_.size(); ++row) {
-        list_[row].ThumbIndex = thumbnails_.newKey();
-        if (!rowsStale_) rows_.insert(list_[row].ThumbIndex, row);
-    }
-}
-
-void WatermarkListModel::takeGrownList(CWatermarkList grown) {
-    const int first = int(list_.size());
-    const int last = int(grown.size()) - 1;
-    // What the file held beyond the rows (entries of a newer version) comes along either way.
-    if (last < first) {
-        list_.carried = std::move(grown.carried);
-        return;
-    }
-    beginInsertRows({}, first, last);
-    list_ = std::move(grown);
-    keyNewRows(first);
-    endInsertRows();
-}
-
-void WatermarkListModel::appendEntry(CWatermarkData entry) {
-    const int row = int(list_.size());
-    beginInsertRows({}, row, row);
-    list_.append(std::move(entry));
-    keyNewRows(row);
-    endInsertRows();
-}
-
-void WatermarkListModel::replaceEntry(int row, CWatermarkData entry) {
-    if (row < 0 || row >= list_.size()) return;
-    thumbnails_.remove(list_.at(row).ThumbIndex);
-    rows_.remove(list_.at(row).ThumbIndex);
-    list_[row] = std::move(entry);
-    list_[row].ThumbIndex = thumbnails_.newKey();
-    if (!rowsStale_) rows_.insert(list_[row].ThumbIndex, row);
-    rowChanged(row);
-}
-
-void WatermarkListModel::removeEntries(QList<int> rows) {
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (int row : rows) {
-        if (row < 0 || row >= list_.size()) continue;
-        beginRemoveRows({}, row, row);
-        thumbnails_.remove(list_.at(row).ThumbIndex);
-        list_.removeAt(row);
-        endRemoveRows();
-    }
-    rowsStale_ = true;
-}
-
-void WatermarkListModel::swapEntries(int a, int b) {
-    if (a < 0 || b < 0 || a >= list_.size() || b >= list_.size() || a == b) return;
-    list_.swapItemsAt(a, b);
-    if (!rowsStale_) {
-        rows_.insert(list_.at(a).ThumbIndex, a);
-        rows_.insert(list_.at(b).ThumbIndex, b);
-    }
-    rowChanged(a);
-    rowChanged(b);
 }
 
 }  // namespace vellora::ui

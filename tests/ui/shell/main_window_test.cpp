@@ -323,10 +323,14 @@ class MainWindowTest : public QObject {
         // The logo's picture is gone and the stamp's source PDF wants a password it lacks.
         const QString lockedStamp =
             copyOf("pysample-libreoffice-writer-password.pdf", "leftout/stamp-source.pdf");
-        for (CWatermarkData& w : window->watermarks()) {
+        WatermarkLibrary& library = window->library();
+        for (int row = 0; row < library.size(); ++row) {
+            CWatermarkData w = library.at(row);
+            if (!w.pImage() && !w.pPDF()) continue;
             if (w.pImage()) w.pImage()->ImgPath = m_dir.filePath("leftout/gone.png");
             if (w.pPDF()) w.pPDF()->Path = lockedStamp;
-            if (w.pImage() || w.pPDF()) w.WMOnCheck = 1;
+            library.replace(row, std::move(w));
+            library.setTick(row, true);
         }
 
         QVERIFY(QDir().mkpath(m_dir.filePath("leftout/out")));

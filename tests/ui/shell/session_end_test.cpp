@@ -33,7 +33,9 @@ class SessionEndTest : public QObject {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        window.watermarks()[0].WMName = QStringLiteral("Renamed since the start");
+        CWatermarkData renamed = window.library().at(0);
+        renamed.WMName = QStringLiteral("Renamed since the start");
+        window.library().replace(0, std::move(renamed));
         SSetting settings = window.settings();
         settings.SetGlPageSc = 42;
         window.applySettings(settings);

@@ -69,14 +69,14 @@ class LargeLibrary {
 
 struct Pane {
     SSetting settings;
-    CWatermarkList list;
+    WatermarkLibrary watermarks;
+    const CWatermarkList& list = watermarks.list();
     CPDFDocmentsList documents;
     RunFlags flags;
     PreviewService previews;
     std::unique_ptr<WatermarkListPane> pane;
-    explicit Pane(const LargeLibrary& library) {
-        pane = std::make_unique<WatermarkListPane>(list, settings, library.folder(), documents,
-                                                   flags, previews);
+    explicit Pane(const LargeLibrary& library) : watermarks(library.folder(), settings) {
+        pane = std::make_unique<WatermarkListPane>(watermarks, documents, flags, previews);
         pane->resize(1000, 600);
     }
     // The rows the thumbnail view shows now.
@@ -161,7 +161,7 @@ class LargeLibraryTest : public QObject {
             QCOMPARE(data.replaced("RunVar.ini"), 0);
 
             p.pane->actions().checkAll->trigger();
-            p.pane->waitForLibraryWrites();
+            p.watermarks.waitForWrites();
             QCOMPARE(data.replaced("RunVar.ini"), 1);
             const CWatermarkList written = library.stored();
             for (int i = 0; i < shown.size(); ++i) {

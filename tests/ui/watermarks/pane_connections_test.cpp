@@ -13,7 +13,7 @@
 #include "ui/watermarks/watermark_list_pane.h"
 
 #include "support/test_paths.h"
-#include "ui/watermarks/watermark_library.h"
+#include "ui/watermarks/library_folder.h"
 
 using namespace vellora;
 using namespace vellora::ui;
@@ -24,14 +24,13 @@ class PaneConnectionsTest : public QObject {
     Q_OBJECT
   private slots:
     void previewFollowsTheDocumentSelectionAndTheFlagsBothLists() {
-        test::WatermarkLibrary library({{kTextKind, "Logo", false}});
-        CWatermarkList list;
+        test::LibraryFolder library({{kTextKind, "Logo", false}});
+        WatermarkLibrary watermarks(library.folder(), library.settings());
         DocumentList documents;
         RunFlags flags;
         DocumentListPane documentPane(documents, flags);
         PreviewService previews;
-        WatermarkListPane watermarkPane(list, library.settings(), library.folder(),
-                                        documents.records(), flags, previews);
+        WatermarkListPane watermarkPane(watermarks, documents.records(), flags, previews);
         connectPanes(documentPane, watermarkPane);
         watermarkPane.loadWatermarks();
         QSignalSpy refreshed(&watermarkPane, &WatermarkListPane::previewRefreshRequested);

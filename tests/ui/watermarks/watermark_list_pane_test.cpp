@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -28,7 +29,7 @@
 #include "ui/watermarks/watermark_list_model.h"
 #include "ui/watermarks/watermark_list_pane.h"
 
-#include "ui/watermarks/watermark_library.h"
+#include "ui/watermarks/library_folder.h"
 
 #include <sys/stat.h>
 
@@ -49,13 +50,13 @@ class WatermarkListPaneTest : public QObject {
     Q_OBJECT
 
     struct Pane {
-        test::WatermarkLibrary library{kLibrary};
-        CWatermarkList list;
+        test::LibraryFolder library{kLibrary};
+        WatermarkLibrary watermarks{library.folder(), library.settings()};
+        const CWatermarkList& list = watermarks.list();
         CPDFDocmentsList documents;
         RunFlags flags;
         PreviewService previews;
-        WatermarkListPane pane{list,    library.settings(), library.folder(), documents, flags,
-                               previews};
+        WatermarkListPane pane{watermarks, documents, flags, previews};
         Pane() {
             pane.resize(1000, 600);
             pane.show();
@@ -89,7 +90,7 @@ class WatermarkListPaneTest : public QObject {
         void useListStyle() { pane.actions().viewList->trigger(); }
         // The names in "RunVar.ini" as a fresh start would load them, once written.
         QStringList storedNames() {
-            pane.waitForLibraryWrites();
+            watermarks.waitForWrites();
             CWatermarkList stored;
             LoadWatermarks(stored, library.runVariables());
             QStringList n;
@@ -159,23 +160,23 @@ class WatermarkListPaneTest : public QObject {
     }
     void missingThumbnailIsMadeAgainOnLoad() {
         QFETCH(bool, fifo);
-        test::WatermarkLibrary library(kLibrary);
+        test::LibraryFolder library(kLibrary);
         CWatermarkList stored;
         LoadWatermarks(stored, library.runVariables());
         QVERIFY(QFile::remove(stored[1].WMThumPath));
         if (fifo) QCOMPARE(mkfifo(QFile::encodeName(stored[1].WMThumPath).constData(), 0600), 0);
-        CWatermarkList list;
+        WatermarkLibrary watermarks(library.folder(), library.settings());
+        const CWatermarkList& list = watermarks.list();
         CPDFDocmentsList documents;
         RunFlags flags;
         PreviewService previews;
-        WatermarkListPane pane(list, library.settings(), library.folder(), documents, flags,
-                               previews);
+        WatermarkListPane pane(watermarks, documents, flags, previews);
         pane.show();
         QVERIFY(test::waitUntil(
             [&] { return list.size() == 6 && QFileInfo(list[1].WMThumPath).isFile(); }));
         QVERIFY(test::waitUntil([&] { return list[1].ThumbIndex >= 0; }));
         QCOMPARE(list[0].WMThumPath, stored[0].WMThumPath);  // the others are kept as they were
-        pane.waitForLibraryWrites();
+        watermarks.waitForWrites();
         QCOMPARE(IniFile(library.runVariables())
                      .readString(QStringLiteral("WatermarkList1"), QStringLiteral("WMThumPath")),
                  list[1].WMThumPath);
@@ -189,7 +190,7 @@ class WatermarkListPaneTest : public QObject {
         const QByteArray before = p.library.runVariablesBytes();
         QSignalSpy preview(&p.pane, &WatermarkListPane::previewRefreshRequested);
         p.clickTick(1);
-        p.pane.waitForLibraryWrites();
+        p.watermarks.waitForWrites();
         QCOMPARE(p.list[1].WMOnCheck, 1);
         QCOMPARE(p.selected(), QList<int>{1});
         QCOMPARE(preview.size(), 1);
@@ -204,7 +205,7 @@ class WatermarkListPaneTest : public QObject {
         QCOMPARE(p.library.runVariablesBytes(), expected);
 
         p.clickTick(1);
-        p.pane.waitForLibraryWrites();
+        p.watermarks.waitForWrites();
         QCOMPARE(p.list[1].WMOnCheck, 0);
         QVERIFY(p.selected().isEmpty());
         QCOMPARE(p.library.runVariablesBytes(), before);
@@ -287,7 +288,9 @@ class WatermarkListPaneTest : public QObject {
         // A thumbnail path from elsewhere (an imported list) is data: never deleted.
         const QString outside = p.library.path(QStringLiteral("outside.bmp"));
         QVERIFY(QFile::copy(p.list[0].WMThumPath, outside));
-        p.list[0].WMThumPath = outside;
+        CWatermarkData logo = p.list[0];
+        logo.WMThumPath = outside;
+        p.watermarks.replace(0, std::move(logo));
         const QString stampThumbnail = p.list[1].WMThumPath;
         p.click(0);
         p.click(1, Qt::ControlModifier);
@@ -385,17 +388,22 @@ class WatermarkListPaneTest : public QObject {
         QVERIFY(thumbnailShown(p, 2));
         QVERIFY(!QFile::exists(oldThumbnail));
 
+        // An editor runs its own event loop inside the double click: one that opened is closed
+        // and counted before the click returns, so the count is final once it has.
         bool editorOpened = false;
-        test::onNextModal(
-            [&](QWidget* modal) {
+        QTimer closer;
+        closer.setInterval(5);
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
                 editorOpened = true;
                 QTest::keyClick(modal, Qt::Key_Escape);
-            },
-            1000);
+            }
+        });
+        closer.start();
         p.clickTick(1);
         QTest::mouseDClick(p.view()->viewport(), Qt::LeftButton, {},
                            p.pane.tickBoxRect(1).center());
-        QTest::qWait(1200);
+        closer.stop();
         QVERIFY(!editorOpened);
     }
 

@@ -24,9 +24,9 @@ struct LibraryEntry {
     bool ticked;
 };
 
-class WatermarkLibrary {
+class LibraryFolder {
   public:
-    explicit WatermarkLibrary(const QList<LibraryEntry>& entries)
+    explicit LibraryFolder(const QList<LibraryEntry>& entries)
         : folder_(DataFolder::at(dir_.path())),
           home_(qgetenv("HOME")),
           config_(qgetenv("XDG_CONFIG_HOME")) {
@@ -48,12 +48,12 @@ class WatermarkLibrary {
         }
         SaveRunVariables(list, settings_, runVariables());
     }
-    ~WatermarkLibrary() {
+    ~LibraryFolder() {
         qputenv("HOME", home_);
         qputenv("XDG_CONFIG_HOME", config_);
     }
-    WatermarkLibrary(const WatermarkLibrary&) = delete;
-    WatermarkLibrary& operator=(const WatermarkLibrary&) = delete;
+    LibraryFolder(const LibraryFolder&) = delete;
+    LibraryFolder& operator=(const LibraryFolder&) = delete;
 
     const DataFolder& folder() const { return folder_; }
     const SSetting& settings() const { return settings_; }

@@ -1,6 +1,6 @@
-#include "ui/watermarks/watermark_copy_name.h"
+#include "library/watermark_copy_name.h"
 
-namespace vellora::ui {
+namespace vellora {
 
 QString copyWatermarkName(const CWatermarkList& list, const QString& name) {
     QString candidate = QStringLiteral("Copy of ") + name;
@@ -10,4 +10,4 @@ QString copyWatermarkName(const CWatermarkList& list, const QString& name) {
     return candidate;
 }
 
-}  // namespace vellora::ui
+}  // namespace vellora
