@@ -6,7 +6,7 @@
 #include "model/ini_file.h"
 #include "model/ini_text_codec.h"
 #include "model/watermark_list_store.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 using namespace vellora;
 

@@ -19,7 +19,7 @@
 #include "model/ini_file.h"
 #include "model/thumbnail_files.h"
 #include "model/watermark_list_store.h"
-#include "shell/run_variables_file.h"
+#include "settings/run_variables_file.h"
 #include "ui/shell/main_window.h"
 #include "ui/watermarks/watermark_list_model.h"
 #include "ui/watermarks/watermark_list_pane.h"

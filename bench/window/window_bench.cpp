@@ -17,7 +17,7 @@
 #include "engine/page_plan.h"
 #include "model/data_folder.h"
 #include "model/watermark_list_store.h"
-#include "shell/run_variables_file.h"
+#include "settings/run_variables_file.h"
 #include "ui/documents/document_list_pane.h"
 #include "ui/documents/document_list_view.h"
 #include "ui/shell/batch_run_dialog.h"

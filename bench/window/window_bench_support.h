@@ -19,31 +19,31 @@ namespace vellora::bench {
 class LoopDelayProbe : public QObject {
   public:
     LoopDelayProbe() {
-        timer_.setInterval(kIntervalMs);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.elapsed();
-            longest_ = std::max(longest_, now - last_ - kIntervalMs);
-            last_ = now;
+        m_timer.setInterval(kIntervalMs);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last - kIntervalMs);
+            m_last = now;
         });
     }
     void start() {
-        longest_ = 0;
-        clock_.start();
-        last_ = 0;
-        timer_.start();
+        m_longest = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
     }
     // The longest delay since start(), counting the time since the last answer too.
     qint64 stop() {
-        timer_.stop();
-        return std::max(longest_, clock_.elapsed() - last_ - kIntervalMs);
+        m_timer.stop();
+        return std::max(m_longest, m_clock.elapsed() - m_last - kIntervalMs);
     }
 
   private:
     static constexpr int kIntervalMs = 5;
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
 };
 
 inline long residentKb() {

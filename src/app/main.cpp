@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "model/data_folder.h"
-#include "shell/installed_data_file.h"
+#include "settings/installed_data_file.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/program_icon.h"
 #include "ui/shell/session_end.h"

@@ -9,7 +9,7 @@
 
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 namespace vellora::cli {
 

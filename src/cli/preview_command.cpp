@@ -10,11 +10,12 @@
 #include "documents/add_pdf_to_list.h"
 #include "documents/document_list_file.h"
 #include "documents/unlock_document.h"
+#include "model/whole_file_commit.h"
 #include "pdflib/pdf_library.h"
 #include "preview/document_preview.h"
 #include "preview/first_page_cache.h"
 #include "preview/thumbnails.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 namespace vellora::cli {
 
@@ -138,7 +139,7 @@ std::optional<CPDFDocmentsData> documentRecord(const QString& path, const QStrin
 
 bool savePicture(const QImage& picture, const QString& path, const char* format) {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, format) && file.commit();
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, format) && commitWholeFile(file);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "model/watermark_list_store.h"
 #include "pdflib/file_analysis.h"
 #include "rules/page_list_check.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 namespace vellora::cli {
 

@@ -14,21 +14,21 @@ namespace vellora {
 
 DocumentAddWorker::DocumentAddWorker(DocumentAddRequest request, const CPDFDocmentsList& present,
                                      QObject* parent)
-    : QThread(parent), request_(std::move(request)) {
-    present_.reserve(present.size());
-    for (const CPDFDocmentsData& d : present) present_.insert(documentKey(d));
+    : QThread(parent), m_request(std::move(request)) {
+    m_present.reserve(present.size());
+    for (const CPDFDocmentsData& d : present) m_present.insert(documentKey(d));
 }
 
 void DocumentAddWorker::run() {
     // Finding the files is quick; opening each is the work, shared by the cores below.
     QList<Candidate> candidates;
-    for (const QString& path : request_.paths) {
+    for (const QString& path : m_request.paths) {
         if (stopRequested()) return;
         if (!QFileInfo(path).isDir()) {
-            candidates.append({path, request_.fromDrop, false, std::nullopt});
+            candidates.append({path, m_request.fromDrop, false, std::nullopt});
             continue;
         }
-        PdfFolderSearch search(path, request_.filter, request_.includeSubfolders);
+        PdfFolderSearch search(path, m_request.filter, m_request.includeSubfolders);
         // Folders as their search starts; files are reported as they are read, below.
         search.onProgress = [this](const QString& p) {
             if (QFileInfo(p).isDir()) emit progress(p);
@@ -37,7 +37,7 @@ void DocumentAddWorker::run() {
         search.onFile = [&candidates](const QString& p) {
             candidates.append({p, false, false, std::nullopt});
         };
-        search.run(&stop_);
+        search.run(&m_stop);
     }
     analyse(candidates);
     // In the order found, up to the first file a stop left unread.
@@ -45,9 +45,9 @@ void DocumentAddWorker::run() {
         if (!candidate.read) break;
         if (!candidate.record) continue;
         const QString key = documentKey(*candidate.record);
-        if (present_.contains(key)) continue;
-        present_.insert(key);
-        found_.append(*candidate.record);
+        if (m_present.contains(key)) continue;
+        m_present.insert(key);
+        m_found.append(*candidate.record);
     }
 }
 
@@ -78,7 +78,7 @@ std::optional<CPDFDocmentsData> DocumentAddWorker::readFile(const QString& path,
     // searches of many thousands of files.
     CPDFDocmentsList scratch;
     const QFileInfo info(path);
-    if (present_.contains(documentKey(info.fileName(), QDir::cleanPath(info.absoluteFilePath()))))
+    if (m_present.contains(documentKey(info.fileName(), QDir::cleanPath(info.absoluteFilePath()))))
         return std::nullopt;
     if (!AddPdfToList(scratch, path, fromDrop)) return std::nullopt;
     return scratch.constFirst();

@@ -34,11 +34,11 @@ class DocumentAddWorker : public QThread {
                       QObject* parent = nullptr);
 
     // Asks the worker to stop after the file it is reading; safe from any thread.
-    void requestStop() { stop_.store(true); }
-    bool stopRequested() const { return stop_.load(); }
+    void requestStop() { m_stop.store(true); }
+    bool stopRequested() const { return m_stop.load(); }
 
     // The new records in the order found; valid after finished().
-    const CPDFDocmentsList& found() const { return found_; }
+    const CPDFDocmentsList& found() const { return m_found; }
 
   signals:
     void progress(const QString& path);
@@ -58,10 +58,10 @@ class DocumentAddWorker : public QThread {
     // The record the file enters with, or none (already listed, not a PDF file).
     std::optional<CPDFDocmentsData> readFile(const QString& path, bool fromDrop) const;
 
-    const DocumentAddRequest request_;
-    QSet<QString> present_;
-    CPDFDocmentsList found_;
-    std::atomic<bool> stop_{false};
+    const DocumentAddRequest m_request;
+    QSet<QString> m_present;
+    CPDFDocmentsList m_found;
+    std::atomic<bool> m_stop{false};
 };
 
 }  // namespace vellora

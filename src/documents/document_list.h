@@ -20,10 +20,10 @@ class DocumentList : public QObject {
   public:
     explicit DocumentList(QObject* parent = nullptr);
 
-    const CPDFDocmentsList& records() const { return records_; }
-    qsizetype size() const { return records_.size(); }
-    bool isEmpty() const { return records_.isEmpty(); }
-    const CPDFDocmentsData& operator[](qsizetype index) const { return records_[index]; }
+    const CPDFDocmentsList& records() const { return m_records; }
+    qsizetype size() const { return m_records.size(); }
+    bool isEmpty() const { return m_records.isEmpty(); }
+    const CPDFDocmentsData& operator[](qsizetype index) const { return m_records[index]; }
 
     // Appends the records not listed yet (same name and path), in their order, each once;
     // returns how many were appended.
@@ -44,7 +44,7 @@ class DocumentList : public QObject {
 
     // The run rebuilds page plans and writes result fields in place; it never adds, removes or
     // moves a record. What it wrote is announced with recordsWritten().
-    CPDFDocmentsList& recordsForRun() { return records_; }
+    CPDFDocmentsList& recordsForRun() { return m_records; }
     void recordsWritten(int first, int last);
 
     // Writes the list file (keeping whatever else it holds) atomically; false with *error set
@@ -69,7 +69,7 @@ class DocumentList : public QObject {
     void rearrange(CPDFDocmentsList records, const QList<int>& newIndexOf);
     void markShown(int first, int last);
 
-    CPDFDocmentsList records_;
+    CPDFDocmentsList m_records;
 };
 
 }  // namespace vellora

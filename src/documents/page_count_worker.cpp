@@ -13,7 +13,7 @@ int readPageCount(const CPDFDocmentsData& record) {
 }
 
 PageCountWorker::PageCountWorker(const CPDFDocmentsList& documents, QObject* parent)
-    : QThread(parent), documents_(documents) {}
+    : QThread(parent), m_documents(documents) {}
 
 PageCountWorker::~PageCountWorker() {
     requestStop();
@@ -21,9 +21,9 @@ PageCountWorker::~PageCountWorker() {
 }
 
 void PageCountWorker::run() {
-    for (const CPDFDocmentsData& record : documents_) {
-        if (stop_.load()) return;
-        counts_.append({record.FilePath, readPageCount(record)});
+    for (const CPDFDocmentsData& record : m_documents) {
+        if (m_stop.load()) return;
+        m_counts.append({record.FilePath, readPageCount(record)});
     }
 }
 

@@ -30,18 +30,18 @@ class PageCountWorker : public QThread {
     ~PageCountWorker() override;
 
     // Asks the worker to stop after the document it is reading; safe from any thread.
-    void requestStop() { stop_.store(true); }
+    void requestStop() { m_stop.store(true); }
 
     // In the order of the documents given; valid after finished().
-    const QList<CountedPages>& counts() const { return counts_; }
+    const QList<CountedPages>& counts() const { return m_counts; }
 
   protected:
     void run() override;
 
   private:
-    CPDFDocmentsList documents_;
-    QList<CountedPages> counts_;
-    std::atomic<bool> stop_{false};
+    CPDFDocmentsList m_documents;
+    QList<CountedPages> m_counts;
+    std::atomic<bool> m_stop{false};
 };
 
 // Sets the count of each record of `documents` whose file was counted (same path), wherever the

@@ -70,23 +70,23 @@ bool matchesWildcard(const QString& name, const QString& pattern) {
 }
 
 PdfFolderSearch::PdfFolderSearch(QString folder, QString filter, bool includeSubfolders)
-    : folder_(std::move(folder)),
-      filter_(completePdfFilter(filter)),
-      includeSubfolders_(includeSubfolders) {}
+    : m_folder(std::move(folder)),
+      m_filter(completePdfFilter(filter)),
+      m_includeSubfolders(includeSubfolders) {}
 
 QStringList PdfFolderSearch::run(const std::atomic<bool>* stop) {
-    stopped_ = false;
-    error_.clear();
-    visited_.clear();
+    m_stopped = false;
+    m_error.clear();
+    m_visited.clear();
     QStringList found;
-    const QFileInfo root(folder_);
+    const QFileInfo root(m_folder);
     if (!root.isDir()) {
-        error_ = root.exists() ? QStringLiteral("Not a folder: %1").arg(folder_)
-                               : QStringLiteral("Folder not found: %1").arg(folder_);
+        m_error = root.exists() ? QStringLiteral("Not a folder: %1").arg(m_folder)
+                                : QStringLiteral("Folder not found: %1").arg(m_folder);
         return found;
     }
     if (!root.isReadable() || !root.isExecutable()) {
-        error_ = QStringLiteral("Cannot read the folder %1").arg(folder_);
+        m_error = QStringLiteral("Cannot read the folder %1").arg(m_folder);
         return found;
     }
     searchFolder(root.absoluteFilePath(), found, stop);
@@ -96,20 +96,20 @@ QStringList PdfFolderSearch::run(const std::atomic<bool>* stop) {
 void PdfFolderSearch::searchFolder(const QString& folder, QStringList& found,
                                    const std::atomic<bool>* stop) {
     if (stopRequested(stop)) {
-        stopped_ = true;
+        m_stopped = true;
         return;
     }
     const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || visited_.contains(canonical)) return;
-    visited_.insert(canonical);
+    if (canonical.isEmpty() || m_visited.contains(canonical)) return;
+    m_visited.insert(canonical);
 
     if (onProgress) onProgress(folder);
     const QDir dir(folder);
     for (const QString& name : sortedEntries(dir, QDir::Files)) {
-        if (!matchesWildcard(name, filter_)) continue;
+        if (!matchesWildcard(name, m_filter)) continue;
         if (!includeBackups && isBackupBesideName(name)) continue;
         if (stopRequested(stop)) {
-            stopped_ = true;
+            m_stopped = true;
             return;
         }
         const QString path = dir.filePath(name);
@@ -117,10 +117,10 @@ void PdfFolderSearch::searchFolder(const QString& folder, QStringList& found,
         if (onProgress) onProgress(path);
         if (onFile) onFile(path);
     }
-    if (!includeSubfolders_) return;
+    if (!m_includeSubfolders) return;
     for (const QString& name : sortedEntries(dir, QDir::Dirs)) {
         searchFolder(dir.filePath(name), found, stop);
-        if (stopped_) return;
+        if (m_stopped) return;
     }
 }
 

@@ -38,19 +38,19 @@ class PdfFolderSearch {
     // between folders; a stopped search returns what it found until then.
     QStringList run(const std::atomic<bool>* stop = nullptr);
 
-    bool wasStopped() const { return stopped_; }
+    bool wasStopped() const { return m_stopped; }
     // Why the chosen folder could not be searched; empty when it could.
-    QString errorText() const { return error_; }
+    QString errorText() const { return m_error; }
 
   private:
     void searchFolder(const QString& folder, QStringList& found, const std::atomic<bool>* stop);
 
-    QString folder_;
-    QString filter_;
-    bool includeSubfolders_;
-    bool stopped_ = false;
-    QString error_;
-    QSet<QString> visited_;
+    QString m_folder;
+    QString m_filter;
+    bool m_includeSubfolders;
+    bool m_stopped = false;
+    QString m_error;
+    QSet<QString> m_visited;
 };
 
 }  // namespace vellora

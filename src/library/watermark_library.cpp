@@ -11,39 +11,39 @@ namespace vellora {
 
 WatermarkLibrary::WatermarkLibrary(DataFolder folder, const SSetting& settings, QObject* parent)
     : QObject(parent),
-      folder_(std::move(folder)),
-      settings_(settings),
-      writer_(folder_.runVariablesFile()) {}
+      m_folder(std::move(folder)),
+      m_settings(settings),
+      m_writer(m_folder.runVariablesFile()) {}
 
 WatermarkLibrary::~WatermarkLibrary() {
-    if (!changedThumbnailPaths_.isEmpty()) write({});
+    if (!m_changedThumbnailPaths.isEmpty()) write({});
 }
 
 int WatermarkLibrary::checkedCount() const {
-    return int(std::count_if(list_.cbegin(), list_.cend(),
+    return int(std::count_if(m_list.cbegin(), m_list.cend(),
                              [](const CWatermarkData& e) { return e.WMOnCheck != 0; }));
 }
 
 int WatermarkLibrary::rowOfKey(int key) const {
-    if (rowsStale_) {
-        rows_.clear();
-        rows_.reserve(list_.size());
-        for (int row = 0; row < list_.size(); ++row) rows_.insert(list_.at(row).ThumbIndex, row);
-        rowsStale_ = false;
+    if (m_rowsStale) {
+        m_rows.clear();
+        m_rows.reserve(m_list.size());
+        for (int row = 0; row < m_list.size(); ++row) m_rows.insert(m_list.at(row).ThumbIndex, row);
+        m_rowsStale = false;
     }
-    return rows_.value(key, -1);
+    return m_rows.value(key, -1);
 }
 
 // --- loading, import and export ------------------------------------------------------------
 
 void WatermarkLibrary::load() {
-    if (!loaded_) load(IniFile(folder_.runVariablesFile()));
+    if (!m_loaded) load(IniFile(m_folder.runVariablesFile()));
 }
 
 void WatermarkLibrary::load(const IniFile& runVariables) {
-    if (loaded_) return;
-    loaded_ = true;
-    CWatermarkList grown = list_;
+    if (m_loaded) return;
+    m_loaded = true;
+    CWatermarkList grown = m_list;
     WatermarkLoadOptions options;
     bool moved = false;
     options.sectionsMoved = &moved;
@@ -55,7 +55,7 @@ void WatermarkLibrary::load(const IniFile& runVariables) {
 
 int WatermarkLibrary::importList(const QString& path, QString* error) {
     const int first = size();
-    CWatermarkList grown = list_;
+    CWatermarkList grown = m_list;
     QString why;
     if (!LoadWatermarkListFile(grown, path, why)) {
         if (error) *error = why;
@@ -67,7 +67,7 @@ int WatermarkLibrary::importList(const QString& path, QString* error) {
 }
 
 QString WatermarkLibrary::exportChecked(const QString& chosenPath) const {
-    return ExportWatermarkList(list_, chosenPath);
+    return ExportWatermarkList(m_list, chosenPath);
 }
 
 void WatermarkLibrary::takeGrownList(CWatermarkList grown) {
@@ -75,19 +75,19 @@ void WatermarkLibrary::takeGrownList(CWatermarkList grown) {
     const int last = int(grown.size()) - 1;
     // What the file held beyond the rows (entries of a newer version) comes along either way.
     if (last < first) {
-        list_.carried = std::move(grown.carried);
+        m_list.carried = std::move(grown.carried);
         return;
     }
     emit entriesAboutToBeInserted(first, last);
-    list_ = std::move(grown);
+    m_list = std::move(grown);
     keyNewRows(first);
     emit entriesInserted();
 }
 
 void WatermarkLibrary::keyNewRows(int first) {
-    for (int row = first; row < list_.size(); ++row) {
-        list_[row].ThumbIndex = nextKey_++;
-        if (!rowsStale_) rows_.insert(list_[row].ThumbIndex, row);
+    for (int row = first; row < m_list.size(); ++row) {
+        m_list[row].ThumbIndex = m_nextKey++;
+        if (!m_rowsStale) m_rows.insert(m_list[row].ThumbIndex, row);
     }
 }
 
@@ -97,39 +97,39 @@ int WatermarkLibrary::add(CWatermarkData entry) {
     entry.WMOnCheck = 0;
     const int row = size();
     emit entriesAboutToBeInserted(row, row);
-    list_.append(std::move(entry));
+    m_list.append(std::move(entry));
     keyNewRows(row);
     emit entriesInserted();
-    editedThumbnails_.insert(list_.at(row).ThumbIndex);
+    m_editedThumbnails.insert(m_list.at(row).ThumbIndex);
     write(WatermarkListChanges::from(row));
     return row;
 }
 
 CWatermarkData WatermarkLibrary::duplicateOf(int row) const {
     if (!isRow(row)) return {};
-    CWatermarkData duplicate = list_.at(row);
-    duplicate.setName(copyWatermarkName(list_, list_.at(row).WMName));
+    CWatermarkData duplicate = m_list.at(row);
+    duplicate.setName(copyWatermarkName(m_list, m_list.at(row).WMName));
     duplicate.WMThumPath.clear();
     return duplicate;
 }
 
 void WatermarkLibrary::replace(int row, CWatermarkData edited) {
     if (!isRow(row)) return;
-    const CWatermarkData& entry = list_.at(row);
+    const CWatermarkData& entry = m_list.at(row);
     edited.WMOnCheck = entry.WMOnCheck;
     // Keys of a newer version stay with the watermark through the edit.
     edited.unknownKeyLines = entry.unknownKeyLines;
     if (entry.WMThumPath != edited.WMThumPath) {
-        deleteThumbnailFile(entry.WMThumPath, folder_.imagesFolder());
+        deleteThumbnailFile(entry.WMThumPath, m_folder.imagesFolder());
     }
     const int oldKey = entry.ThumbIndex;
     // The entry's kind stands for it until the new thumbnail is made.
-    changedThumbnailPaths_.remove(oldKey);
-    rows_.remove(oldKey);
-    list_[row] = std::move(edited);
-    list_[row].ThumbIndex = nextKey_++;
-    if (!rowsStale_) rows_.insert(list_[row].ThumbIndex, row);
-    editedThumbnails_.insert(list_[row].ThumbIndex);
+    m_changedThumbnailPaths.remove(oldKey);
+    m_rows.remove(oldKey);
+    m_list[row] = std::move(edited);
+    m_list[row].ThumbIndex = m_nextKey++;
+    if (!m_rowsStale) m_rows.insert(m_list[row].ThumbIndex, row);
+    m_editedThumbnails.insert(m_list[row].ThumbIndex);
     emit entryReplaced(row, oldKey);
     write(WatermarkListChanges::ofEntries({row}));
 }
@@ -141,11 +141,11 @@ bool WatermarkLibrary::remove(QList<int> rows) {
     bool removed = false;
     for (int row : std::as_const(rows)) {
         if (!isRow(row)) continue;
-        tickedRemoved = tickedRemoved || list_.at(row).WMOnCheck != 0;
-        deleteThumbnailFile(list_.at(row).WMThumPath, folder_.imagesFolder());
+        tickedRemoved = tickedRemoved || m_list.at(row).WMOnCheck != 0;
+        deleteThumbnailFile(m_list.at(row).WMThumPath, m_folder.imagesFolder());
         emit entryAboutToBeRemoved(row);
-        list_.removeAt(row);
-        rowsStale_ = true;
+        m_list.removeAt(row);
+        m_rowsStale = true;
         removed = true;
         emit entryRemoved();
     }
@@ -157,10 +157,10 @@ bool WatermarkLibrary::remove(QList<int> rows) {
 
 void WatermarkLibrary::swap(int a, int b) {
     if (!isRow(a) || !isRow(b) || a == b) return;
-    list_.swapItemsAt(a, b);
-    if (!rowsStale_) {
-        rows_.insert(list_.at(a).ThumbIndex, a);
-        rows_.insert(list_.at(b).ThumbIndex, b);
+    m_list.swapItemsAt(a, b);
+    if (!m_rowsStale) {
+        m_rows.insert(m_list.at(a).ThumbIndex, a);
+        m_rows.insert(m_list.at(b).ThumbIndex, b);
     }
     emit entriesChanged(a, a);
     emit entriesChanged(b, b);
@@ -168,8 +168,8 @@ void WatermarkLibrary::swap(int a, int b) {
 }
 
 bool WatermarkLibrary::setTick(int row, bool ticked) {
-    if (!isRow(row) || (list_.at(row).WMOnCheck != 0) == ticked) return false;
-    list_[row].WMOnCheck = ticked ? 1 : 0;
+    if (!isRow(row) || (m_list.at(row).WMOnCheck != 0) == ticked) return false;
+    m_list[row].WMOnCheck = ticked ? 1 : 0;
     emit entriesChanged(row, row);
     write(WatermarkListChanges::ofChecks({row}));
     return true;
@@ -177,9 +177,9 @@ bool WatermarkLibrary::setTick(int row, bool ticked) {
 
 int WatermarkLibrary::setEveryTick(bool ticked) {
     QSet<int> changed;
-    for (int row = 0; row < list_.size(); ++row) {
-        if ((list_.at(row).WMOnCheck != 0) == ticked) continue;
-        list_[row].WMOnCheck = ticked ? 1 : 0;
+    for (int row = 0; row < m_list.size(); ++row) {
+        if ((m_list.at(row).WMOnCheck != 0) == ticked) continue;
+        m_list[row].WMOnCheck = ticked ? 1 : 0;
         changed.insert(row);
     }
     if (changed.isEmpty()) return 0;
@@ -193,38 +193,38 @@ int WatermarkLibrary::setEveryTick(bool ticked) {
 int WatermarkLibrary::thumbnailMade(int key, const QString& askedPath, const QString& path) {
     const int row = rowOfKey(key);
     // The thumbnail of what the user has just made or edited completes that change.
-    const bool completesEdit = editedThumbnails_.remove(key);
+    const bool completesEdit = m_editedThumbnails.remove(key);
     if (row < 0) {
         // Made for an entry that has gone (deleted, or edited since): not wanted.
-        if (path != askedPath) deleteThumbnailFile(path, folder_.imagesFolder());
+        if (path != askedPath) deleteThumbnailFile(path, m_folder.imagesFolder());
         return -1;
     }
-    if (list_.at(row).WMThumPath != path) {
-        list_[row].WMThumPath = path;
-        changedThumbnailPaths_.insert(key);
+    if (m_list.at(row).WMThumPath != path) {
+        m_list[row].WMThumPath = path;
+        m_changedThumbnailPaths.insert(key);
         if (completesEdit) write({});
     }
     return row;
 }
 
 void WatermarkLibrary::write(WatermarkListChanges changes) {
-    for (const int key : std::as_const(changedThumbnailPaths_)) {
+    for (const int key : std::as_const(m_changedThumbnailPaths)) {
         const int row = rowOfKey(key);
         if (row >= 0) changes.entries.insert(row);
     }
-    changedThumbnailPaths_.clear();
-    writer_.post(list_, settings_, changes);
+    m_changedThumbnailPaths.clear();
+    m_writer.post(m_list, m_settings, changes);
 }
 
 bool WatermarkLibrary::saveAll(QString* error) {
     // The whole file is written afresh: the paths waiting go with it.
-    changedThumbnailPaths_.clear();
-    return writer_.postAndWait(list_, settings_, WatermarkListChanges::everything(), error);
+    m_changedThumbnailPaths.clear();
+    return m_writer.postAndWait(m_list, m_settings, WatermarkListChanges::everything(), error);
 }
 
 void WatermarkLibrary::waitForWrites() {
-    if (!changedThumbnailPaths_.isEmpty()) write({});
-    writer_.waitUntilWritten();
+    if (!m_changedThumbnailPaths.isEmpty()) write({});
+    m_writer.waitUntilWritten();
 }
 
 }  // namespace vellora

@@ -9,8 +9,8 @@
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
 #include "model/watermark_list_changes.h"
-#include "shell/run_variables_writer.h"
-#include "shell/settings.h"
+#include "settings/run_variables_writer.h"
+#include "settings/settings.h"
 
 namespace vellora {
 
@@ -30,18 +30,18 @@ class WatermarkLibrary : public QObject {
     // Thumbnail paths still waiting are written; the writer finishes before it goes.
     ~WatermarkLibrary() override;
 
-    const DataFolder& folder() const { return folder_; }
-    const SSetting& settings() const { return settings_; }
-    const CWatermarkList& list() const { return list_; }
-    int size() const { return int(list_.size()); }
-    const CWatermarkData& at(int row) const { return list_.at(row); }
+    const DataFolder& folder() const { return m_folder; }
+    const SSetting& settings() const { return m_settings; }
+    const CWatermarkList& list() const { return m_list; }
+    int size() const { return int(m_list.size()); }
+    const CWatermarkData& at(int row) const { return m_list.at(row); }
     int checkedCount() const;
     // The row of the entry with that key, or -1 when it has gone.
     int rowOfKey(int key) const;
 
     // Loads the list from "RunVar.ini" once; later calls do nothing. The second form takes the
     // file as the caller has read it already (the settings come from it too).
-    bool isLoaded() const { return loaded_; }
+    bool isLoaded() const { return m_loaded; }
     void load();
     void load(const IniFile& runVariables);
     // Appends the watermarks of a list file (names made unique). The first new row, or -1 with
@@ -78,7 +78,7 @@ class WatermarkLibrary : public QObject {
     // Writes the thumbnail paths still waiting and waits until every write is done.
     void waitForWrites();
     // Writes of "RunVar.ini" done so far.
-    int writes() const { return writer_.writes(); }
+    int writes() const { return m_writer.writes(); }
 
   signals:
     void entriesAboutToBeInserted(int first, int last);
@@ -96,24 +96,24 @@ class WatermarkLibrary : public QObject {
     void keyNewRows(int first);
     // Posts a write of the changes, and of the thumbnail paths made since the last write.
     void write(WatermarkListChanges changes);
-    bool isRow(int row) const { return row >= 0 && row < list_.size(); }
+    bool isRow(int row) const { return row >= 0 && row < m_list.size(); }
 
-    const DataFolder folder_;
-    const SSetting& settings_;
-    CWatermarkList list_;
-    RunVariablesWriter writer_;
-    int nextKey_ = 0;
+    const DataFolder m_folder;
+    const SSetting& m_settings;
+    CWatermarkList m_list;
+    RunVariablesWriter m_writer;
+    int m_nextKey = 0;
     // Row by key; rebuilt when rows were removed.
-    mutable QHash<int, int> rows_;
-    mutable bool rowsStale_ = false;
+    mutable QHash<int, int> m_rows;
+    mutable bool m_rowsStale = false;
     // Entries (by key) whose thumbnail path changed since the last write: they go with the
     // user's next change, or when the library closes. Writing them on their own would share the
     // list with the writer while thumbnails keep arriving, and each would then copy it whole.
-    QSet<int> changedThumbnailPaths_;
+    QSet<int> m_changedThumbnailPaths;
     // Entries (by key) just created or edited whose thumbnail is being made: its path is written
     // as soon as it arrives.
-    QSet<int> editedThumbnails_;
-    bool loaded_ = false;
+    QSet<int> m_editedThumbnails;
+    bool m_loaded = false;
 };
 
 }  // namespace vellora

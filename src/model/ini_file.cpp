@@ -8,6 +8,7 @@
 #include "model/case_folding.h"
 #include "model/ini_text_codec.h"
 #include "model/profile_numbers.h"
+#include "model/whole_file_commit.h"
 
 #include <algorithm>
 #include <limits>
@@ -476,9 +477,7 @@ bool IniFile::saveAs(const QString& path) {
         return false;
     }
     const QByteArray bytes = toBytes();
-    // A write the disk cut short shows only in flush(): commit() would still put the truncated
-    // text in place of the previous file.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+    if (file.write(bytes) != bytes.size() || !commitWholeFile(file)) {
         m_error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         file.cancelWriting();
         return false;

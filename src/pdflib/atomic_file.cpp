@@ -59,52 +59,52 @@ PendingFile::~PendingFile() {
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
-    : path_(std::move(other.path_)),
-      tempName_(std::move(other.tempName_)),
-      targetName_(std::move(other.targetName_)),
-      fd_(std::exchange(other.fd_, -1)),
-      replaceTarget_(other.replaceTarget_) {}
+    : m_path(std::move(other.m_path)),
+      m_tempName(std::move(other.m_tempName)),
+      m_targetName(std::move(other.m_targetName)),
+      m_fd(std::exchange(other.m_fd, -1)),
+      m_replaceTarget(other.m_replaceTarget) {}
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     if (this != &other) {
         discard();
-        path_ = std::move(other.path_);
-        tempName_ = std::move(other.tempName_);
-        targetName_ = std::move(other.targetName_);
-        fd_ = std::exchange(other.fd_, -1);
-        replaceTarget_ = other.replaceTarget_;
+        m_path = std::move(other.m_path);
+        m_tempName = std::move(other.m_tempName);
+        m_targetName = std::move(other.m_targetName);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_replaceTarget = other.m_replaceTarget;
     }
     return *this;
 }
 
 void PendingFile::discard() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    ::unlink(tempName_.constData());
-    fd_ = -1;
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    ::unlink(m_tempName.constData());
+    m_fd = -1;
 }
 
 QString PendingFile::folder() const {
-    return QFileInfo(QFile::decodeName(targetName_)).absolutePath();
+    return QFileInfo(QFile::decodeName(m_targetName)).absolutePath();
 }
 
 bool PendingFile::commit(QString& error) {
-    if (fd_ < 0) {
-        error = QStringLiteral("Cannot save %1: nothing was written").arg(path_);
+    if (m_fd < 0) {
+        error = QStringLiteral("Cannot save %1: nothing was written").arg(m_path);
         return false;
     }
-    if (::fsync(fd_) != 0) {
-        error = QStringLiteral("Cannot save %1: %2").arg(path_, systemError(errno));
+    if (::fsync(m_fd) != 0) {
+        error = QStringLiteral("Cannot save %1: %2").arg(m_path, systemError(errno));
         discard();
         return false;
     }
-    ::close(std::exchange(fd_, -1));
+    ::close(std::exchange(m_fd, -1));
     const int renamed =
-        replaceTarget_ ? ::rename(tempName_.constData(), targetName_.constData())
-                       : renameWithoutReplacing(tempName_.constData(), targetName_.constData());
+        m_replaceTarget ? ::rename(m_tempName.constData(), m_targetName.constData())
+                        : renameWithoutReplacing(m_tempName.constData(), m_targetName.constData());
     if (renamed != 0) {
-        error = QStringLiteral("Cannot save %1: %2").arg(path_, systemError(errno));
-        ::unlink(tempName_.constData());
+        error = QStringLiteral("Cannot save %1: %2").arg(m_path, systemError(errno));
+        ::unlink(m_tempName.constData());
         return false;
     }
     return true;
@@ -140,11 +140,11 @@ PendingFile writeFilePending(const QString& path,
         return pending;
     }
     // From here on the temporary file is the pending file's: every failure removes it.
-    pending.path_ = path;
-    pending.tempName_ = tempName;
-    pending.targetName_ = targetName;
-    pending.fd_ = fd;
-    pending.replaceTarget_ = options.replaceTarget;
+    pending.m_path = path;
+    pending.m_tempName = tempName;
+    pending.m_targetName = targetName;
+    pending.m_fd = fd;
+    pending.m_replaceTarget = options.replaceTarget;
     struct stat existing {};
     const bool replacing = ::stat(targetName.constData(), &existing) == 0;
     struct stat model {};

@@ -35,9 +35,9 @@ class PendingFile {
     PendingFile& operator=(const PendingFile&) = delete;
 
     // False for a default-constructed, committed or moved-from file.
-    bool isPending() const { return fd_ >= 0; }
+    bool isPending() const { return m_fd >= 0; }
     // The path the caller gave, and the folder whose entry the rename changes.
-    const QString& path() const { return path_; }
+    const QString& path() const { return m_path; }
     QString folder() const;
 
     // Puts the new version on the disk and renames it over the target. The rename reaches the
@@ -50,11 +50,11 @@ class PendingFile {
         QString& error, const PendingFileOptions& options);
     void discard();
 
-    QString path_;
-    QByteArray tempName_;
-    QByteArray targetName_;
-    int fd_ = -1;
-    bool replaceTarget_ = true;
+    QString m_path;
+    QByteArray m_tempName;
+    QByteArray m_targetName;
+    int m_fd = -1;
+    bool m_replaceTarget = true;
 };
 
 // Writes a file completely into a temporary file of a unique name in the target's folder, where it

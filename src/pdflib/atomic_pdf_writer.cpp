@@ -22,30 +22,30 @@ namespace {
 // the rename waits for little more than the last part.
 class EarlyWriteback final : public Pipeline {
   public:
-    explicit EarlyWriteback(FILE* file) : Pipeline("early writeback", nullptr), file_(file) {}
+    explicit EarlyWriteback(FILE* file) : Pipeline("early writeback", nullptr), m_file(file) {}
 
     void write(unsigned char const* data, size_t length) override {
         // A failed write or flush stays in the stream's error flag for the check after writing;
         // the throw only ends the writing early, and never while the writer is unwinding.
-        if (std::fwrite(data, 1, length, file_) != length) {
+        if (std::fwrite(data, 1, length, m_file) != length) {
             if (std::uncaught_exceptions() > 0) return;
             throw std::system_error(errno, std::generic_category());
         }
-        written_ += length;
-        if (written_ - started_ < kChunk || std::fflush(file_) != 0) return;
+        m_written += length;
+        if (m_written - m_started < kChunk || std::fflush(m_file) != 0) return;
         // Only a hint: where it is not supported, the fsync does all the work as before.
-        ::sync_file_range(::fileno(file_), static_cast<off64_t>(started_),
-                          static_cast<off64_t>(written_ - started_), SYNC_FILE_RANGE_WRITE);
-        started_ = written_;
+        ::sync_file_range(::fileno(m_file), static_cast<off64_t>(m_started),
+                          static_cast<off64_t>(m_written - m_started), SYNC_FILE_RANGE_WRITE);
+        m_started = m_written;
     }
     void finish() override {}
 
   private:
     static constexpr size_t kChunk = 4 << 20;
 
-    FILE* file_;
-    size_t written_ = 0;
-    size_t started_ = 0;
+    FILE* m_file;
+    size_t m_written = 0;
+    size_t m_started = 0;
 };
 
 }  // namespace

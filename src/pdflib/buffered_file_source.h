@@ -18,23 +18,23 @@ class BufferedFileSource : public InputSource {
     BufferedFileSource& operator=(const BufferedFileSource&) = delete;
 
     qpdf_offset_t findAndSkipNextEOL() override;
-    std::string const& getName() const override { return name_; }
-    qpdf_offset_t tell() override { return position_; }
+    std::string const& getName() const override { return m_name; }
+    qpdf_offset_t tell() override { return m_position; }
     void seek(qpdf_offset_t offset, int whence) override;
-    void rewind() override { position_ = 0; }
+    void rewind() override { m_position = 0; }
     size_t read(char* buffer, size_t length) override;
     void unreadCh(char) override;
 
   private:
     size_t readAt(qpdf_offset_t offset, char* buffer, size_t length);
 
-    std::string name_;
-    int fd_ = -1;
-    qpdf_offset_t size_ = 0;
-    qpdf_offset_t position_ = 0;
-    std::vector<char> window_;
-    qpdf_offset_t windowStart_ = 0;
-    size_t windowLength_ = 0;
+    std::string m_name;
+    int m_fd = -1;
+    qpdf_offset_t m_size = 0;
+    qpdf_offset_t m_position = 0;
+    std::vector<char> m_window;
+    qpdf_offset_t m_windowStart = 0;
+    size_t m_windowLength = 0;
 };
 
 }  // namespace vellora

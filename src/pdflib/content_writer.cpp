@@ -29,38 +29,38 @@ ContentWriter& ContentWriter::number(double value) {
     char* end = result.ptr;
     while (end > buffer && end[-1] == '0') --end;
     if (end > buffer && end[-1] == '.') --end;
-    out_.append(buffer, end);
-    out_.push_back(' ');
+    m_out.append(buffer, end);
+    m_out.push_back(' ');
     return *this;
 }
 
 ContentWriter& ContentWriter::op(std::string_view text) {
-    out_.append(text);
-    if (text.empty() || text.back() != '\n') out_.push_back(' ');
+    m_out.append(text);
+    if (text.empty() || text.back() != '\n') m_out.push_back(' ');
     return *this;
 }
 
 ContentWriter& ContentWriter::literalString(std::string_view bytes) {
-    out_.push_back('(');
+    m_out.push_back('(');
     for (char c : bytes) {
         switch (c) {
             case '(':
             case ')':
             case '\\':
-                out_.push_back('\\');
-                out_.push_back(c);
+                m_out.push_back('\\');
+                m_out.push_back(c);
                 break;
             case '\r':
-                out_.append("\\r");
+                m_out.append("\\r");
                 break;
             case '\n':
-                out_.append("\\n");
+                m_out.append("\\n");
                 break;
             default:
-                out_.push_back(c);
+                m_out.push_back(c);
         }
     }
-    out_.append(") ");
+    m_out.append(") ");
     return *this;
 }
 
@@ -83,9 +83,9 @@ ContentWriter& ContentWriter::lineWidth(double width) {
 
 ContentWriter& ContentWriter::dash(double dash, double gap) {
     if (dash <= 0 && gap <= 0) return op("[] 0 d");
-    out_.push_back('[');
+    m_out.push_back('[');
     number(std::max(dash, 0.0)).number(std::max(gap, 0.0));
-    out_.back() = ']';
+    m_out.back() = ']';
     return op(" 0 d");
 }
 

@@ -18,7 +18,7 @@ double writableNumber(double value);
 // Appends PDF content-stream operators to a string. Numbers are written compactly.
 class ContentWriter {
   public:
-    explicit ContentWriter(std::string& out) : out_(out) {}
+    explicit ContentWriter(std::string& out) : m_out(out) {}
 
     ContentWriter& number(double value);
     ContentWriter& op(std::string_view text);  // an operator or name, followed by a blank
@@ -42,7 +42,7 @@ class ContentWriter {
     ContentWriter& paint(PaintMode mode);
 
   private:
-    std::string& out_;
+    std::string& m_out;
 };
 
 }  // namespace vellora

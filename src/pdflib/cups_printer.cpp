@@ -21,21 +21,22 @@ class JobOptions {
   public:
     explicit JobOptions(const cups_dest_t& dest) {
         for (int i = 0; i < dest.num_options; ++i)
-            count_ = cupsAddOption(dest.options[i].name, dest.options[i].value, count_, &options_);
+            m_count =
+                cupsAddOption(dest.options[i].name, dest.options[i].value, m_count, &m_options);
     }
-    ~JobOptions() { cupsFreeOptions(count_, options_); }
+    ~JobOptions() { cupsFreeOptions(m_count, m_options); }
     JobOptions(const JobOptions&) = delete;
     JobOptions& operator=(const JobOptions&) = delete;
 
     void set(const char* name, const QByteArray& value) {
-        count_ = cupsAddOption(name, value.constData(), count_, &options_);
+        m_count = cupsAddOption(name, value.constData(), m_count, &m_options);
     }
-    int count() const { return count_; }
-    cups_option_t* options() const { return options_; }
+    int count() const { return m_count; }
+    cups_option_t* options() const { return m_options; }
 
   private:
-    int count_ = 0;
-    cups_option_t* options_ = nullptr;
+    int m_count = 0;
+    cups_option_t* m_options = nullptr;
 };
 
 QString cupsError() {

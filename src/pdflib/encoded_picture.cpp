@@ -55,18 +55,18 @@ JpegInfo readJpegInfo(const QByteArray& data) {
 // Flate compression fed a row at a time, so that no second copy of the pixels is made.
 class Deflater {
   public:
-    Deflater() : buffer_("picture"), flate_("picture deflate", &buffer_, Pl_Flate::a_deflate) {}
+    Deflater() : m_buffer("picture"), m_flate("picture deflate", &m_buffer, Pl_Flate::a_deflate) {}
     void write(const unsigned char* data, size_t size) {
-        flate_.write(const_cast<unsigned char*>(data), size);
+        m_flate.write(const_cast<unsigned char*>(data), size);
     }
     std::shared_ptr<Buffer> finish() {
-        flate_.finish();
-        return buffer_.getBufferSharedPointer();
+        m_flate.finish();
+        return m_buffer.getBufferSharedPointer();
     }
 
   private:
-    Pl_Buffer buffer_;
-    Pl_Flate flate_;
+    Pl_Buffer m_buffer;
+    Pl_Flate m_flate;
 };
 
 std::shared_ptr<Buffer> deflate(const char* data, size_t size) {

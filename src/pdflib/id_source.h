@@ -6,10 +6,10 @@ namespace vellora {
 // files: positive, and never the same twice.
 class IdSource {
   public:
-    int next() { return ++last_; }
+    int next() { return ++m_last; }
 
   private:
-    int last_ = 0;
+    int m_last = 0;
 };
 
 }  // namespace vellora

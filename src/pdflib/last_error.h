@@ -14,11 +14,11 @@ namespace vellora {
 // result (0, 0.0 or empty) with the reason as the error text. Nothing escapes.
 class LastError {
   public:
-    PdfError code() const { return code_; }
-    const QString& text() const { return text_; }
+    PdfError code() const { return m_code; }
+    const QString& text() const { return m_text; }
     void set(PdfError code, const QString& text) {
-        code_ = code;
-        text_ = text;
+        m_code = code;
+        m_text = text;
     }
 
     // Runs the operation inside the boundary; the reason of a failure it throws also goes into
@@ -42,12 +42,12 @@ class LastError {
             set(PdfError::Failed, reason);
             if (alsoInto != nullptr) *alsoInto = reason;
         } catch (...) {
-            code_ = PdfError::Failed;  // no memory left even for the reason
+            m_code = PdfError::Failed;  // no memory left even for the reason
         }
     }
 
-    PdfError code_ = PdfError::None;
-    QString text_;
+    PdfError m_code = PdfError::None;
+    QString m_text;
 };
 
 }  // namespace vellora

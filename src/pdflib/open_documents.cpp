@@ -4,31 +4,31 @@ namespace vellora {
 
 int OpenDocuments::add(std::unique_ptr<PdfDocument> document, IdSource& ids) {
     const int id = ids.next();
-    documents_.emplace(id, std::move(document));
-    selected_ = id;
+    m_documents.emplace(id, std::move(document));
+    m_selected = id;
     return id;
 }
 
 bool OpenDocuments::remove(int id) {
-    if (documents_.erase(id) == 0) return false;
-    if (selected_ == id) selected_ = documents_.empty() ? 0 : documents_.begin()->first;
+    if (m_documents.erase(id) == 0) return false;
+    if (m_selected == id) m_selected = m_documents.empty() ? 0 : m_documents.begin()->first;
     return true;
 }
 
 bool OpenDocuments::select(int id) {
-    if (documents_.count(id) == 0) return false;
-    selected_ = id;
+    if (m_documents.count(id) == 0) return false;
+    m_selected = id;
     return true;
 }
 
 PdfDocument* OpenDocuments::find(int id) const {
-    auto it = documents_.find(id);
-    return it == documents_.end() ? nullptr : it->second.get();
+    auto it = m_documents.find(id);
+    return it == m_documents.end() ? nullptr : it->second.get();
 }
 
 CapturedPage OpenDocuments::captureFor(PdfDocument& doc, int captureId) const {
     if (const CapturedPage* own = doc.capture(captureId)) return *own;
-    for (const auto& [id, other] : documents_) {
+    for (const auto& [id, other] : m_documents) {
         if (other->capture(captureId)) return doc.importCapture(captureId, *other);
     }
     return {};

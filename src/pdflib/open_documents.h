@@ -16,18 +16,18 @@ class OpenDocuments {
     // The next open document (if any) becomes selected when the selected one goes.
     bool remove(int id);
     bool select(int id);
-    int count() const { return static_cast<int>(documents_.size()); }
+    int count() const { return static_cast<int>(m_documents.size()); }
     PdfDocument* find(int id) const;
-    PdfDocument* selected() const { return find(selected_); }
-    int selectedId() const { return selected() ? selected_ : 0; }
+    PdfDocument* selected() const { return find(m_selected); }
+    int selectedId() const { return selected() ? m_selected : 0; }
 
     // Capture `captureId` as drawn in `doc`: its own, or one of another open document, copied in
     // on first use. A capture without a form when there is none.
     CapturedPage captureFor(PdfDocument& doc, int captureId) const;
 
   private:
-    std::map<int, std::unique_ptr<PdfDocument>> documents_;
-    int selected_ = 0;
+    std::map<int, std::unique_ptr<PdfDocument>> m_documents;
+    int m_selected = 0;
 };
 
 }  // namespace vellora

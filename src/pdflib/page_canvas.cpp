@@ -9,93 +9,94 @@
 namespace vellora {
 
 PageCanvas::PageCanvas(QPDFObjectHandle page, int* layerIds)
-    : page_(page), shown_(shownPage(page)), layerIds_(layerIds) {
-    layers_.push_back(Layer{++*layerIds_, true, {}});
+    : m_page(page), m_shown(shownPage(page)), m_layerIds(layerIds) {
+    m_layers.push_back(Layer{++*m_layerIds, true, {}});
 }
 
 PageCanvas::Layer* PageCanvas::find(int id) {
-    for (Layer& layer : layers_) {
+    for (Layer& layer : m_layers) {
         if (layer.id == id) return &layer;
     }
     return nullptr;
 }
 
 bool PageCanvas::hasLayer(int id) const {
-    return std::any_of(layers_.begin(), layers_.end(), [id](const Layer& l) { return l.id == id; });
+    return std::any_of(m_layers.begin(), m_layers.end(),
+                       [id](const Layer& l) { return l.id == id; });
 }
 
 int PageCanvas::newLayer() {
-    layers_.push_back(Layer{++*layerIds_, false, {}});
-    return layers_.back().id;
+    m_layers.push_back(Layer{++*m_layerIds, false, {}});
+    return m_layers.back().id;
 }
 
 bool PageCanvas::selectLayer(int id) {
     if (!hasLayer(id)) return false;
-    selected_ = id;
+    m_selected = id;
     return true;
 }
 
 void PageCanvas::selectFrontLayer() {
-    selected_ = 0;
+    m_selected = 0;
 }
 
 bool PageCanvas::moveLayer(int id, int position) {
     auto it =
-        std::find_if(layers_.begin(), layers_.end(), [id](const Layer& l) { return l.id == id; });
-    if (it == layers_.end()) return false;
+        std::find_if(m_layers.begin(), m_layers.end(), [id](const Layer& l) { return l.id == id; });
+    if (it == m_layers.end()) return false;
     Layer layer = std::move(*it);
-    layers_.erase(it);
-    const int index = std::clamp(position - 1, 0, static_cast<int>(layers_.size()));
-    layers_.insert(layers_.begin() + index, std::move(layer));
+    m_layers.erase(it);
+    const int index = std::clamp(position - 1, 0, static_cast<int>(m_layers.size()));
+    m_layers.insert(m_layers.begin() + index, std::move(layer));
     return true;
 }
 
 std::string& PageCanvas::newOperation() {
-    Layer* layer = selected_ != 0 ? find(selected_) : nullptr;
+    Layer* layer = m_selected != 0 ? find(m_selected) : nullptr;
     // Drawing into the page's own content layer goes in front of it instead: the existing
     // content is never rewritten.
     if (layer == nullptr || layer->existingContent) {
-        if (layers_.back().existingContent || layer != nullptr) {
-            selected_ = newLayer();
+        if (m_layers.back().existingContent || layer != nullptr) {
+            m_selected = newLayer();
         } else {
-            selected_ = layers_.back().id;
+            m_selected = m_layers.back().id;
         }
-        layer = find(selected_);
+        layer = find(m_selected);
     }
     layer->operations.emplace_back();
     return layer->operations.back();
 }
 
 bool PageCanvas::hasDrawing() const {
-    return std::any_of(layers_.begin(), layers_.end(),
+    return std::any_of(m_layers.begin(), m_layers.end(),
                        [](const Layer& l) { return !l.operations.empty(); });
 }
 
 void PageCanvas::forEachOperation(const std::function<void(const std::string&)>& visit) const {
-    for (const Layer& layer : layers_) {
+    for (const Layer& layer : m_layers) {
         for (const std::string& operation : layer.operations) visit(operation);
     }
 }
 
 QPDFObjectHandle PageCanvas::resources() {
-    if (resources_.isDictionary()) return resources_;
+    if (m_resources.isDictionary()) return m_resources;
     // Pages often share one resource dictionary (an indirect object, or one inherited from the
     // page tree); what is added for this page must not appear in the others, so the page gets a
     // copy of its own first.
-    QPDFObjectHandle own = QPDFPageObjectHelper(page_).getAttribute("/Resources", true);
+    QPDFObjectHandle own = QPDFPageObjectHelper(m_page).getAttribute("/Resources", true);
     if (!own.isDictionary()) {
         own = QPDFObjectHandle::newDictionary();
-        page_.replaceKey("/Resources", own);
+        m_page.replaceKey("/Resources", own);
     }
-    resources_ = own;
-    return resources_;
+    m_resources = own;
+    return m_resources;
 }
 
 std::string PageCanvas::resourceName(const char* category, QPDFObjectHandle object,
                                      const std::string& preferredName) {
     auto key = std::make_pair(std::string(category), object.getObjGen());
-    auto known = names_.find(key);
-    if (known != names_.end()) return known->second;
+    auto known = m_names.find(key);
+    if (known != m_names.end()) return known->second;
 
     QPDFObjectHandle res = resources();
     QPDFObjectHandle group = res.getKey(category);
@@ -117,14 +118,14 @@ std::string PageCanvas::resourceName(const char* category, QPDFObjectHandle obje
         if (existing.getObjGen() == object.getObjGen()) break;
         name = preferredName + "_" + std::to_string(n);
     }
-    names_.emplace(std::move(key), name);
+    m_names.emplace(std::move(key), name);
     return name;
 }
 
 void PageCanvas::writeInto(const StreamMaker& streamFor, const SharedTest& isShared) {
     if (hasDrawing()) {
         std::vector<QPDFObjectHandle> existing;
-        QPDFObjectHandle contents = page_.getKey("/Contents");
+        QPDFObjectHandle contents = m_page.getKey("/Contents");
         if (contents.isStream()) {
             existing.push_back(contents);
         } else if (contents.isArray()) {
@@ -132,11 +133,11 @@ void PageCanvas::writeInto(const StreamMaker& streamFor, const SharedTest& isSha
                 if (item.isStream()) existing.push_back(item);
             }
         }
-        const Affine& m = shown_.toPageSpace;
+        const Affine& m = m_shown.toPageSpace;
         const bool identity = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && m.f == 0;
-        size_t last = layers_.size();
-        while (last > 0 && layers_[last - 1].operations.empty() &&
-               !layers_[last - 1].existingContent) {
+        size_t last = m_layers.size();
+        while (last > 0 && m_layers[last - 1].operations.empty() &&
+               !m_layers[last - 1].existingContent) {
             --last;
         }
         // Painting order as pieces of our own operators and existing streams. Adjacent operator
@@ -160,7 +161,7 @@ void PageCanvas::writeInto(const StreamMaker& streamFor, const SharedTest& isSha
             }
         };
         for (size_t i = 0; i < last; ++i) {
-            const Layer& layer = layers_[i];
+            const Layer& layer = m_layers[i];
             if (layer.existingContent) {
                 if (existing.empty()) continue;
                 addText("q\n", kAny);
@@ -186,15 +187,15 @@ void PageCanvas::writeInto(const StreamMaker& streamFor, const SharedTest& isSha
                 result.push_back(streamFor(piece.text, piece.kind != kOwn));
             }
         }
-        page_.replaceKey("/Contents",
-                         result.size() == 1 ? result.front() : QPDFObjectHandle::newArray(result));
+        m_page.replaceKey("/Contents",
+                          result.size() == 1 ? result.front() : QPDFObjectHandle::newArray(result));
     }
-    const int contentId = std::find_if(layers_.begin(), layers_.end(), [](const Layer& l) {
+    const int contentId = std::find_if(m_layers.begin(), m_layers.end(), [](const Layer& l) {
                               return l.existingContent;
                           })->id;
-    layers_.clear();
-    layers_.push_back(Layer{contentId, true, {}});
-    selected_ = 0;
+    m_layers.clear();
+    m_layers.push_back(Layer{contentId, true, {}});
+    m_selected = 0;
 }
 
 }  // namespace vellora

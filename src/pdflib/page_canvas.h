@@ -22,13 +22,13 @@ class PageCanvas {
     // layerIds hands out document-wide layer ids.
     PageCanvas(QPDFObjectHandle page, int* layerIds);
 
-    QPDFObjectHandle page() const { return page_; }
-    const ShownPage& shown() const { return shown_; }
+    QPDFObjectHandle page() const { return m_page; }
+    const ShownPage& shown() const { return m_shown; }
 
     int newLayer();  // in front of all others; returns its id
     bool selectLayer(int id);
     void selectFrontLayer();  // later drawing goes to a front layer made on first use
-    int layerCount() const { return static_cast<int>(layers_.size()); }
+    int layerCount() const { return static_cast<int>(m_layers.size()); }
     bool moveLayer(int id, int position);  // position 1 is the bottom
     bool hasLayer(int id) const;
 
@@ -61,13 +61,13 @@ class PageCanvas {
     Layer* find(int id);
     QPDFObjectHandle resources();
 
-    QPDFObjectHandle page_;
-    ShownPage shown_;
-    int* layerIds_;
-    std::vector<Layer> layers_;
-    int selected_ = 0;  // 0: the front layer made on first use
-    QPDFObjectHandle resources_;
-    std::map<std::pair<std::string, QPDFObjGen>, std::string> names_;  // -> resource name
+    QPDFObjectHandle m_page;
+    ShownPage m_shown;
+    int* m_layerIds;
+    std::vector<Layer> m_layers;
+    int m_selected = 0;  // 0: the front layer made on first use
+    QPDFObjectHandle m_resources;
+    std::map<std::pair<std::string, QPDFObjGen>, std::string> m_names;  // -> resource name
 };
 
 }  // namespace vellora

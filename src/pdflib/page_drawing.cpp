@@ -23,44 +23,44 @@ PaintMode paintModeOf(int options) {
 }
 
 bool PageDrawing::setTransparency(int transparency) {
-    state_.transparency = std::clamp(transparency, 0, 100);
+    m_state.transparency = std::clamp(transparency, 0, 100);
     return true;
 }
 
 bool PageDrawing::setLineWidth(double width) {
-    state_.lineWidth = std::isfinite(width) ? std::max(width, 0.0) : 1.0;
+    m_state.lineWidth = std::isfinite(width) ? std::max(width, 0.0) : 1.0;
     return true;
 }
 
 bool PageDrawing::setLineDash(double dash, double gap) {
-    state_.dash = std::isfinite(dash) ? dash : 0;
-    state_.gap = std::isfinite(gap) ? gap : 0;
+    m_state.dash = std::isfinite(dash) ? dash : 0;
+    m_state.gap = std::isfinite(gap) ? gap : 0;
     return true;
 }
 
 bool PageDrawing::setLineColor(const Rgb& colour) {
-    state_.line = held(colour);
+    m_state.line = held(colour);
     return true;
 }
 
 bool PageDrawing::setFillColor(const Rgb& colour) {
-    state_.fill = held(colour);
+    m_state.fill = held(colour);
     return true;
 }
 
 bool PageDrawing::setTextColor(const Rgb& colour) {
-    state_.text = held(colour);
+    m_state.text = held(colour);
     return true;
 }
 
 bool PageDrawing::setTextSize(double size) {
     if (!(size > 0) || !std::isfinite(size)) return false;
-    state_.textSize = size;
+    m_state.textSize = size;
     return true;
 }
 
 bool PageDrawing::setUnderline(bool underline) {
-    state_.underline = underline;
+    m_state.underline = underline;
     return true;
 }
 
@@ -72,10 +72,10 @@ std::string* PageDrawing::begin(PdfDocument& doc, PageCanvas*& canvasOut) const 
     std::string& out = canvas.newOperation();
     ContentWriter w(out);
     w.op("q");
-    if (state_.transparency > 0) {
-        QPDFObjectHandle gs = doc.transparencyState(state_.transparency);
+    if (m_state.transparency > 0) {
+        QPDFObjectHandle gs = doc.transparencyState(m_state.transparency);
         const std::string name = canvas.resourceName(
-            "/ExtGState", gs, "/Vg" + std::to_string(std::clamp(state_.transparency, 0, 100)));
+            "/ExtGState", gs, "/Vg" + std::to_string(std::clamp(m_state.transparency, 0, 100)));
         w.op(name).op("gs");
     }
     return &out;
@@ -86,10 +86,10 @@ std::string* PageDrawing::beginShape(PdfDocument& doc) const {
     std::string* out = begin(doc, canvas);
     if (out == nullptr) return nullptr;
     ContentWriter(*out)
-        .strokeRgb(state_.line.r, state_.line.g, state_.line.b)
-        .fillRgb(state_.fill.r, state_.fill.g, state_.fill.b)
-        .lineWidth(state_.lineWidth)
-        .dash(state_.dash, state_.gap);
+        .strokeRgb(m_state.line.r, m_state.line.g, m_state.line.b)
+        .fillRgb(m_state.fill.r, m_state.fill.g, m_state.fill.b)
+        .lineWidth(m_state.lineWidth)
+        .dash(m_state.dash, m_state.gap);
     return out;
 }
 
@@ -98,12 +98,12 @@ bool PageDrawing::text(PdfDocument& doc, int fontId, PdfDocument::FontEntry& fon
     PageCanvas* canvas = nullptr;
     std::string* out = begin(doc, canvas);
     if (out == nullptr) return false;
-    const double size = state_.textSize;
+    const double size = m_state.textSize;
     const std::string name =
         canvas->resourceName("/Font", font.dictionary, "/Vf" + doc.resourceNumber(fontId));
     const Affine tm = Affine::rotation(angle).followedBy(Affine::translation(left, baseline));
     ContentWriter w(*out);
-    w.fillRgb(state_.text.r, state_.text.g, state_.text.b);
+    w.fillRgb(m_state.text.r, m_state.text.g, m_state.text.b);
     w.op("BT").op(name).number(size).op("Tf");
     w.number(tm.a).number(tm.b).number(tm.c).number(tm.d).number(tm.e).number(tm.f).op("Tm\n");
     // The text itself is an operation of its own: when only the text differs from page to page
@@ -111,7 +111,7 @@ bool PageDrawing::text(PdfDocument& doc, int fontId, PdfDocument::FontEntry& fon
     // that they all share. Content streams of a page join into one, so the split is invisible.
     ContentWriter shown(canvas->newOperation());
     shown.literalString(font.font->encode(text)).op("Tj").op("ET");
-    if (state_.underline) {
+    if (m_state.underline) {
         const double thickness = font.font->underlineThickness(size);
         const double below = font.font->underlinePosition(size);
         shown.matrix(tm)

@@ -19,7 +19,7 @@ struct Rgb {
 class PageDrawing {
   public:
     // The settings every document starts from.
-    void reset() { state_ = State{}; }
+    void reset() { m_state = State{}; }
 
     // Each setting is true when taken: every value is, but a text size that is not positive.
     // Values out of range are held to it.
@@ -33,8 +33,8 @@ class PageDrawing {
     bool setTextSize(double size);
     bool setUnderline(bool underline);
 
-    double textSize() const { return state_.textSize; }
-    const Rgb& lineColor() const { return state_.line; }
+    double textSize() const { return m_state.textSize; }
+    const Rgb& lineColor() const { return m_state.line; }
 
     // Each is false when the document has no selected page to draw on.
     bool text(PdfDocument& doc, int fontId, PdfDocument::FontEntry& font, double left,
@@ -71,7 +71,7 @@ class PageDrawing {
     bool xobject(PdfDocument& doc, const Object& object, const char* prefix, int id,
                  const Affine& matrix) const;
 
-    State state_;
+    State m_state;
 };
 
 // The paint mode of the library's shape options: 1 filled, 2 filled and outlined, else outlined.

@@ -33,9 +33,9 @@ class PageRenderer {
     QString lastError() const;
 
   private:
-    std::unique_ptr<QBuffer> data_;  // what document_ reads from, for a document in memory
-    std::unique_ptr<QPdfDocument> document_;
-    mutable QString lastError_;
+    std::unique_ptr<QBuffer> m_data;  // what m_document reads from, for a document in memory
+    std::unique_ptr<QPdfDocument> m_document;
+    mutable QString m_lastError;
 };
 
 }  // namespace vellora

@@ -35,11 +35,11 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
         return nullptr;
     }
     std::unique_ptr<PdfDocument> document(new PdfDocument);
-    document->wasEncrypted_ = opened.pdf->isEncrypted();
-    document->openPassword_ = std::move(opened.password);
-    document->sourcePath_ = path;
-    document->pdf_ = std::move(opened.pdf);
-    document->selectedPage_ = document->page(1);
+    document->m_wasEncrypted = opened.pdf->isEncrypted();
+    document->m_openPassword = std::move(opened.password);
+    document->m_sourcePath = path;
+    document->m_pdf = std::move(opened.pdf);
+    document->m_selectedPage = document->page(1);
     return document;
 }
 
@@ -59,11 +59,11 @@ std::unique_ptr<PdfDocument> PdfDocument::openPage(const QString& path, const QS
             return nullptr;
         }
         std::unique_ptr<PdfDocument> document(new PdfDocument);
-        document->pdf_ = copyPageAlone(*opened.pdf, found);
-        document->selectedPage_ = document->page(1);
-        document->sourcePageCount_ = declaredPageCount(*opened.pdf);
-        if (document->sourcePageCount_ < 1) {
-            document->sourcePageCount_ = static_cast<int>(opened.pdf->getAllPages().size());
+        document->m_pdf = copyPageAlone(*opened.pdf, found);
+        document->m_selectedPage = document->page(1);
+        document->m_sourcePageCount = declaredPageCount(*opened.pdf);
+        if (document->m_sourcePageCount < 1) {
+            document->m_sourcePageCount = static_cast<int>(opened.pdf->getAllPages().size());
         }
         return document;
     } catch (const std::exception& e) {
@@ -75,17 +75,17 @@ std::unique_ptr<PdfDocument> PdfDocument::openPage(const QString& path, const QS
 
 std::unique_ptr<PdfDocument> PdfDocument::fromMemory(const QByteArray& data, QString& error) {
     std::unique_ptr<PdfDocument> document(new PdfDocument);
-    document->memory_ = data;
-    document->pdf_ = std::make_shared<QPDF>();
-    document->pdf_->setSuppressWarnings(true);
+    document->m_memory = data;
+    document->m_pdf = std::make_shared<QPDF>();
+    document->m_pdf->setSuppressWarnings(true);
     try {
-        document->pdf_->processMemoryFile("memory", document->memory_.constData(),
-                                          static_cast<size_t>(document->memory_.size()));
-        if (document->pdf_->getAllPages().empty()) {
+        document->m_pdf->processMemoryFile("memory", document->m_memory.constData(),
+                                           static_cast<size_t>(document->m_memory.size()));
+        if (document->m_pdf->getAllPages().empty()) {
             error = QStringLiteral("the document has no pages");
             return nullptr;
         }
-        document->selectedPage_ = document->page(1);
+        document->m_selectedPage = document->page(1);
     } catch (const std::exception& e) {
         error = QStringLiteral("damaged document in memory (%1)").arg(qpdfReason(e));
         return nullptr;
@@ -95,47 +95,47 @@ std::unique_ptr<PdfDocument> PdfDocument::fromMemory(const QByteArray& data, QSt
 
 std::unique_ptr<PdfDocument> PdfDocument::empty() {
     std::unique_ptr<PdfDocument> document(new PdfDocument);
-    document->pdf_ = std::make_shared<QPDF>();
-    document->pdf_->emptyPDF();
+    document->m_pdf = std::make_shared<QPDF>();
+    document->m_pdf->emptyPDF();
     return document;
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::blank(double width, double height) {
     std::unique_ptr<PdfDocument> document = empty();
     document->insertPage(document->makeBlankPage(width, height), 1);
-    document->selectedPage_ = document->page(1);
+    document->m_selectedPage = document->page(1);
     return document;
 }
 
 int PdfDocument::pageCount() const {
-    return static_cast<int>(pdf_->getAllPages().size());
+    return static_cast<int>(m_pdf->getAllPages().size());
 }
 
 int PdfDocument::sourcePageCount() const {
-    return sourcePageCount_ > 0 ? sourcePageCount_ : pageCount();
+    return m_sourcePageCount > 0 ? m_sourcePageCount : pageCount();
 }
 
 QPDFObjectHandle PdfDocument::page(int number) const {
-    const auto& pages = pdf_->getAllPages();
+    const auto& pages = m_pdf->getAllPages();
     if (number < 1 || number > static_cast<int>(pages.size())) return {};
     return pages[static_cast<size_t>(number - 1)];
 }
 
 PageCanvas& PdfDocument::canvas(QPDFObjectHandle page) {
-    auto it = canvases_.find(page.getObjGen());
-    if (it == canvases_.end()) {
-        it = canvases_.emplace(page.getObjGen(), PageCanvas(page, &layerIds_)).first;
+    auto it = m_canvases.find(page.getObjGen());
+    if (it == m_canvases.end()) {
+        it = m_canvases.emplace(page.getObjGen(), PageCanvas(page, &m_layerIds)).first;
     }
     return it->second;
 }
 
 void PdfDocument::flushPage(QPDFObjectHandle page) {
-    auto it = canvases_.find(page.getObjGen());
-    if (it == canvases_.end()) return;
+    auto it = m_canvases.find(page.getObjGen());
+    if (it == m_canvases.end()) return;
     if (it->second.hasDrawing()) {
         it->second.writeInto(streamMaker(), [](const std::string&) { return false; });
     }
-    canvases_.erase(it);
+    m_canvases.erase(it);
 }
 
 PageCanvas::StreamMaker PdfDocument::streamMaker() {
@@ -145,15 +145,15 @@ PageCanvas::StreamMaker PdfDocument::streamMaker() {
 QPDFObjectHandle PdfDocument::sharedStream(const std::string& data, bool alike) {
     // What only one page draws (its page number) is never looked for again: remembering it would
     // only make the table grow with the document.
-    if (!alike) return newStoredStream(*pdf_, data);
+    if (!alike) return newStoredStream(*m_pdf, data);
     // Bounded, so that pages that all differ cannot make the table grow without end.
     constexpr size_t kRemembered = 8 << 20;
-    auto known = madeStreams_.find(data);
-    if (known != madeStreams_.end()) return known->second;
-    QPDFObjectHandle stream = newStoredStream(*pdf_, data);
-    if (madeStreamBytes_ + data.size() <= kRemembered) {
-        madeStreamBytes_ += data.size();
-        madeStreams_.emplace(data, stream);
+    auto known = m_madeStreams.find(data);
+    if (known != m_madeStreams.end()) return known->second;
+    QPDFObjectHandle stream = newStoredStream(*m_pdf, data);
+    if (m_madeStreamBytes + data.size() <= kRemembered) {
+        m_madeStreamBytes += data.size();
+        m_madeStreams.emplace(data, stream);
     }
     return stream;
 }
@@ -165,23 +165,23 @@ void PdfDocument::flushAll() {
     // own, and streams are still matched on their full data.
     const std::hash<std::string> hash;
     std::unordered_map<size_t, int> uses;
-    for (const auto& [id, canvas] : canvases_) {
+    for (const auto& [id, canvas] : m_canvases) {
         canvas.forEachOperation([&](const std::string& operation) { ++uses[hash(operation)]; });
     }
     const auto shared = [&](const std::string& operation) {
         auto it = uses.find(hash(operation));
         return it != uses.end() && it->second > 1;
     };
-    for (auto& [id, canvas] : canvases_) {
+    for (auto& [id, canvas] : m_canvases) {
         if (canvas.hasDrawing()) {
             canvas.writeInto(streamMaker(), shared);
         }
     }
-    canvases_.clear();
+    m_canvases.clear();
 }
 
 void PdfDocument::forgetPage(QPDFObjectHandle page) {
-    canvases_.erase(page.getObjGen());
+    m_canvases.erase(page.getObjGen());
 }
 
 QPDFObjectHandle PdfDocument::makeBlankPage(double width, double height) {
@@ -193,22 +193,22 @@ QPDFObjectHandle PdfDocument::makeBlankPage(double width, double height) {
                         QPDFObjectHandle::newReal(std::max(width, 1.0), 4),
                         QPDFObjectHandle::newReal(std::max(height, 1.0), 4)}));
     page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
-    return pdf_->makeIndirectObject(page);
+    return m_pdf->makeIndirectObject(page);
 }
 
 void PdfDocument::insertPage(QPDFObjectHandle page, int before) {
     if (before >= 1 && before <= pageCount()) {
-        pdf_->addPageAt(page, true, this->page(before));
+        m_pdf->addPageAt(page, true, this->page(before));
     } else {
-        pdf_->addPage(page, false);
+        m_pdf->addPage(page, false);
     }
 }
 
 void PdfDocument::removePage(QPDFObjectHandle page) {
     forgetPage(page);
-    const bool wasSelected = page.getObjGen() == selectedPage_.getObjGen();
-    pdf_->removePage(page);
-    if (wasSelected) selectedPage_ = this->page(1);
+    const bool wasSelected = page.getObjGen() == m_selectedPage.getObjGen();
+    m_pdf->removePage(page);
+    if (wasSelected) m_selectedPage = this->page(1);
 }
 
 bool PdfDocument::appendCopyOf(PdfDocument& source, int pageNumber) {
@@ -219,14 +219,14 @@ bool PdfDocument::appendCopyOf(PdfDocument& source, int pageNumber) {
     source.pdf().pushInheritedAttributesToPage();
     QPDFObjectHandle local = original;
     if (&source != this) {
-        local = pdf_->copyForeignObject(original);
-        keepAlive(source.pdf_);
+        local = m_pdf->copyForeignObject(original);
+        keepAlive(source.m_pdf);
     }
     QPDFObjectHandle copy = local.shallowCopy();
     copy.removeKey("/Parent");
     // An annotation belongs to one page; a copy within the document leaves them to the original.
     if (&source == this) copy.removeKey("/Annots");
-    pdf_->addPage(pdf_->makeIndirectObject(copy), false);
+    m_pdf->addPage(m_pdf->makeIndirectObject(copy), false);
     return true;
 }
 
@@ -237,7 +237,7 @@ int PdfDocument::capturePage(int pageNumber, IdSource& ids) {
     const ShownPage shown = shownPage(page);
     QPDFPageObjectHelper helper(page);
 
-    QPDFObjectHandle form = pdf_->newStream();
+    QPDFObjectHandle form = m_pdf->newStream();
     QPDFObjectHandle contents = page.getKey("/Contents");
     if (contents.isStream()) {
         // One stream: its encoded data is reused as it is.
@@ -276,21 +276,21 @@ int PdfDocument::capturePage(int pageNumber, IdSource& ids) {
 
     removePage(page);
     const int id = ids.next();
-    captures_.emplace(id, CapturedPage{form, shown.width, shown.height});
+    m_captures.emplace(id, CapturedPage{form, shown.width, shown.height});
     return id;
 }
 
 const CapturedPage* PdfDocument::capture(int id) const {
-    auto it = captures_.find(id);
-    return it == captures_.end() ? nullptr : &it->second;
+    auto it = m_captures.find(id);
+    return it == m_captures.end() ? nullptr : &it->second;
 }
 
 CapturedPage PdfDocument::importCapture(int id, PdfDocument& owner) {
-    CapturedPage captured = owner.captures_.at(id);
-    auto copied = foreignCaptures_.find(id);
-    if (copied == foreignCaptures_.end()) {
-        copied = foreignCaptures_.emplace(id, pdf_->copyForeignObject(captured.form)).first;
-        keepAlive(owner.pdf_);
+    CapturedPage captured = owner.m_captures.at(id);
+    auto copied = m_foreignCaptures.find(id);
+    if (copied == m_foreignCaptures.end()) {
+        copied = m_foreignCaptures.emplace(id, m_pdf->copyForeignObject(captured.form)).first;
+        keepAlive(owner.m_pdf);
     }
     captured.form = copied->second;
     return captured;
@@ -298,83 +298,83 @@ CapturedPage PdfDocument::importCapture(int id, PdfDocument& owner) {
 
 QPDFObjectHandle PdfDocument::transparencyState(int transparency) {
     transparency = std::clamp(transparency, 0, 100);
-    auto it = transparencyStates_.find(transparency);
-    if (it != transparencyStates_.end()) return it->second;
+    auto it = m_transparencyStates.find(transparency);
+    if (it != m_transparencyStates.end()) return it->second;
     const double alpha = (100 - transparency) / 100.0;
     QPDFObjectHandle state = QPDFObjectHandle::newDictionary();
     state.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));
     state.replaceKey("/CA", QPDFObjectHandle::newReal(alpha, 2));
     state.replaceKey("/ca", QPDFObjectHandle::newReal(alpha, 2));
-    state = pdf_->makeIndirectObject(state);
-    transparencyStates_.emplace(transparency, state);
+    state = m_pdf->makeIndirectObject(state);
+    m_transparencyStates.emplace(transparency, state);
     return state;
 }
 
 int PdfDocument::addFont(const QString& request,
                          const std::function<std::unique_ptr<PdfFont>()>& make, IdSource& ids) {
-    auto known = fontsByRequest_.find(request);
-    if (known != fontsByRequest_.end()) return known->second;
+    auto known = m_fontsByRequest.find(request);
+    if (known != m_fontsByRequest.end()) return known->second;
     std::unique_ptr<PdfFont> font = make();
     if (!font) return 0;
     const int id = ids.next();
-    fonts_.emplace(id, FontEntry{std::move(font), newFontDictionary()});
-    fontsByRequest_.emplace(request, id);
+    m_fonts.emplace(id, FontEntry{std::move(font), newFontDictionary()});
+    m_fontsByRequest.emplace(request, id);
     return id;
 }
 
 PdfDocument::FontEntry* PdfDocument::font(int id) {
-    auto it = fonts_.find(id);
-    return it == fonts_.end() ? nullptr : &it->second;
+    auto it = m_fonts.find(id);
+    return it == m_fonts.end() ? nullptr : &it->second;
 }
 
 void PdfDocument::addImage(int id, std::shared_ptr<const EncodedPicture> picture) {
-    images_.emplace(id, PdfImage(*pdf_, std::move(picture)));
+    m_images.emplace(id, PdfImage(*m_pdf, std::move(picture)));
 }
 
 PdfImage* PdfDocument::image(int id) {
-    auto it = images_.find(id);
-    return it == images_.end() ? nullptr : &it->second;
+    auto it = m_images.find(id);
+    return it == m_images.end() ? nullptr : &it->second;
 }
 
 QPDFObjectHandle PdfDocument::newFontDictionary() {
     QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
     font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    return pdf_->makeIndirectObject(font);
+    return m_pdf->makeIndirectObject(font);
 }
 
 std::string PdfDocument::resourceNumber(int id) {
-    const int next = static_cast<int>(resourceNumbers_.size()) + 1;
-    return std::to_string(resourceNumbers_.emplace(id, next).first->second);
+    const int next = static_cast<int>(m_resourceNumbers.size()) + 1;
+    return std::to_string(m_resourceNumbers.emplace(id, next).first->second);
 }
 
 void PdfDocument::keepAlive(const std::shared_ptr<QPDF>& other) {
-    if (other == pdf_) return;
-    if (std::find(kept_.begin(), kept_.end(), other) == kept_.end()) kept_.push_back(other);
+    if (other == m_pdf) return;
+    if (std::find(m_kept.begin(), m_kept.end(), other) == m_kept.end()) m_kept.push_back(other);
 }
 
 void PdfDocument::setInformation(const std::string& key, const QString& text) {
-    QPDFObjectHandle trailer = pdf_->getTrailer();
+    QPDFObjectHandle trailer = m_pdf->getTrailer();
     QPDFObjectHandle info = trailer.getKey("/Info");
     if (!info.isDictionary()) {
-        info = pdf_->makeIndirectObject(QPDFObjectHandle::newDictionary());
+        info = m_pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
         trailer.replaceKey("/Info", info);
     }
     info.replaceKey(key, QPDFObjectHandle::newUnicodeString(text.toStdString()));
 }
 
 void PdfDocument::setOpenAction(const std::vector<QPDFObjectHandle>& destination) {
-    pdf_->getRoot().replaceKey("/OpenAction", QPDFObjectHandle::newArray(destination));
+    m_pdf->getRoot().replaceKey("/OpenAction", QPDFObjectHandle::newArray(destination));
 }
 
 bool PdfDocument::keepOriginalProtection() {
-    protection_ = Protection{};
-    if (!wasEncrypted_) return false;
-    protection_.kind = Protection::Kind::AsOpened;
+    m_protection = Protection{};
+    if (!m_wasEncrypted) return false;
+    m_protection.kind = Protection::Kind::AsOpened;
     return true;
 }
 
 QString PdfDocument::information(const std::string& key) {
-    QPDFObjectHandle info = pdf_->getTrailer().getKey("/Info");
+    QPDFObjectHandle info = m_pdf->getTrailer().getKey("/Info");
     if (!info.isDictionary()) return {};
     QPDFObjectHandle value = info.getKey(key);
     return value.isString() ? QString::fromStdString(value.getUTF8Value()) : QString();

@@ -51,8 +51,8 @@ class PdfDocument {
     // A document of one blank page of width x height points.
     static std::unique_ptr<PdfDocument> blank(double width, double height);
 
-    QPDF& pdf() { return *pdf_; }
-    bool wasEncrypted() const { return wasEncrypted_; }
+    QPDF& pdf() { return *m_pdf; }
+    bool wasEncrypted() const { return m_wasEncrypted; }
 
     int pageCount() const;
     // The page count of the file this document came from, as its page tree declares it: for a
@@ -61,7 +61,7 @@ class PdfDocument {
     QPDFObjectHandle page(int number) const;  // null handle when out of range
 
     // The page that drawing goes to: page 1 at first, page 1 again when the selected page leaves.
-    QPDFObjectHandle selectedPage() const { return selectedPage_; }
+    QPDFObjectHandle selectedPage() const { return m_selectedPage; }
     // Later drawing on it goes to a front layer made on first use.
     bool selectPage(int number);
 
@@ -122,7 +122,7 @@ class PdfDocument {
     void flushPage(QPDFObjectHandle page);
 
     // ---- Document-wide settings ----
-    void setProtection(const Protection& protection) { protection_ = protection; }
+    void setProtection(const Protection& protection) { m_protection = protection; }
     // Keeps the protection the file was opened with; false (and no protection) when it had none.
     bool keepOriginalProtection();
     void setInformation(const std::string& key, const QString& text);
@@ -159,27 +159,27 @@ class PdfDocument {
     QPDFObjectHandle sharedStream(const std::string& data, bool alike);
     PageCanvas::StreamMaker streamMaker();
 
-    std::shared_ptr<QPDF> pdf_;
-    QString sourcePath_;        // the file it was read from; empty when made in memory
-    std::string openPassword_;  // the form of the password that opened the file
-    QByteArray memory_;         // what pdf_ reads from, when it was loaded from memory
-    bool wasEncrypted_ = false;
-    int sourcePageCount_ = 0;
-    int layerIds_ = 0;
-    Protection protection_;
-    QPDFObjectHandle selectedPage_;
-    std::map<int, FontEntry> fonts_;
-    std::map<QString, int> fontsByRequest_;  // kind and name asked for -> font id
-    std::map<int, PdfImage> images_;
-    std::map<int, CapturedPage> captures_;
-    std::map<int, QPDFObjectHandle> foreignCaptures_;  // captures of other documents, copied in
-    std::set<QPDFObjGen> fittedAnnotations_;  // fitted to a scaled page; other pages may share
-    std::map<QPDFObjGen, PageCanvas> canvases_;
-    std::map<int, QPDFObjectHandle> transparencyStates_;
-    std::map<int, int> resourceNumbers_;  // library-wide id -> number within the document
-    std::unordered_map<std::string, QPDFObjectHandle> madeStreams_;
-    size_t madeStreamBytes_ = 0;
-    std::vector<std::shared_ptr<QPDF>> kept_;
+    std::shared_ptr<QPDF> m_pdf;
+    QString m_sourcePath;        // the file it was read from; empty when made in memory
+    std::string m_openPassword;  // the form of the password that opened the file
+    QByteArray m_memory;         // what m_pdf reads from, when it was loaded from memory
+    bool m_wasEncrypted = false;
+    int m_sourcePageCount = 0;
+    int m_layerIds = 0;
+    Protection m_protection;
+    QPDFObjectHandle m_selectedPage;
+    std::map<int, FontEntry> m_fonts;
+    std::map<QString, int> m_fontsByRequest;  // kind and name asked for -> font id
+    std::map<int, PdfImage> m_images;
+    std::map<int, CapturedPage> m_captures;
+    std::map<int, QPDFObjectHandle> m_foreignCaptures;  // captures of other documents, copied in
+    std::set<QPDFObjGen> m_fittedAnnotations;  // fitted to a scaled page; other pages may share
+    std::map<QPDFObjGen, PageCanvas> m_canvases;
+    std::map<int, QPDFObjectHandle> m_transparencyStates;
+    std::map<int, int> m_resourceNumbers;  // library-wide id -> number within the document
+    std::unordered_map<std::string, QPDFObjectHandle> m_madeStreams;
+    size_t m_madeStreamBytes = 0;
+    std::vector<std::shared_ptr<QPDF>> m_kept;
 };
 
 }  // namespace vellora

@@ -13,22 +13,22 @@ namespace vellora {
 bool PdfDocument::selectPage(int number) {
     QPDFObjectHandle p = page(number);
     if (!p.isDictionary()) return false;
-    selectedPage_ = p;
+    m_selectedPage = p;
     canvas(p).selectFrontLayer();
     return true;
 }
 
 int PdfDocument::appendBlankPage() {
-    const ShownPage size = selectedPage_.isDictionary() ? shownPage(selectedPage_) : ShownPage{};
+    const ShownPage size = m_selectedPage.isDictionary() ? shownPage(m_selectedPage) : ShownPage{};
     QPDFObjectHandle blank = makeBlankPage(size.width, size.height);
     insertPage(blank, pageCount() + 1);
-    selectedPage_ = blank;
+    m_selectedPage = blank;
     return pageCount();
 }
 
 bool PdfDocument::insertBlankPages(int start, int count) {
     if (count < 1 || start < 1 || start > pageCount() + 1) return false;
-    QPDFObjectHandle model = selectedPage_.isDictionary() ? selectedPage_ : page(1);
+    QPDFObjectHandle model = m_selectedPage.isDictionary() ? m_selectedPage : page(1);
     const ShownPage size = model.isDictionary() ? shownPage(model) : ShownPage{};
     for (int i = 0; i < count; ++i) {
         insertPage(makeBlankPage(size.width, size.height), start + i);
@@ -53,7 +53,7 @@ bool PdfDocument::clonePages(int first, int last, int repeat) {
 }
 
 bool PdfDocument::resizeSelectedPage(double width, double height) {
-    QPDFObjectHandle p = selectedPage_;
+    QPDFObjectHandle p = m_selectedPage;
     if (!p.isDictionary() || !(width > 0) || !(height > 0)) return false;
     flushPage(p);
     using H = QPDFObjectHandle;
@@ -67,7 +67,7 @@ bool PdfDocument::resizeSelectedPage(double width, double height) {
 }
 
 bool PdfDocument::fitAnnotationsToBox(double left, double top, double width, double height) {
-    QPDFObjectHandle p = selectedPage_;
+    QPDFObjectHandle p = m_selectedPage;
     if (!p.isDictionary()) return false;
     const double values[] = {left, top, width, height};
     if (!std::all_of(std::begin(values), std::end(values),
@@ -81,12 +81,12 @@ bool PdfDocument::fitAnnotationsToBox(double left, double top, double width, dou
                            .followedBy(Affine::scaling(width / shown.width, height / shown.height))
                            .followedBy(Affine::translation(left, top - height))
                            .followedBy(shown.toPageSpace);
-    mapAnnotations(p, map, fittedAnnotations_);
+    mapAnnotations(p, map, m_fittedAnnotations);
     return true;
 }
 
 bool PdfDocument::clearSelectedPage() {
-    QPDFObjectHandle p = selectedPage_;
+    QPDFObjectHandle p = m_selectedPage;
     if (!p.isDictionary()) return false;
     forgetPage(p);
     p.removeKey("/Contents");

@@ -12,7 +12,7 @@ namespace vellora {
 
 void PdfDocument::finishResources() {
     flushAll();
-    for (auto& [id, entry] : fonts_) entry.font->writeFontDictionary(*pdf_, entry.dictionary);
+    for (auto& [id, entry] : m_fonts) entry.font->writeFontDictionary(*m_pdf, entry.dictionary);
 }
 
 namespace {
@@ -39,19 +39,19 @@ void configureWriter(QPDFWriter& writer, const std::vector<std::string>& version
 }  // namespace
 
 void PdfDocument::readyForWriting() {
-    repairPageTree(*pdf_);
+    repairPageTree(*m_pdf);
     // The writer puts its own /Size into the trailer, but only where the trailer had one; without
     // it a reader rebuilds the cross-reference from whatever looks like an object.
-    QPDFObjectHandle trailer = pdf_->getTrailer();
+    QPDFObjectHandle trailer = m_pdf->getTrailer();
     if (!trailer.getKey("/Size").isInteger())
         trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
     // Kept protection is copied with the key length the file states, which is optional for AES
     // and may be missing or wrong: state the length of the key the file was read with.
-    if (protection_.kind != Protection::Kind::AsOpened || !pdf_->isEncrypted()) return;
+    if (m_protection.kind != Protection::Kind::AsOpened || !m_pdf->isEncrypted()) return;
     QPDFObjectHandle encrypt = trailer.getKey("/Encrypt");
     QPDFObjectHandle version = encrypt.getKey("/V");
     if (!encrypt.isDictionary() || !version.isInteger() || version.getIntValue() < 2) return;
-    const auto bits = static_cast<long long>(pdf_->getEncryptionKey().size()) * 8;
+    const auto bits = static_cast<long long>(m_pdf->getEncryptionKey().size()) * 8;
     QPDFObjectHandle length = encrypt.getKey("/Length");
     if (!length.isInteger() || length.getIntValue() != bits) {
         encrypt.replaceKey("/Length", QPDFObjectHandle::newInteger(bits));
@@ -64,26 +64,26 @@ PendingFile PdfDocument::writePending(const QString& path, QString& error) {
         finishResources();
         readyForWriting();
         expected.pageCount = pageCount();
-        if (protection_.kind == Protection::Kind::AsOpened && wasEncrypted_) {
-            expected.password = openPassword_;
-            expected.encryptionKey = pdf_->getEncryptionKey();
-        } else if (protection_.kind == Protection::Kind::New) {
-            expected.password = passwordBytes(protection_.userPassword,
-                                              protection_.encryption != Encryption::AesBits256);
+        if (m_protection.kind == Protection::Kind::AsOpened && m_wasEncrypted) {
+            expected.password = m_openPassword;
+            expected.encryptionKey = m_pdf->getEncryptionKey();
+        } else if (m_protection.kind == Protection::Kind::New) {
+            expected.password = passwordBytes(m_protection.userPassword,
+                                              m_protection.encryption != Encryption::AesBits256);
         }
     } catch (const std::exception& e) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, qpdfReason(e));
         return {};
     }
-    const Protection how = protection_;
-    const std::vector<std::string> versions = pdfVersionsNeeded(fonts_);
+    const Protection how = m_protection;
+    const std::vector<std::string> versions = pdfVersionsNeeded(m_fonts);
     PendingFileOptions options;
-    options.permissionsFrom = sourcePath_;
+    options.permissionsFrom = m_sourcePath;
     options.check = [&expected](const QString& written, QString& reason) {
         return checkSavedPdf(written, expected, reason);
     };
     return writePdfPending(
-        *pdf_, path,
+        *m_pdf, path,
         [&how, &versions](QPDFWriter& writer) { configureWriter(writer, versions, how); }, error,
         options);
 }
@@ -97,9 +97,9 @@ bool PdfDocument::writeToMemory(QByteArray& data, QString& error) {
     try {
         finishResources();
         readyForWriting();
-        QPDFWriter writer(*pdf_);
+        QPDFWriter writer(*m_pdf);
         writer.setOutputMemory();
-        configureWriter(writer, pdfVersionsNeeded(fonts_), Protection{});
+        configureWriter(writer, pdfVersionsNeeded(m_fonts), Protection{});
         writer.write();
         const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         data = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),

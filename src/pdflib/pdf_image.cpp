@@ -31,37 +31,37 @@ void PdfImage::setMaskRange(double red1, double green1, double blue1, double red
     const auto [redLow, redHigh] = std::minmax({level(red1), level(red2)});
     const auto [greenLow, greenHigh] = std::minmax({level(green1), level(green2)});
     const auto [blueLow, blueHigh] = std::minmax({level(blue1), level(blue2)});
-    maskRange_ = {redLow, redHigh, greenLow, greenHigh, blueLow, blueHigh};
-    hasMask_ = true;
+    m_maskRange = {redLow, redHigh, greenLow, greenHigh, blueLow, blueHigh};
+    m_hasMask = true;
 }
 
 PdfImage::PdfImage(QPDF& pdf, std::shared_ptr<const EncodedPicture> picture)
-    : picture_(std::move(picture)) {
-    xobject_ = makeXObject(pdf, picture_->alpha);
+    : m_picture(std::move(picture)) {
+    m_xobject = makeXObject(pdf, m_picture->alpha);
 }
 
 QPDFObjectHandle PdfImage::makeXObject(QPDF& pdf, const std::shared_ptr<Buffer>& alpha) const {
     QPDFObjectHandle stream = pdf.newStream();
-    stream.replaceStreamData(picture_->data, QPDFObjectHandle::newName(picture_->filter),
+    stream.replaceStreamData(m_picture->data, QPDFObjectHandle::newName(m_picture->filter),
                              QPDFObjectHandle::newNull());
-    describeImage(stream, picture_->width, picture_->height, picture_->colourSpace);
+    describeImage(stream, m_picture->width, m_picture->height, m_picture->colourSpace);
     if (alpha) {
         QPDFObjectHandle mask = pdf.newStream();
         mask.replaceStreamData(alpha, QPDFObjectHandle::newName("/FlateDecode"),
                                QPDFObjectHandle::newNull());
-        describeImage(mask, picture_->width, picture_->height, "/DeviceGray");
+        describeImage(mask, m_picture->width, m_picture->height, "/DeviceGray");
         stream.getDict().replaceKey("/SMask", mask);
     }
     return stream;
 }
 
 QPDFObjectHandle PdfImage::xobject(QPDF& pdf) {
-    if (!hasMask_) return xobject_;
-    auto known = masked_.find(maskRange_);
-    if (known != masked_.end()) return known->second;
-    std::shared_ptr<Buffer> alpha = picture_->maskOutRange(maskRange_);
-    QPDFObjectHandle masked = alpha ? makeXObject(pdf, alpha) : xobject_;
-    masked_.emplace(maskRange_, masked);
+    if (!m_hasMask) return m_xobject;
+    auto known = m_masked.find(m_maskRange);
+    if (known != m_masked.end()) return known->second;
+    std::shared_ptr<Buffer> alpha = m_picture->maskOutRange(m_maskRange);
+    QPDFObjectHandle masked = alpha ? makeXObject(pdf, alpha) : m_xobject;
+    m_masked.emplace(m_maskRange, masked);
     return masked;
 }
 

@@ -16,8 +16,8 @@ class PdfImage {
   public:
     PdfImage(QPDF& pdf, std::shared_ptr<const EncodedPicture> picture);
 
-    int width() const { return picture_->width; }
-    int height() const { return picture_->height; }
+    int width() const { return m_picture->width; }
+    int height() const { return m_picture->height; }
 
     // Pixels whose colour lies between the two colours (channels 0..1 each) are drawn transparent
     // from now on.
@@ -30,11 +30,11 @@ class PdfImage {
   private:
     QPDFObjectHandle makeXObject(QPDF& pdf, const std::shared_ptr<Buffer>& alpha) const;
 
-    std::shared_ptr<const EncodedPicture> picture_;
-    QPDFObjectHandle xobject_;
-    bool hasMask_ = false;
-    std::array<int, 6> maskRange_{};
-    std::map<std::array<int, 6>, QPDFObjectHandle> masked_;
+    std::shared_ptr<const EncodedPicture> m_picture;
+    QPDFObjectHandle m_xobject;
+    bool m_hasMask = false;
+    std::array<int, 6> m_maskRange{};
+    std::map<std::array<int, 6>, QPDFObjectHandle> m_masked;
 };
 
 }  // namespace vellora

@@ -26,23 +26,23 @@ namespace vellora {
 class PdfLibraryState {
   public:
     // The parts that do the work.
-    OpenDocuments& documents() { return documents_; }
-    IdSource& ids() { return ids_; }
-    PageDrawing& drawing() { return drawing_; }
-    PdfPrinter& printer() { return printer_; }
-    PdfRasterizer& rasterizer() { return rasterizer_; }
-    PictureCache& pictures() { return pictures_; }
+    OpenDocuments& documents() { return m_documents; }
+    IdSource& ids() { return m_ids; }
+    PageDrawing& drawing() { return m_drawing; }
+    PdfPrinter& printer() { return m_printer; }
+    PdfRasterizer& rasterizer() { return m_rasterizer; }
+    PictureCache& pictures() { return m_pictures; }
 
     // The password the next load tries, once.
-    void setAdvancePassword(const QString& password) { advancePassword_ = password; }
+    void setAdvancePassword(const QString& password) { m_advancePassword = password; }
 
-    PdfDocument* document() const { return documents_.selected(); }
+    PdfDocument* document() const { return m_documents.selected(); }
     // The selected font and picture: ids within the selected document.
-    int selectedFontId() const { return font_; }
-    void selectFont(int id) { font_ = id; }
+    int selectedFontId() const { return m_font; }
+    void selectFont(int id) { m_font = id; }
     PdfDocument::FontEntry* fontEntry() const;
-    int selectedImageId() const { return image_; }
-    void selectImage(int id) { image_ = id; }
+    int selectedImageId() const { return m_image; }
+    void selectImage(int id) { m_image = id; }
     PdfImage* selectedImage() const;
     // Adds a picture to the document under a new id and selects it; the id.
     int addImage(PdfDocument& doc, std::shared_ptr<const EncodedPicture> picture);
@@ -50,22 +50,22 @@ class PdfLibraryState {
     // Analyses by id, each with the page count it found.
     int addAnalysis(int pageCount);
     std::optional<int> analysedPageCount(int id) const;
-    bool removeAnalysis(int id) { return analyses_.erase(id) > 0; }
+    bool removeAnalysis(int id) { return m_analyses.erase(id) > 0; }
 
-    const LastError& error() const { return error_; }
-    void fail(PdfError code, const QString& text) { error_.set(code, text); }
+    const LastError& error() const { return m_error; }
+    void fail(PdfError code, const QString& text) { m_error.set(code, text); }
     // The last error of printing and rendering, kept apart from the library's last error.
-    const QString& renderError() const { return renderError_; }
+    const QString& renderError() const { return m_renderError; }
 
     template <typename F>
     auto guarded(F&& operation, QString* alsoInto = nullptr) noexcept {
-        return error_.guarded(std::forward<F>(operation), alsoInto);
+        return m_error.guarded(std::forward<F>(operation), alsoInto);
     }
     // A printing or rendering operation: it is given the render error to set, which an exception
     // sets too.
     template <typename F>
     auto rendering(F&& operation) noexcept {
-        return guarded([&] { return operation(renderError_); }, &renderError_);
+        return guarded([&] { return operation(m_renderError); }, &m_renderError);
     }
     // An operation on the selected document; its failure result when none is open.
     template <typename F>
@@ -100,18 +100,18 @@ class PdfLibraryState {
                 int options);
 
   private:
-    OpenDocuments documents_;
-    IdSource ids_;
-    QString advancePassword_;
-    int font_ = 0;
-    int image_ = 0;
-    LastError error_;
-    QString renderError_;
-    std::map<int, int> analyses_;  // id -> page count
-    PageDrawing drawing_;
-    PdfPrinter printer_;
-    PdfRasterizer rasterizer_;
-    PictureCache pictures_;
+    OpenDocuments m_documents;
+    IdSource m_ids;
+    QString m_advancePassword;
+    int m_font = 0;
+    int m_image = 0;
+    LastError m_error;
+    QString m_renderError;
+    std::map<int, int> m_analyses;  // id -> page count
+    PageDrawing m_drawing;
+    PdfPrinter m_printer;
+    PdfRasterizer m_rasterizer;
+    PictureCache m_pictures;
 };
 
 }  // namespace vellora

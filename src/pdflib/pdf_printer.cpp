@@ -9,7 +9,7 @@
 namespace vellora {
 
 void PdfPrinter::setTitle(const QString& title) {
-    title_ = title.isEmpty() ? QStringLiteral("PDF-Printing") : title;
+    m_title = title.isEmpty() ? QStringLiteral("PDF-Printing") : title;
 }
 
 bool PdfPrinter::print(PdfDocument& doc, const QString& printer, int first, int last,
@@ -32,7 +32,7 @@ bool PdfPrinter::print(PdfDocument& doc, const QString& printer, int first, int 
     for (int n = first; n <= last; ++n) pages->appendCopyOf(doc, n);
     if (!pages->save(path, error)) return false;
     PrintJobOptions options;
-    options.title = title_;
+    options.title = m_title;
     const PrintJobResult result = printPdfFile(printer, path, options);
     if (!result.ok) {
         error = result.error;

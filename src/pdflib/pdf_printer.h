@@ -17,7 +17,7 @@ class PdfPrinter {
     bool print(PdfDocument& doc, const QString& printer, int first, int last, QString& error) const;
 
   private:
-    QString title_ = QStringLiteral("PDF-Printing");
+    QString m_title = QStringLiteral("PDF-Printing");
 };
 
 }  // namespace vellora

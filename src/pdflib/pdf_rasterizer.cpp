@@ -13,20 +13,20 @@ int PdfRasterizer::openFile(const QString& path, const QString& password, IdSour
         return 0;
     }
     const int handle = ids.next();
-    files_.emplace(handle, std::move(renderer));
+    m_files.emplace(handle, std::move(renderer));
     return handle;
 }
 
 int PdfRasterizer::findPage(int handle, int page) const {
-    auto it = files_.find(handle);
-    if (it == files_.end()) return 0;
+    auto it = m_files.find(handle);
+    if (it == m_files.end()) return 0;
     return page >= 1 && page <= it->second->pageCount() ? page : 0;
 }
 
 bool PdfRasterizer::renderToJpeg(int handle, int page, double dpi, const QString& path,
                                  QString& error) {
-    auto it = files_.find(handle);
-    if (it == files_.end()) return false;
+    auto it = m_files.find(handle);
+    if (it == m_files.end()) return false;
     if (!it->second->renderToJpeg(page, dpi, path)) {
         error = it->second->lastError();
         return false;

@@ -31,7 +31,7 @@ class PdfRasterizer {
                              QString& error);
 
   private:
-    std::map<int, std::unique_ptr<PageRenderer>> files_;
+    std::map<int, std::unique_ptr<PageRenderer>> m_files;
 };
 
 }  // namespace vellora

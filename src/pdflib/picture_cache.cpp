@@ -6,17 +6,17 @@ namespace vellora {
 
 std::shared_ptr<const EncodedPicture> PictureCache::load(const QString& path, QString& error) {
     const QFileInfo info(path);
-    auto cached = pictures_.find(path);
-    if (cached != pictures_.end() && info.exists() &&
+    auto cached = m_pictures.find(path);
+    if (cached != m_pictures.end() && info.exists() &&
         cached->second.modified == info.lastModified() && cached->second.size == info.size()) {
         return cached->second.picture;
     }
     std::shared_ptr<const EncodedPicture> loaded = EncodedPicture::load(path, error);
     if (!loaded) {
-        pictures_.erase(path);
+        m_pictures.erase(path);
         return nullptr;
     }
-    pictures_[path] = Entry{info.lastModified(), info.size(), loaded};
+    m_pictures[path] = Entry{info.lastModified(), info.size(), loaded};
     return loaded;
 }
 

@@ -23,7 +23,7 @@ class PictureCache {
         qint64 size = 0;
         std::shared_ptr<const EncodedPicture> picture;
     };
-    std::map<QString, Entry> pictures_;
+    std::map<QString, Entry> m_pictures;
 };
 
 }  // namespace vellora

@@ -55,23 +55,23 @@ bool isPageOrPageTreeNode(QPDFObjectHandle object) {
 // reads nothing but what it copies.
 class PageCopier {
   public:
-    explicit PageCopier(QPDF& target) : target_(target) {}
+    explicit PageCopier(QPDF& target) : m_target(target) {}
 
     // References to pages and page tree nodes become null: the copy holds one page alone.
     QPDFObjectHandle copy(QPDFObjectHandle object) {
         if (!object.isIndirect()) return copyValue(object);
         const QPDFObjGen id = object.getObjGen();
-        auto known = copied_.find(id);
-        if (known != copied_.end()) return known->second;
+        auto known = m_copied.find(id);
+        if (known != m_copied.end()) return known->second;
         if (isPageOrPageTreeNode(object)) return QPDFObjectHandle::newNull();
         if (object.isStream()) return copyStream(object);
         if (!object.isDictionary() && !object.isArray()) {
-            return copied_[id] = target_.makeIndirectObject(copyValue(object));
+            return m_copied[id] = m_target.makeIndirectObject(copyValue(object));
         }
         // Registered before its contents are copied, so that cycles end here.
-        QPDFObjectHandle made = target_.makeIndirectObject(
+        QPDFObjectHandle made = m_target.makeIndirectObject(
             object.isArray() ? QPDFObjectHandle::newArray() : QPDFObjectHandle::newDictionary());
-        copied_[id] = made;
+        m_copied[id] = made;
         fill(made, object);
         return made;
     }
@@ -100,8 +100,8 @@ class PageCopier {
     }
 
     QPDFObjectHandle copyStream(QPDFObjectHandle stream) {
-        QPDFObjectHandle made = QPDFObjectHandle::newStream(&target_);
-        copied_[stream.getObjGen()] = made;
+        QPDFObjectHandle made = QPDFObjectHandle::newStream(&m_target);
+        m_copied[stream.getObjGen()] = made;
         QPDFObjectHandle from = stream.getDict(), to = made.getDict();
         for (auto [key, value] : from.ditems()) {
             if (key != "/Length") to.replaceKey(key, copy(value));
@@ -114,8 +114,8 @@ class PageCopier {
         return made;
     }
 
-    QPDF& target_;
-    std::map<QPDFObjGen, QPDFObjectHandle> copied_;
+    QPDF& m_target;
+    std::map<QPDFObjGen, QPDFObjectHandle> m_copied;
 };
 
 }  // namespace

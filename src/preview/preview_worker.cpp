@@ -3,10 +3,10 @@
 #include <QMetaObject>
 
 #include "pdflib/pdf_library.h"
-#include "preview/editor_preview.h"
 #include "preview/first_page_cache.h"
 #include "preview/preview_service.h"
 #include "preview/thumbnails.h"
+#include "preview/watermark_on_blank_page.h"
 
 namespace vellora {
 

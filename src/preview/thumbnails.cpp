@@ -5,8 +5,9 @@
 #include <QSaveFile>
 
 #include "model/thumbnail_files.h"
+#include "model/whole_file_commit.h"
 #include "pdflib/picture_reading.h"
-#include "preview/editor_preview.h"
+#include "preview/watermark_on_blank_page.h"
 
 namespace vellora {
 
@@ -37,7 +38,7 @@ bool writeThumbnailFile(PdfLibrary& library, const CWatermarkData& entry, const 
     const QImage picture = renderEditorPage(library, entry, kThumbnailSize, created);
     if (picture.isNull()) return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && file.commit();
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "BMP") && commitWholeFile(file);
 }
 
 QString writeThumbnail(PdfLibrary& library, const CWatermarkData& entry,

@@ -11,7 +11,7 @@
 #include "engine/batch_run.h"
 #include "engine/document_stamper.h"
 #include "preview/preview_service.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "ui/common/run_flags.h"
 #include "ui/documents/document_list_pane.h"
 #include "ui/watermarks/document_preview_control.h"

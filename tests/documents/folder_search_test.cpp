@@ -53,11 +53,11 @@ TEST(PdfFilter, StarAndQuestionMarkMatchLikeFileNameWildcards) {
 class PdfFolderSearchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(m_dir.isValid());
         for (const char* file : {"b.pdf", "A.PDF", "c.txt", "notes.pdf.bak", "sub1/x.pdf",
                                  "sub1/readme.txt", "sub2/deeper/y.pdf", "sub2/w.pdf", "Sub0/z.pdf",
                                  "folder.pdf/inner.pdf", ".hidden.pdf"}) {
-            const QString path = dir_.filePath(QString::fromUtf8(file));
+            const QString path = m_dir.filePath(QString::fromUtf8(file));
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -65,21 +65,21 @@ class PdfFolderSearchTest : public ::testing::Test {
     }
     QStringList relative(const QStringList& paths) const {
         QStringList names;
-        for (const QString& path : paths) names << QDir(dir_.path()).relativeFilePath(path);
+        for (const QString& path : paths) names << QDir(m_dir.path()).relativeFilePath(path);
         return names;
     }
 
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 TEST_F(PdfFolderSearchTest, FindsOnlyMatchingFilesOfTheFolderUnlessSubfoldersAreIncluded) {
-    PdfFolderSearch flat(dir_.path(), QStringLiteral("*.pdf"), false);
+    PdfFolderSearch flat(m_dir.path(), QStringLiteral("*.pdf"), false);
     EXPECT_EQ(relative(flat.run()), (QStringList{".hidden.pdf", "A.PDF", "b.pdf"}));
     EXPECT_TRUE(flat.errorText().isEmpty());
     EXPECT_FALSE(flat.wasStopped());
 
     // Depth first: each folder's own files, then its subfolders, all in name order.
-    PdfFolderSearch deep(dir_.path(), QStringLiteral("*.pdf"), true);
+    PdfFolderSearch deep(m_dir.path(), QStringLiteral("*.pdf"), true);
     QStringList progress;
     deep.onProgress = [&](const QString& path) { progress << path; };
     QStringList reported;
@@ -91,15 +91,15 @@ TEST_F(PdfFolderSearchTest, FindsOnlyMatchingFilesOfTheFolderUnlessSubfoldersAre
     EXPECT_EQ(reported, found);
     // Every folder is reported as its search starts, before its files.
     EXPECT_EQ(progress.size(), found.size() + 6);
-    EXPECT_EQ(progress.first(), QDir(dir_.path()).absolutePath());
-    EXPECT_LT(progress.indexOf(dir_.filePath(QStringLiteral("sub2"))),
-              progress.indexOf(dir_.filePath(QStringLiteral("sub2/w.pdf"))));
+    EXPECT_EQ(progress.first(), QDir(m_dir.path()).absolutePath());
+    EXPECT_LT(progress.indexOf(m_dir.filePath(QStringLiteral("sub2"))),
+              progress.indexOf(m_dir.filePath(QStringLiteral("sub2/w.pdf"))));
 
-    PdfFolderSearch filtered(dir_.path(), QStringLiteral("?.pdf"), true);
+    PdfFolderSearch filtered(m_dir.path(), QStringLiteral("?.pdf"), true);
     EXPECT_EQ(relative(filtered.run()), (QStringList{"A.PDF", "b.pdf", "Sub0/z.pdf", "sub1/x.pdf",
                                                      "sub2/w.pdf", "sub2/deeper/y.pdf"}));
     // "*.txt" is completed to "*.txt.pdf": text files are never taken.
-    EXPECT_TRUE(PdfFolderSearch(dir_.path(), QStringLiteral("*.txt"), true).run().isEmpty());
+    EXPECT_TRUE(PdfFolderSearch(m_dir.path(), QStringLiteral("*.txt"), true).run().isEmpty());
 }
 
 TEST(BackupNames, TheBackupsARunLeavesBesideItsSourcesAreRecognised) {
@@ -113,38 +113,38 @@ TEST(BackupNames, TheBackupsARunLeavesBesideItsSourcesAreRecognised) {
 
 TEST_F(PdfFolderSearchTest, BackupsOfEarlierRunsAreLeftOutUnlessAskedFor) {
     for (const char* file : {"b.BAK.pdf", "A.BAK.PDF", "sub1/x.BAK(2).pdf"}) {
-        QFile f(dir_.filePath(QString::fromUtf8(file)));
+        QFile f(m_dir.filePath(QString::fromUtf8(file)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    PdfFolderSearch skipping(dir_.path(), QStringLiteral("*.pdf"), true);
+    PdfFolderSearch skipping(m_dir.path(), QStringLiteral("*.pdf"), true);
     EXPECT_EQ(relative(skipping.run()),
               (QStringList{".hidden.pdf", "A.PDF", "b.pdf", "folder.pdf/inner.pdf", "Sub0/z.pdf",
                            "sub1/x.pdf", "sub2/w.pdf", "sub2/deeper/y.pdf"}));
-    PdfFolderSearch all(dir_.path(), QStringLiteral("*.pdf"), false);
+    PdfFolderSearch all(m_dir.path(), QStringLiteral("*.pdf"), false);
     all.includeBackups = true;
     EXPECT_EQ(relative(all.run()),
               (QStringList{".hidden.pdf", "A.BAK.PDF", "A.PDF", "b.BAK.pdf", "b.pdf"}));
 }
 
 TEST_F(PdfFolderSearchTest, FolderReachedAgainThroughALinkIsSearchedOnce) {
-    ASSERT_TRUE(QFile::link(dir_.path(), dir_.filePath(QStringLiteral("sub1/loop"))));
-    PdfFolderSearch deep(dir_.path(), QStringLiteral("b.pdf"), true);
+    ASSERT_TRUE(QFile::link(m_dir.path(), m_dir.filePath(QStringLiteral("sub1/loop"))));
+    PdfFolderSearch deep(m_dir.path(), QStringLiteral("b.pdf"), true);
     EXPECT_EQ(relative(deep.run()), QStringList{"b.pdf"});
 }
 
 TEST_F(PdfFolderSearchTest, StopEndsTheSearchBetweenFiles) {
     std::atomic<bool> stop{false};
-    PdfFolderSearch deep(dir_.path(), QStringLiteral("*.pdf"), true);
+    PdfFolderSearch deep(m_dir.path(), QStringLiteral("*.pdf"), true);
     deep.onFile = [&](const QString&) { stop = true; };
     EXPECT_EQ(relative(deep.run(&stop)), QStringList{".hidden.pdf"});
     EXPECT_TRUE(deep.wasStopped());
 }
 
 TEST_F(PdfFolderSearchTest, MissingFolderOrFileGivesAReasonAndNothing) {
-    PdfFolderSearch missing(dir_.filePath(QStringLiteral("nowhere")), {}, true);
+    PdfFolderSearch missing(m_dir.filePath(QStringLiteral("nowhere")), {}, true);
     EXPECT_TRUE(missing.run().isEmpty());
     EXPECT_TRUE(missing.errorText().contains(QStringLiteral("nowhere")));
-    PdfFolderSearch notAFolder(dir_.filePath(QStringLiteral("b.pdf")), {}, true);
+    PdfFolderSearch notAFolder(m_dir.filePath(QStringLiteral("b.pdf")), {}, true);
     EXPECT_TRUE(notAFolder.run().isEmpty());
     EXPECT_FALSE(notAFolder.errorText().isEmpty());
 }

@@ -456,7 +456,10 @@ TEST_F(RunSafety, HostileNumbersNeverReachThePageAsBrokenOperators) {
                                   {QStringLiteral("--qdf"),
                                    QStringLiteral("--object-streams=disable"), pdf, plain})
                         .exitCode != 2);
-        const QString text = QString::fromLatin1(test::fileBytes(plain));
+        // The file identifier is random hex, which now and then holds a run of decimal digits.
+        QString text = QString::fromLatin1(test::fileBytes(plain));
+        text.remove(QRegularExpression(
+            QStringLiteral(R"(/ID\s*\[\s*<[0-9A-Fa-f]*>\s*<[0-9A-Fa-f]*>\s*\])")));
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral(R"((^|[\s\[/])-?(inf|nan)\b)"),
                                                       QRegularExpression::CaseInsensitiveOption)));
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral(R"(\d{13,})"))));

@@ -12,7 +12,7 @@
 #include "model/ini_file.h"
 #include "model/sample_watermarks.h"
 #include "model/watermark_list_store.h"
-#include "shell/run_variables_file.h"
+#include "settings/run_variables_file.h"
 
 using namespace vellora;
 
@@ -29,18 +29,18 @@ CWatermarkData textEntry(const QString& name) {
 class LibraryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        ASSERT_TRUE(folder_.ensureCreated());
-        settings_.SetGlPos = 8;
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_folder.ensureCreated());
+        m_settings.SetGlPos = 8;
     }
     void store(int count) {
         ASSERT_TRUE(
-            SaveRunVariables(sampleWatermarks(count), settings_, folder_.runVariablesFile()));
+            SaveRunVariables(sampleWatermarks(count), m_settings, m_folder.runVariablesFile()));
     }
     // The library as a fresh start would load it, "+" after a ticked entry's name.
     QStringList stored() const {
         CWatermarkList list;
-        LoadWatermarks(list, folder_.runVariablesFile());
+        LoadWatermarks(list, m_folder.runVariablesFile());
         QStringList names;
         for (const CWatermarkData& e : list) names << e.WMName + (e.WMOnCheck ? "+" : "");
         return names;
@@ -50,18 +50,18 @@ class LibraryTest : public ::testing::Test {
         for (const CWatermarkData& e : library.list()) names << e.WMName + (e.WMOnCheck ? "+" : "");
         return names;
     }
-    QString file(const QString& name) const { return dir_.filePath(name); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
 
-    QTemporaryDir dir_;
-    DataFolder folder_ = DataFolder::at(dir_.filePath("data"));
-    SSetting settings_;
+    QTemporaryDir m_dir;
+    DataFolder m_folder = DataFolder::at(m_dir.filePath("data"));
+    SSetting m_settings;
 };
 
 }  // namespace
 
 TEST_F(LibraryTest, EveryChangeReachesTheFileAndReloadsAsItWas) {
     store(3);
-    WatermarkLibrary library(folder_, settings_);
+    WatermarkLibrary library(m_folder, m_settings);
     library.load();
     ASSERT_EQ(names(library), (QStringList{"WM 0", "WM 1+", "WM 2"}));
 
@@ -83,7 +83,7 @@ TEST_F(LibraryTest, EveryChangeReachesTheFileAndReloadsAsItWas) {
     const QStringList expected{"WM 2", "Edited+", "WM 0+", "Copy of WM 1"};
     EXPECT_EQ(names(library), expected);
     EXPECT_EQ(stored(), expected);
-    WatermarkLibrary reloaded(folder_, settings_);
+    WatermarkLibrary reloaded(m_folder, m_settings);
     reloaded.load();
     EXPECT_EQ(names(reloaded), expected);
 
@@ -112,20 +112,20 @@ TEST_F(LibraryTest, AChangeUpdatesTheFileOrRebuildsItWhenMissing) {
     for (const auto& [name, change] : changes) {
         for (const bool missing : {false, true}) {
             SCOPED_TRACE(std::string(name) + (missing ? ", file missing" : ", file present"));
-            settings_.SetGlPos = 8;
+            m_settings.SetGlPos = 8;
             store(4);
-            WatermarkLibrary library(folder_, settings_);
+            WatermarkLibrary library(m_folder, m_settings);
             library.load();
             if (missing) {
-                ASSERT_TRUE(QFile::remove(folder_.runVariablesFile()));
+                ASSERT_TRUE(QFile::remove(m_folder.runVariablesFile()));
             }
-            settings_.SetGlPos = 3;  // changed since the file was written
+            m_settings.SetGlPos = 3;  // changed since the file was written
             change(library);
             library.waitForWrites();
 
             EXPECT_EQ(stored(), names(library));
             SSetting written;
-            LoadSettings(written, folder_.runVariablesFile());
+            LoadSettings(written, m_folder.runVariablesFile());
             EXPECT_EQ(written.SetGlPos, missing ? 3 : 8);
         }
     }
@@ -135,7 +135,7 @@ TEST_F(LibraryTest, ImportAppendsWithUniqueNamesAndRefusesOtherFiles) {
     store(2);
     const QString listFile = file("shared.wlis");
     ASSERT_TRUE(SaveWatermarkList(sampleWatermarks(3), listFile, false));
-    WatermarkLibrary library(folder_, settings_);
+    WatermarkLibrary library(m_folder, m_settings);
     library.load();
     QList<std::pair<int, int>> inserted;
     QObject::connect(&library, &WatermarkLibrary::entriesAboutToBeInserted,
@@ -153,7 +153,7 @@ TEST_F(LibraryTest, ImportAppendsWithUniqueNamesAndRefusesOtherFiles) {
     for (int row = 0; row < library.size(); ++row)
         EXPECT_EQ(library.rowOfKey(library.at(row).ThumbIndex), row);
 
-    const QByteArray before = readBytes(folder_.runVariablesFile());
+    const QByteArray before = readBytes(m_folder.runVariablesFile());
     writeBytes(file("notes.txt"), "nothing of a list\n");
     for (const QString& bad : {file("notes.txt"), file("absent.wlis")}) {
         QString error;
@@ -163,15 +163,15 @@ TEST_F(LibraryTest, ImportAppendsWithUniqueNamesAndRefusesOtherFiles) {
     library.waitForWrites();
     EXPECT_EQ(library.size(), 5);
     EXPECT_EQ(inserted.size(), 1);
-    EXPECT_EQ(readBytes(folder_.runVariablesFile()), before);
+    EXPECT_EQ(readBytes(m_folder.runVariablesFile()), before);
 }
 
 // Only files inside the images folder are deleted: a list from elsewhere may name any path.
 TEST_F(LibraryTest, EditsAndDeletesTakeTheirThumbnailsFromTheImagesFolderOnly) {
     store(3);
-    WatermarkLibrary library(folder_, settings_);
+    WatermarkLibrary library(m_folder, m_settings);
     library.load();
-    const QString inside = QDir(folder_.imagesFolder()).filePath("WM 0.bmp");
+    const QString inside = QDir(m_folder.imagesFolder()).filePath("WM 0.bmp");
     const QString outside = file("elsewhere.bmp");
     for (const QString& path : {inside, outside}) writeBytes(path, "BM");
     const int outsideRow = library.add(textEntry("Outside"));
@@ -179,7 +179,7 @@ TEST_F(LibraryTest, EditsAndDeletesTakeTheirThumbnailsFromTheImagesFolderOnly) {
     EXPECT_EQ(library.thumbnailMade(library.at(0).ThumbIndex, {}, inside), 0);
     EXPECT_EQ(library.thumbnailMade(library.at(outsideRow).ThumbIndex, {}, outside), outsideRow);
     library.waitForWrites();
-    EXPECT_EQ(IniFile(folder_.runVariablesFile()).readString("WatermarkList0", "WMThumPath"),
+    EXPECT_EQ(IniFile(m_folder.runVariablesFile()).readString("WatermarkList0", "WMThumPath"),
               inside);
 
     CWatermarkData edited = library.at(0);
@@ -202,7 +202,7 @@ TEST_F(LibraryTest, EditsAndDeletesTakeTheirThumbnailsFromTheImagesFolderOnly) {
 TEST_F(LibraryTest, AnUnwritableDataFolderLosesNothing) {
     writeBytes(file("blocked"), "a file where the folder should be");
     const DataFolder blocked = DataFolder::at(file("blocked/data"));
-    WatermarkLibrary library(blocked, settings_);
+    WatermarkLibrary library(blocked, m_settings);
     library.load();
     library.add(textEntry("Kept"));
     library.setTick(0, true);

@@ -37,43 +37,43 @@ constexpr double kBaseline = 700;
 // A one-page document whose page shows lines of text in one font (/F1), one line below the other.
 class OnePageDocument {
   public:
-    explicit OnePageDocument(PdfFont& font) : font_(font) {
-        pdf_.emptyPDF();
-        fontDict_ = pdf_.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        page_ = pdf_.makeIndirectObject(
+    explicit OnePageDocument(PdfFont& font) : m_font(font) {
+        m_pdf.emptyPDF();
+        m_fontDict = m_pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        m_page = m_pdf.makeIndirectObject(
             QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>"));
         QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-        fonts.replaceKey("/F1", fontDict_);
+        fonts.replaceKey("/F1", m_fontDict);
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/Font", fonts);
-        page_.replaceKey("/Resources", resources);
-        QPDFPageDocumentHelper(pdf_).addPage(page_, false);
+        m_page.replaceKey("/Resources", resources);
+        QPDFPageDocumentHelper(m_pdf).addPage(m_page, false);
     }
 
     void addLine(const QString& text, double size = kFontSize) {
-        const double baseline = kBaseline - 40 * lines_++;
-        content_ += "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(int(kLeft)) + " " +
-                    std::to_string(int(baseline)) + " Td <" +
-                    QUtil::hex_encode(font_.encode(text)) + "> Tj ET\n";
+        const double baseline = kBaseline - 40 * m_lines++;
+        m_content += "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(int(kLeft)) + " " +
+                     std::to_string(int(baseline)) + " Td <" +
+                     QUtil::hex_encode(m_font.encode(text)) + "> Tj ET\n";
     }
 
     void save(const QString& path) {
-        font_.writeFontDictionary(pdf_, fontDict_);
-        page_.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf_, content_));
+        m_font.writeFontDictionary(m_pdf, m_fontDict);
+        m_page.replaceKey("/Contents", QPDFObjectHandle::newStream(&m_pdf, m_content));
         const QByteArray fileName = QFile::encodeName(path);  // qpdf keeps the pointer
-        QPDFWriter writer(pdf_, fileName.constData());
+        QPDFWriter writer(m_pdf, fileName.constData());
         writer.setStaticID(true);
-        writer.setMinimumPDFVersion(font_.minimumPdfVersion());
+        writer.setMinimumPDFVersion(m_font.minimumPdfVersion());
         writer.write();
     }
 
   private:
-    PdfFont& font_;
-    QPDF pdf_;
-    QPDFObjectHandle fontDict_;
-    QPDFObjectHandle page_;
-    std::string content_;
-    int lines_ = 0;
+    PdfFont& m_font;
+    QPDF m_pdf;
+    QPDFObjectHandle m_fontDict;
+    QPDFObjectHandle m_page;
+    std::string m_content;
+    int m_lines = 0;
 };
 
 // One row of pdffonts, split into its name and the emb / sub / uni columns.

@@ -53,44 +53,44 @@ void PrintTo(const CorpusCase& c, std::ostream* os) {
 
 class CorpusDocumentTest : public ::testing::TestWithParam<CorpusCase> {
   protected:
-    QTemporaryDir dir_;
-    PdfLibrary lib_;
+    QTemporaryDir m_dir;
+    PdfLibrary m_lib;
 };
 
 using CorpusRefusedTest = CorpusDocumentTest;
 
 TEST_P(CorpusRefusedTest, IsRefusedWithAReason) {
     const CorpusCase& c = GetParam();
-    lib_.SetAdvancePassword(QString::fromUtf8(c.password));
-    EXPECT_EQ(lib_.LoadFromFile(test::corpusFile(QString::fromUtf8(c.file))), 0);
-    EXPECT_EQ(lib_.LastErrorCode(), c.errorCode);
-    EXPECT_FALSE(lib_.LastErrorText().isEmpty());
+    m_lib.SetAdvancePassword(QString::fromUtf8(c.password));
+    EXPECT_EQ(m_lib.LoadFromFile(test::corpusFile(QString::fromUtf8(c.file))), 0);
+    EXPECT_EQ(m_lib.LastErrorCode(), c.errorCode);
+    EXPECT_FALSE(m_lib.LastErrorText().isEmpty());
     if (*c.password != '\0') {
-        EXPECT_FALSE(lib_.LastErrorText().contains(QString::fromUtf8(c.password)));
+        EXPECT_FALSE(m_lib.LastErrorText().contains(QString::fromUtf8(c.password)));
     }
-    EXPECT_EQ(lib_.SelectedDocument(), 0);
+    EXPECT_EQ(m_lib.SelectedDocument(), 0);
 }
 
 TEST_P(CorpusDocumentTest, OpensWithItsPageCount) {
     const CorpusCase& c = GetParam();
-    lib_.SetAdvancePassword(QString::fromUtf8(c.password));
-    ASSERT_EQ(lib_.LoadFromFile(test::corpusFile(QString::fromUtf8(c.file))), 1)
-        << lib_.LastErrorText().toStdString();
-    EXPECT_GT(lib_.SelectedDocument(), 0);
-    EXPECT_EQ(lib_.PageCount(), c.pages);
-    EXPECT_GT(lib_.PageWidth(), 0);
-    EXPECT_GT(lib_.PageHeight(), 0);
+    m_lib.SetAdvancePassword(QString::fromUtf8(c.password));
+    ASSERT_EQ(m_lib.LoadFromFile(test::corpusFile(QString::fromUtf8(c.file))), 1)
+        << m_lib.LastErrorText().toStdString();
+    EXPECT_GT(m_lib.SelectedDocument(), 0);
+    EXPECT_EQ(m_lib.PageCount(), c.pages);
+    EXPECT_GT(m_lib.PageWidth(), 0);
+    EXPECT_GT(m_lib.PageHeight(), 0);
 }
 
 TEST_P(CorpusDocumentTest, StampedSaveKeepsWhatTheSourceHad) {
     const CorpusCase& c = GetParam();
     const QString source = test::corpusFile(QString::fromUtf8(c.file));
     const QString password = QString::fromUtf8(c.password);
-    lib_.SetAdvancePassword(password);
-    ASSERT_EQ(lib_.LoadFromFile(source), 1);
-    stampEveryPage(lib_);
-    const QString out = dir_.filePath(QStringLiteral("out.pdf"));
-    ASSERT_EQ(lib_.SaveToFile(out), 1) << lib_.LastErrorText().toStdString();
+    m_lib.SetAdvancePassword(password);
+    ASSERT_EQ(m_lib.LoadFromFile(source), 1);
+    stampEveryPage(m_lib);
+    const QString out = m_dir.filePath(QStringLiteral("out.pdf"));
+    ASSERT_EQ(m_lib.SaveToFile(out), 1) << m_lib.LastErrorText().toStdString();
 
     const auto check = test::qpdfCheck(out);
     EXPECT_TRUE(check.ok()) << check.output.toStdString();
@@ -134,65 +134,65 @@ INSTANTIATE_TEST_SUITE_P(Refused, CorpusRefusedTest, ::testing::ValuesIn(kRefuse
 
 class DocumentTest : public ::testing::Test {
   protected:
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
     QString fixture(const QString& name, const std::vector<test::FixturePage>& pages) {
         const QString file = path(name);
         EXPECT_TRUE(test::writeFixturePdf(file, pages));
         return file;
     }
-    QTemporaryDir dir_;
-    PdfLibrary lib_;
+    QTemporaryDir m_dir;
+    PdfLibrary m_lib;
 };
 
 TEST_F(DocumentTest, SeveralDocumentsOpenAtOnceWithTheirOwnIds) {
-    ASSERT_EQ(lib_.LoadFromFile(fixture("a.pdf", {{400, 300}, {400, 300}})), 1);
-    const int a = lib_.SelectedDocument();
-    ASSERT_EQ(lib_.LoadFromFile(fixture("b.pdf", {{200, 100}})), 1);
-    const int b = lib_.SelectedDocument();
+    ASSERT_EQ(m_lib.LoadFromFile(fixture("a.pdf", {{400, 300}, {400, 300}})), 1);
+    const int a = m_lib.SelectedDocument();
+    ASSERT_EQ(m_lib.LoadFromFile(fixture("b.pdf", {{200, 100}})), 1);
+    const int b = m_lib.SelectedDocument();
     EXPECT_NE(a, b);
-    EXPECT_EQ(lib_.DocumentCount(), 2);
-    EXPECT_EQ(lib_.PageCount(), 1);
-    EXPECT_DOUBLE_EQ(lib_.PageWidth(), 200);
-    ASSERT_EQ(lib_.SelectDocument(a), 1);
-    EXPECT_EQ(lib_.PageCount(), 2);
-    EXPECT_DOUBLE_EQ(lib_.PageWidth(), 400);
-    EXPECT_EQ(lib_.SelectDocument(9999), 0);
-    EXPECT_EQ(lib_.RemoveDocument(b), 1);
-    EXPECT_EQ(lib_.RemoveDocument(b), 0);
-    EXPECT_EQ(lib_.SelectedDocument(), a);
-    EXPECT_EQ(lib_.RemoveDocument(a), 1);
-    EXPECT_EQ(lib_.SelectedDocument(), 0);
-    EXPECT_EQ(lib_.PageCount(), 0);
-    EXPECT_EQ(lib_.SaveToFile(path("none.pdf")), 0);
+    EXPECT_EQ(m_lib.DocumentCount(), 2);
+    EXPECT_EQ(m_lib.PageCount(), 1);
+    EXPECT_DOUBLE_EQ(m_lib.PageWidth(), 200);
+    ASSERT_EQ(m_lib.SelectDocument(a), 1);
+    EXPECT_EQ(m_lib.PageCount(), 2);
+    EXPECT_DOUBLE_EQ(m_lib.PageWidth(), 400);
+    EXPECT_EQ(m_lib.SelectDocument(9999), 0);
+    EXPECT_EQ(m_lib.RemoveDocument(b), 1);
+    EXPECT_EQ(m_lib.RemoveDocument(b), 0);
+    EXPECT_EQ(m_lib.SelectedDocument(), a);
+    EXPECT_EQ(m_lib.RemoveDocument(a), 1);
+    EXPECT_EQ(m_lib.SelectedDocument(), 0);
+    EXPECT_EQ(m_lib.PageCount(), 0);
+    EXPECT_EQ(m_lib.SaveToFile(path("none.pdf")), 0);
 }
 
 TEST_F(DocumentTest, PasswordAppliesToTheNextLoadOnly) {
     const QString locked =
         test::corpusFile(QStringLiteral("qpdf-enc-rc4-128-user-view-owner-master.pdf"));
-    lib_.SetAdvancePassword(QStringLiteral("view"));
-    ASSERT_EQ(lib_.LoadFromFile(locked), 1);
-    EXPECT_EQ(lib_.IsEncrypted(), 1);
-    EXPECT_EQ(lib_.LoadFromFile(locked), 0);
-    EXPECT_EQ(lib_.LastErrorCode(), 404);
+    m_lib.SetAdvancePassword(QStringLiteral("view"));
+    ASSERT_EQ(m_lib.LoadFromFile(locked), 1);
+    EXPECT_EQ(m_lib.IsEncrypted(), 1);
+    EXPECT_EQ(m_lib.LoadFromFile(locked), 0);
+    EXPECT_EQ(m_lib.LastErrorCode(), 404);
 }
 
 TEST_F(DocumentTest, SavingInPlaceReplacesTheFileItWasReadFrom) {
     const QString file = fixture("in.pdf", {{400, 300}, {400, 300}, {400, 300}});
     const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(file, permissions));
-    ASSERT_EQ(lib_.LoadFromFile(file), 1);
-    stampEveryPage(lib_);
-    ASSERT_EQ(lib_.SaveToFile(file), 1) << lib_.LastErrorText().toStdString();
+    ASSERT_EQ(m_lib.LoadFromFile(file), 1);
+    stampEveryPage(m_lib);
+    ASSERT_EQ(m_lib.SaveToFile(file), 1) << m_lib.LastErrorText().toStdString();
     EXPECT_EQ(QFile::permissions(file) & 0xF0FF, permissions);  // owner, group, others
     EXPECT_TRUE(test::qpdfCheck(file).ok());
     EXPECT_EQ(test::pdfText(file).count(QStringLiteral("Stamped")), 3);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(DocumentTest, FailedSaveLeavesTheTargetAsItWasAndNoTemporaryFile) {
-    ASSERT_EQ(lib_.LoadFromFile(test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"))),
+    ASSERT_EQ(m_lib.LoadFromFile(test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"))),
               1);
-    stampEveryPage(lib_);
+    stampEveryPage(m_lib);
     const QString target = fixture("target.pdf", {{400, 300}});
     const QByteArray before = fileBytes(target);
 
@@ -203,40 +203,40 @@ TEST_F(DocumentTest, FailedSaveLeavesTheTargetAsItWasAndNoTemporaryFile) {
     struct rlimit small = old;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int saved = lib_.SaveToFile(target);
+    const int saved = m_lib.SaveToFile(target);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(saved, 0);
-    EXPECT_FALSE(lib_.LastErrorText().isEmpty());
+    EXPECT_FALSE(m_lib.LastErrorText().isEmpty());
     EXPECT_EQ(fileBytes(target), before);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("target.pdf")});
     // Once there is room again, the same document saves.
-    EXPECT_EQ(lib_.SaveToFile(target), 1);
+    EXPECT_EQ(m_lib.SaveToFile(target), 1);
     EXPECT_TRUE(test::qpdfCheck(target).ok());
 
-    EXPECT_EQ(lib_.SaveToFile(path("missing-folder/out.pdf")), 0);
-    EXPECT_EQ(lib_.SaveToFile(dir_.path()), 0);
+    EXPECT_EQ(m_lib.SaveToFile(path("missing-folder/out.pdf")), 0);
+    EXPECT_EQ(m_lib.SaveToFile(m_dir.path()), 0);
 }
 
 TEST_F(DocumentTest, PendingSaveReplacesTheTargetOnlyWhenCommitted) {
     const QString target = fixture("target.pdf", {{400, 300}});
     const QByteArray before = fileBytes(target);
-    ASSERT_EQ(lib_.LoadFromFile(fixture("source.pdf", {{400, 300}, {400, 300}})), 1);
-    stampEveryPage(lib_);
-    const auto files = [this] { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); };
+    ASSERT_EQ(m_lib.LoadFromFile(fixture("source.pdf", {{400, 300}, {400, 300}})), 1);
+    stampEveryPage(m_lib);
+    const auto files = [this] { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); };
     const QStringList untouched{QStringLiteral("source.pdf"), QStringLiteral("target.pdf")};
     {
-        PendingFile dropped = lib_.SaveToPendingFile(target);
-        ASSERT_TRUE(dropped.isPending()) << lib_.LastErrorText().toStdString();
+        PendingFile dropped = m_lib.SaveToPendingFile(target);
+        ASSERT_TRUE(dropped.isPending()) << m_lib.LastErrorText().toStdString();
         EXPECT_EQ(fileBytes(target), before);
         EXPECT_EQ(files().size(), 3);  // the new version waits beside the target
     }
     EXPECT_EQ(files(), untouched);  // dropped uncommitted: nothing left behind
     EXPECT_EQ(fileBytes(target), before);
 
-    PendingFile pending = lib_.SaveToPendingFile(target);
+    PendingFile pending = m_lib.SaveToPendingFile(target);
     QString error;
     ASSERT_TRUE(pending.commit(error)) << error.toStdString();
     EXPECT_FALSE(pending.isPending());
@@ -246,14 +246,14 @@ TEST_F(DocumentTest, PendingSaveReplacesTheTargetOnlyWhenCommitted) {
     // A folder takes the target's name before the commit: the commit fails with a reason and
     // leaves no temporary file.
     const QString blocked = path(QStringLiteral("blocked.pdf"));
-    PendingFile late = lib_.SaveToPendingFile(blocked);
+    PendingFile late = m_lib.SaveToPendingFile(blocked);
     ASSERT_TRUE(late.isPending());
     ASSERT_TRUE(QDir().mkdir(blocked));
     EXPECT_FALSE(late.commit(error));
     EXPECT_TRUE(error.contains(QStringLiteral("blocked.pdf"))) << error.toStdString();
     EXPECT_TRUE(QFileInfo(blocked).isDir());
     EXPECT_EQ(files(), untouched);
-    EXPECT_FALSE(lib_.SaveToPendingFile(dir_.path()).isPending());
+    EXPECT_FALSE(m_lib.SaveToPendingFile(m_dir.path()).isPending());
 }
 
 TEST_F(DocumentTest, EncryptedSaveOpensOnlyWithItsPassword) {
@@ -263,22 +263,22 @@ TEST_F(DocumentTest, EncryptedSaveOpensOnlyWithItsPassword) {
     };
     for (const Case c : {Case{1, "R = 3"}, Case{2, "R = 4"}, Case{3, "R = 6"}}) {
         SCOPED_TRACE(c.strength);
-        ASSERT_EQ(lib_.LoadFromFile(fixture("plain.pdf", {{400, 300}})), 1);
-        const int permissions = lib_.EncodePermissions(1, 1, 0, 1, 0, 1, 1, 1);
-        ASSERT_EQ(lib_.Encrypt(QStringLiteral("secret"), QStringLiteral("secret"), c.strength,
-                               permissions),
+        ASSERT_EQ(m_lib.LoadFromFile(fixture("plain.pdf", {{400, 300}})), 1);
+        const int permissions = m_lib.EncodePermissions(1, 1, 0, 1, 0, 1, 1, 1);
+        ASSERT_EQ(m_lib.Encrypt(QStringLiteral("secret"), QStringLiteral("secret"), c.strength,
+                                permissions),
                   1);
         const QString out = path("locked.pdf");
-        ASSERT_EQ(lib_.SaveToFile(out), 1);
-        lib_.RemoveDocument(lib_.SelectedDocument());
+        ASSERT_EQ(m_lib.SaveToFile(out), 1);
+        m_lib.RemoveDocument(m_lib.SelectedDocument());
 
         EXPECT_FALSE(test::qpdfCheck(out).ok());
         EXPECT_TRUE(test::qpdfCheck(out, QStringLiteral("secret")).ok());
-        EXPECT_EQ(lib_.LoadFromFile(out), 0);
-        EXPECT_EQ(lib_.LastErrorCode(), 404);
-        lib_.SetAdvancePassword(QStringLiteral("secret"));
-        EXPECT_EQ(lib_.LoadFromFile(out), 1);
-        lib_.RemoveDocument(lib_.SelectedDocument());
+        EXPECT_EQ(m_lib.LoadFromFile(out), 0);
+        EXPECT_EQ(m_lib.LastErrorCode(), 404);
+        m_lib.SetAdvancePassword(QStringLiteral("secret"));
+        EXPECT_EQ(m_lib.LoadFromFile(out), 1);
+        m_lib.RemoveDocument(m_lib.SelectedDocument());
 
         const QString shown =
             test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"),
@@ -296,13 +296,13 @@ TEST_F(DocumentTest, OriginalProtectionIsKeptWhenOpenedWithTheUserPassword) {
                              "qpdf-enc-aes256-user-view-owner-master.pdf"}) {
         SCOPED_TRACE(name);
         const QString source = test::corpusFile(QString::fromUtf8(name));
-        lib_.SetAdvancePassword(QStringLiteral("view"));
-        ASSERT_EQ(lib_.LoadFromFile(source), 1);
-        EXPECT_EQ(lib_.KeepOriginalProtection(), 1);
-        stampEveryPage(lib_);
+        m_lib.SetAdvancePassword(QStringLiteral("view"));
+        ASSERT_EQ(m_lib.LoadFromFile(source), 1);
+        EXPECT_EQ(m_lib.KeepOriginalProtection(), 1);
+        stampEveryPage(m_lib);
         const QString out = path("kept.pdf");
-        ASSERT_EQ(lib_.SaveToFile(out), 1) << lib_.LastErrorText().toStdString();
-        lib_.RemoveDocument(lib_.SelectedDocument());
+        ASSERT_EQ(m_lib.SaveToFile(out), 1) << m_lib.LastErrorText().toStdString();
+        m_lib.RemoveDocument(m_lib.SelectedDocument());
 
         EXPECT_FALSE(test::qpdfCheck(out).ok());
         EXPECT_TRUE(test::qpdfCheck(out, QStringLiteral("view")).ok());
@@ -327,10 +327,10 @@ TEST_F(DocumentTest, OriginalProtectionIsKeptWhenOpenedWithTheUserPassword) {
 TEST_F(DocumentTest, OwnerOnlyProtectionIsKeptWhenOpenedWithoutAPassword) {
     // Opens without a password; its owner password (unknown here) must still guard it after.
     const QString source = test::corpusFile(QStringLiteral("qpdf-encrypted-with-images.pdf"));
-    ASSERT_EQ(lib_.LoadFromFile(source), 1);
-    ASSERT_EQ(lib_.KeepOriginalProtection(), 1);
-    stampEveryPage(lib_);
-    ASSERT_EQ(lib_.SaveToFile(path("kept.pdf")), 1);
+    ASSERT_EQ(m_lib.LoadFromFile(source), 1);
+    ASSERT_EQ(m_lib.KeepOriginalProtection(), 1);
+    stampEveryPage(m_lib);
+    ASSERT_EQ(m_lib.SaveToFile(path("kept.pdf")), 1);
     const auto show = [](const QString& file) {
         return test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), file})
             .output;
@@ -341,28 +341,28 @@ TEST_F(DocumentTest, OwnerOnlyProtectionIsKeptWhenOpenedWithoutAPassword) {
 }
 
 TEST_F(DocumentTest, UnprotectedDocumentHasNoProtectionToKeep) {
-    ASSERT_EQ(lib_.LoadFromFile(fixture("plain.pdf", {{400, 300}})), 1);
-    EXPECT_EQ(lib_.IsEncrypted(), 0);
-    EXPECT_EQ(lib_.KeepOriginalProtection(), 0);
-    ASSERT_EQ(lib_.SaveToFile(path("out.pdf")), 1);
+    ASSERT_EQ(m_lib.LoadFromFile(fixture("plain.pdf", {{400, 300}})), 1);
+    EXPECT_EQ(m_lib.IsEncrypted(), 0);
+    EXPECT_EQ(m_lib.KeepOriginalProtection(), 0);
+    ASSERT_EQ(m_lib.SaveToFile(path("out.pdf")), 1);
     EXPECT_TRUE(test::qpdfCheck(path("out.pdf")).ok());
 }
 
 TEST_F(DocumentTest, InformationAndOpenActionAreWritten) {
-    ASSERT_EQ(lib_.LoadFromFile(test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"))),
+    ASSERT_EQ(m_lib.LoadFromFile(test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"))),
               1);
-    EXPECT_EQ(lib_.GetInformation(6), QStringLiteral("pdfTeX-1.40.23"));
+    EXPECT_EQ(m_lib.GetInformation(6), QStringLiteral("pdfTeX-1.40.23"));
     const QString maker = QStringLiteral("Vellora (https://vellora.example) – ünïcode");
-    EXPECT_EQ(lib_.SetInformation(5, maker), 1);
-    EXPECT_EQ(lib_.SetInformation(6, maker), 1);
-    EXPECT_EQ(lib_.SetInformation(7, maker), 0);
-    EXPECT_EQ(lib_.SetOpenActionDestinationFull(1, 100, 2, 0, 0, 0, 0), 1);
-    ASSERT_EQ(lib_.SaveToFile(path("out.pdf")), 1);
-    lib_.RemoveDocument(lib_.SelectedDocument());
+    EXPECT_EQ(m_lib.SetInformation(5, maker), 1);
+    EXPECT_EQ(m_lib.SetInformation(6, maker), 1);
+    EXPECT_EQ(m_lib.SetInformation(7, maker), 0);
+    EXPECT_EQ(m_lib.SetOpenActionDestinationFull(1, 100, 2, 0, 0, 0, 0), 1);
+    ASSERT_EQ(m_lib.SaveToFile(path("out.pdf")), 1);
+    m_lib.RemoveDocument(m_lib.SelectedDocument());
 
-    ASSERT_EQ(lib_.LoadFromFile(path("out.pdf")), 1);
-    EXPECT_EQ(lib_.GetInformation(5), maker);
-    EXPECT_EQ(lib_.GetInformation(6), maker);
+    ASSERT_EQ(m_lib.LoadFromFile(path("out.pdf")), 1);
+    EXPECT_EQ(m_lib.GetInformation(5), maker);
+    EXPECT_EQ(m_lib.GetInformation(6), maker);
     const test::PdfObjects objects = test::readPdfObjects(path("out.pdf"));
     const QString catalogText =
         test::runTool(QStringLiteral("qpdf"),
@@ -385,40 +385,40 @@ TEST_F(DocumentTest, InformationAndOpenActionAreWritten) {
 
 TEST_F(DocumentTest, PagesAreAddedCopiedAndRemoved) {
     const QString source = test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"));
-    ASSERT_EQ(lib_.LoadFromFile(source), 1);
-    const int sourceId = lib_.SelectedDocument();
-    ASSERT_EQ(lib_.LoadFromFile(fixture("work.pdf", {{300, 200}})), 1);
-    const int work = lib_.SelectedDocument();
+    ASSERT_EQ(m_lib.LoadFromFile(source), 1);
+    const int sourceId = m_lib.SelectedDocument();
+    ASSERT_EQ(m_lib.LoadFromFile(fixture("work.pdf", {{300, 200}})), 1);
+    const int work = m_lib.SelectedDocument();
 
-    EXPECT_EQ(lib_.CopyPageRanges(sourceId, QStringLiteral("3,1-2,")), 1);
-    EXPECT_EQ(lib_.PageCount(), 4);
-    EXPECT_EQ(lib_.CopyPageRanges(sourceId, QStringLiteral("9,")), 0);
-    EXPECT_EQ(lib_.RemoveDocument(sourceId), 1);  // copies outlive their source
-    ASSERT_EQ(lib_.SelectedDocument(), work);
+    EXPECT_EQ(m_lib.CopyPageRanges(sourceId, QStringLiteral("3,1-2,")), 1);
+    EXPECT_EQ(m_lib.PageCount(), 4);
+    EXPECT_EQ(m_lib.CopyPageRanges(sourceId, QStringLiteral("9,")), 0);
+    EXPECT_EQ(m_lib.RemoveDocument(sourceId), 1);  // copies outlive their source
+    ASSERT_EQ(m_lib.SelectedDocument(), work);
 
-    ASSERT_EQ(lib_.SelectPage(1), 1);
-    EXPECT_EQ(lib_.NewPage(), 5);
-    EXPECT_DOUBLE_EQ(lib_.PageWidth(), 300);
+    ASSERT_EQ(m_lib.SelectPage(1), 1);
+    EXPECT_EQ(m_lib.NewPage(), 5);
+    EXPECT_DOUBLE_EQ(m_lib.PageWidth(), 300);
     // The new page is the selected one: what changes the selected page changes page 5 alone.
-    EXPECT_EQ(lib_.SetPageDimensions(300, 100), 1);
-    ASSERT_EQ(lib_.SelectPage(1), 1);
-    EXPECT_DOUBLE_EQ(lib_.PageHeight(), 200);
-    ASSERT_EQ(lib_.SelectPage(5), 1);
-    EXPECT_DOUBLE_EQ(lib_.PageHeight(), 100);
-    EXPECT_EQ(lib_.InsertPages(1, 2), 1);  // two blank pages before page 1
-    EXPECT_EQ(lib_.PageCount(), 7);
-    EXPECT_EQ(lib_.ClonePages(4, 5, 2), 1);  // copies of source pages 3 and 1, twice
-    EXPECT_EQ(lib_.PageCount(), 11);
-    EXPECT_EQ(lib_.ClonePages(5, 4, 1), 0);
-    ASSERT_EQ(lib_.SelectPage(2), 1);
-    EXPECT_EQ(lib_.SetPageDimensions(100, 50), 1);
-    EXPECT_DOUBLE_EQ(lib_.PageWidth(), 100);
-    EXPECT_EQ(lib_.DeletePages(1, 1), 1);
-    EXPECT_EQ(lib_.PageCount(), 10);
-    EXPECT_EQ(lib_.DeletePages(11, 1), 0);
-    EXPECT_EQ(lib_.SelectPage(11), 0);
-    EXPECT_EQ(lib_.SelectPage(0), 0);
-    ASSERT_EQ(lib_.SaveToFile(path("out.pdf")), 1);
+    EXPECT_EQ(m_lib.SetPageDimensions(300, 100), 1);
+    ASSERT_EQ(m_lib.SelectPage(1), 1);
+    EXPECT_DOUBLE_EQ(m_lib.PageHeight(), 200);
+    ASSERT_EQ(m_lib.SelectPage(5), 1);
+    EXPECT_DOUBLE_EQ(m_lib.PageHeight(), 100);
+    EXPECT_EQ(m_lib.InsertPages(1, 2), 1);  // two blank pages before page 1
+    EXPECT_EQ(m_lib.PageCount(), 7);
+    EXPECT_EQ(m_lib.ClonePages(4, 5, 2), 1);  // copies of source pages 3 and 1, twice
+    EXPECT_EQ(m_lib.PageCount(), 11);
+    EXPECT_EQ(m_lib.ClonePages(5, 4, 1), 0);
+    ASSERT_EQ(m_lib.SelectPage(2), 1);
+    EXPECT_EQ(m_lib.SetPageDimensions(100, 50), 1);
+    EXPECT_DOUBLE_EQ(m_lib.PageWidth(), 100);
+    EXPECT_EQ(m_lib.DeletePages(1, 1), 1);
+    EXPECT_EQ(m_lib.PageCount(), 10);
+    EXPECT_EQ(m_lib.DeletePages(11, 1), 0);
+    EXPECT_EQ(m_lib.SelectPage(11), 0);
+    EXPECT_EQ(m_lib.SelectPage(0), 0);
+    ASSERT_EQ(m_lib.SaveToFile(path("out.pdf")), 1);
     EXPECT_TRUE(test::qpdfCheck(path("out.pdf")).ok());
 
     // Order: [small blank] work, s3, s1, s2, new, s3, s1, s3, s1.
@@ -435,38 +435,38 @@ TEST_F(DocumentTest, PagesAreAddedCopiedAndRemoved) {
 
 TEST_F(DocumentTest, AnalysisGivesThePageCountOrAsksForThePassword) {
     const int id =
-        lib_.AnalyseFile(test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf")), {});
+        m_lib.AnalyseFile(test::corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf")), {});
     ASSERT_GT(id, 0);
-    EXPECT_EQ(lib_.LastErrorCode(), 0);
-    EXPECT_EQ(lib_.GetAnalysisInfo(id, 9), QStringLiteral("4"));
-    EXPECT_EQ(lib_.DeleteAnalysis(id), 1);
-    EXPECT_EQ(lib_.GetAnalysisInfo(id, 9), QString());
+    EXPECT_EQ(m_lib.LastErrorCode(), 0);
+    EXPECT_EQ(m_lib.GetAnalysisInfo(id, 9), QStringLiteral("4"));
+    EXPECT_EQ(m_lib.DeleteAnalysis(id), 1);
+    EXPECT_EQ(m_lib.GetAnalysisInfo(id, 9), QString());
     const QString locked =
         test::corpusFile(QStringLiteral("qpdf-enc-aes256-user-view-owner-master.pdf"));
-    EXPECT_EQ(lib_.AnalyseFile(locked, {}), 0);
-    EXPECT_EQ(lib_.LastErrorCode(), 404);
-    const int unlocked = lib_.AnalyseFile(locked, QStringLiteral("view"));
+    EXPECT_EQ(m_lib.AnalyseFile(locked, {}), 0);
+    EXPECT_EQ(m_lib.LastErrorCode(), 404);
+    const int unlocked = m_lib.AnalyseFile(locked, QStringLiteral("view"));
     ASSERT_GT(unlocked, 0);
-    EXPECT_EQ(lib_.GetAnalysisInfo(unlocked, 9), QStringLiteral("30"));
+    EXPECT_EQ(m_lib.GetAnalysisInfo(unlocked, 9), QStringLiteral("30"));
 }
 
 TEST_F(DocumentTest, ClonedPageLeavesItsAnnotationsToTheOriginal) {
     const QString source = test::corpusFile(QStringLiteral("pysample-annotated_pdf.pdf"));
     const int annotations = test::annotationCount(source);
     ASSERT_GT(annotations, 0);
-    ASSERT_EQ(lib_.LoadFromFile(source), 1);
-    ASSERT_EQ(lib_.ClonePages(1, 1, 1), 1);
-    ASSERT_EQ(lib_.SaveToFile(path("out.pdf")), 1);
+    ASSERT_EQ(m_lib.LoadFromFile(source), 1);
+    ASSERT_EQ(m_lib.ClonePages(1, 1, 1), 1);
+    ASSERT_EQ(m_lib.SaveToFile(path("out.pdf")), 1);
     EXPECT_TRUE(test::qpdfCheck(path("out.pdf")).ok());
     EXPECT_EQ(test::annotationCount(path("out.pdf"), 1), annotations);
     EXPECT_EQ(test::annotationCount(path("out.pdf"), 2), 0);
 }
 
 TEST_F(DocumentTest, TheLastPageCannotLeaveTheDocument) {
-    ASSERT_EQ(lib_.LoadFromFile(fixture("one.pdf", {{300, 200}})), 1);
-    EXPECT_EQ(lib_.CapturePage(1), 0);
-    EXPECT_EQ(lib_.DeletePages(1, 1), 0);
-    EXPECT_EQ(lib_.PageCount(), 1);
+    ASSERT_EQ(m_lib.LoadFromFile(fixture("one.pdf", {{300, 200}})), 1);
+    EXPECT_EQ(m_lib.CapturePage(1), 0);
+    EXPECT_EQ(m_lib.DeletePages(1, 1), 0);
+    EXPECT_EQ(m_lib.PageCount(), 1);
 }
 
 // Pages that share their resources (one indirect dictionary, one inherited from the page tree,
@@ -498,8 +498,8 @@ TEST_F(DocumentTest, DrawingOnOnePageLeavesSharedResourcesAlone) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString source = dir_.filePath(QStringLiteral("shared%1.pdf").arg(n));
-        const QString stamped = dir_.filePath(QStringLiteral("stamped%1.pdf").arg(n++));
+        const QString source = m_dir.filePath(QStringLiteral("shared%1.pdf").arg(n));
+        const QString stamped = m_dir.filePath(QStringLiteral("stamped%1.pdf").arg(n++));
         QFile file(source);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         // Written without a cross-reference table: qpdf finds the objects by their headers.
@@ -537,7 +537,7 @@ TEST_F(DocumentTest, DrawingOnOnePageLeavesSharedResourcesAlone) {
 
 // Copies of page ranges walk only the pages the document has, in the order asked for.
 TEST_F(DocumentTest, PageRangesCopyInTheirOrderWhateverTheirEnds) {
-    const QString path = dir_.filePath(QStringLiteral("three.pdf"));
+    const QString path = m_dir.filePath(QStringLiteral("three.pdf"));
     ASSERT_TRUE(test::writeFixturePdf(
         path, {test::FixturePage(), test::FixturePage(200, 100), test::FixturePage(100, 50)}));
     PdfLibrary lib;

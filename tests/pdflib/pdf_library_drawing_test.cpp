@@ -31,17 +31,17 @@ constexpr int kHelvetica = 4;
 
 class DrawingTest : public ::testing::Test {
   protected:
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // A document of fixture pages, loaded and with page 1 selected.
     void loadFixture(const std::vector<test::FixturePage>& pages) {
         ASSERT_TRUE(test::writeFixturePdf(path("in.pdf"), pages));
-        ASSERT_EQ(lib_.LoadFromFile(path("in.pdf")), 1) << lib_.LastErrorText().toStdString();
+        ASSERT_EQ(m_lib.LoadFromFile(path("in.pdf")), 1) << m_lib.LastErrorText().toStdString();
     }
 
     RenderedPage saveAndRender(int page, double dpi = 72) {
         const QString out = path("out.pdf");
-        EXPECT_EQ(lib_.SaveToFile(out), 1) << lib_.LastErrorText().toStdString();
+        EXPECT_EQ(m_lib.SaveToFile(out), 1) << m_lib.LastErrorText().toStdString();
         const auto check = test::qpdfCheck(out);
         EXPECT_TRUE(check.ok()) << check.output.toStdString() << check.errors.toStdString();
         RenderedPage rendered = test::renderPage(out, page, dpi);
@@ -49,25 +49,25 @@ class DrawingTest : public ::testing::Test {
         return rendered;
     }
 
-    QTemporaryDir dir_;
-    PdfLibrary lib_;
+    QTemporaryDir m_dir;
+    PdfLibrary m_lib;
 };
 
 TEST_F(DrawingTest, ShapesLandAtTheirCoordinatesWhateverStateTheContentLeaves) {
     loadFixture({{400, 300}});
-    ASSERT_EQ(lib_.SelectPage(1), 1);
-    lib_.SetFillColor(1, 0, 0);
-    lib_.SetLineColor(1, 0, 0);
-    EXPECT_EQ(lib_.DrawRoundedBox(20, 280, 100, 60, 15, 1), 1);
-    lib_.SetFillColor(0, 0, 1);
-    EXPECT_EQ(lib_.DrawEllipse(300, 240, 120, 60, 1), 1);
-    lib_.SetLineColor(0, 0, 0);
-    lib_.SetLineWidth(6);
-    lib_.SetLineDash(10, 10);
-    EXPECT_EQ(lib_.DrawLine(20, 100, 380, 100), 1);
-    lib_.SetLineDash(0, 0);
-    lib_.SetLineColor(0, 0, 1);
-    EXPECT_EQ(lib_.DrawRoundedBox(200, 60, 100, 40, 0, 0), 1);  // outline only
+    ASSERT_EQ(m_lib.SelectPage(1), 1);
+    m_lib.SetFillColor(1, 0, 0);
+    m_lib.SetLineColor(1, 0, 0);
+    EXPECT_EQ(m_lib.DrawRoundedBox(20, 280, 100, 60, 15, 1), 1);
+    m_lib.SetFillColor(0, 0, 1);
+    EXPECT_EQ(m_lib.DrawEllipse(300, 240, 120, 60, 1), 1);
+    m_lib.SetLineColor(0, 0, 0);
+    m_lib.SetLineWidth(6);
+    m_lib.SetLineDash(10, 10);
+    EXPECT_EQ(m_lib.DrawLine(20, 100, 380, 100), 1);
+    m_lib.SetLineDash(0, 0);
+    m_lib.SetLineColor(0, 0, 1);
+    EXPECT_EQ(m_lib.DrawRoundedBox(200, 60, 100, 40, 0, 0), 1);  // outline only
 
     const RenderedPage page = saveAndRender(1, 144);
     ASSERT_NEAR(page.widthPoints(), 400, 1);
@@ -91,11 +91,11 @@ TEST_F(DrawingTest, ShapesLandAtTheirCoordinatesWhateverStateTheContentLeaves) {
 
 TEST_F(DrawingTest, TransparencyHalvesTheColour) {
     loadFixture({{400, 300}});
-    lib_.SetFillColor(1, 0, 0);
-    lib_.SetTransparency(50);
-    lib_.DrawRoundedBox(50, 250, 100, 100, 0, 1);
-    lib_.SetTransparency(0);
-    lib_.DrawRoundedBox(250, 250, 100, 100, 0, 1);
+    m_lib.SetFillColor(1, 0, 0);
+    m_lib.SetTransparency(50);
+    m_lib.DrawRoundedBox(50, 250, 100, 100, 0, 1);
+    m_lib.SetTransparency(0);
+    m_lib.DrawRoundedBox(250, 250, 100, 100, 0, 1);
 
     const RenderedPage page = saveAndRender(1);
     const QColor half = page.colourAt(100, 200);
@@ -107,23 +107,23 @@ TEST_F(DrawingTest, TransparencyHalvesTheColour) {
 
 TEST_F(DrawingTest, TextAndRotatedTextAppearWhereDrawnAndAreExtractable) {
     loadFixture({{400, 300}});
-    ASSERT_GT(lib_.AddStandardFont(kHelvetica), 0);
-    lib_.SetTextSize(40);
-    lib_.SetTextColor(1, 0, 0);
-    const double width = lib_.GetTextWidth(QStringLiteral("STAMP"));
-    const double height = lib_.GetTextHeight();
+    ASSERT_GT(m_lib.AddStandardFont(kHelvetica), 0);
+    m_lib.SetTextSize(40);
+    m_lib.SetTextColor(1, 0, 0);
+    const double width = m_lib.GetTextWidth(QStringLiteral("STAMP"));
+    const double height = m_lib.GetTextHeight();
     ASSERT_GT(width, 100);
     ASSERT_GT(height, 20);
-    EXPECT_EQ(lib_.DrawText(40, 200, QStringLiteral("STAMP")), 1);
-    lib_.SetTextColor(0, 0, 1);
-    EXPECT_EQ(lib_.DrawRotatedText(360, 20, 90, QStringLiteral("UP")), 1);
+    EXPECT_EQ(m_lib.DrawText(40, 200, QStringLiteral("STAMP")), 1);
+    m_lib.SetTextColor(0, 0, 1);
+    EXPECT_EQ(m_lib.DrawRotatedText(360, 20, 90, QStringLiteral("UP")), 1);
 
     const RenderedPage page = saveAndRender(1);
     EXPECT_GT(page.coverage(QRectF(40, 200, width, height * 0.9), kRed), 0.2);
     EXPECT_LT(page.coverage(QRectF(40, 200 + height + 2, width, 40), kRed), 0.01);
     EXPECT_LT(page.coverage(QRectF(40, 140, width, 50), kRed), 0.01);
     // Turned a quarter anticlockwise, the text rises from its anchor on the left of x = 360.
-    const double upWidth = lib_.GetTextWidth(QStringLiteral("UP"));
+    const double upWidth = m_lib.GetTextWidth(QStringLiteral("UP"));
     EXPECT_GT(page.coverage(QRectF(360 - height, 20, height, upWidth), kBlue), 0.2);
     EXPECT_LT(page.coverage(QRectF(362, 20, 30, upWidth), kBlue), 0.01);
 
@@ -133,12 +133,12 @@ TEST_F(DrawingTest, TextAndRotatedTextAppearWhereDrawnAndAreExtractable) {
 
 TEST_F(DrawingTest, UnderlineIsDrawnBelowTheBaseline) {
     loadFixture({{400, 300}});
-    ASSERT_GT(lib_.AddStandardFont(kHelvetica), 0);
-    lib_.SetTextSize(30);
-    lib_.SetTextColor(0, 0, 0);
-    lib_.SetTextUnderline(1);
-    lib_.DrawText(40, 150, QStringLiteral("under"));
-    const double width = lib_.GetTextWidth(QStringLiteral("under"));
+    ASSERT_GT(m_lib.AddStandardFont(kHelvetica), 0);
+    m_lib.SetTextSize(30);
+    m_lib.SetTextColor(0, 0, 0);
+    m_lib.SetTextUnderline(1);
+    m_lib.DrawText(40, 150, QStringLiteral("under"));
+    const double width = m_lib.GetTextWidth(QStringLiteral("under"));
     const RenderedPage page = saveAndRender(1, 144);
     // A solid bar under the whole word, where letters leave the baseline gaps.
     bool found = false;
@@ -151,15 +151,15 @@ TEST_F(DrawingTest, UnderlineIsDrawnBelowTheBaseline) {
 TEST_F(DrawingTest, SubsetFontTextIsEmbeddedAndExtractable) {
     loadFixture({{400, 300}, {400, 300}});
     const QString text = QStringLiteral("Привет мир");
-    ASSERT_GT(lib_.AddSubsettedFont(QStringLiteral("DejaVu Sans"), 2, text), 0);
-    lib_.SetTextSize(24);
-    lib_.SetTextColor(0, 0, 0);
+    ASSERT_GT(m_lib.AddSubsettedFont(QStringLiteral("DejaVu Sans"), 2, text), 0);
+    m_lib.SetTextSize(24);
+    m_lib.SetTextColor(0, 0, 0);
     for (int n = 2; n >= 1; --n) {
-        ASSERT_EQ(lib_.SelectPage(n), 1);
-        EXPECT_EQ(lib_.DrawText(30, 150, text), 1);
+        ASSERT_EQ(m_lib.SelectPage(n), 1);
+        EXPECT_EQ(m_lib.DrawText(30, 150, text), 1);
     }
     const RenderedPage page = saveAndRender(1);
-    EXPECT_GT(page.coverage(QRectF(30, 150, lib_.GetTextWidth(text), 16), kBlack, 100), 0.1);
+    EXPECT_GT(page.coverage(QRectF(30, 150, m_lib.GetTextWidth(text), 16), kBlack, 100), 0.1);
     EXPECT_EQ(test::pdfText(path("out.pdf")).count(text), 2);
     // One embedded font serves both pages.
     const QStringList fonts = test::pdfFonts(path("out.pdf"));
@@ -172,38 +172,38 @@ TEST_F(DrawingTest, SubsetFontTextIsEmbeddedAndExtractable) {
 
 TEST_F(DrawingTest, FontAskedForAgainIsTheSameFontAndMissingOnesAreRefused) {
     loadFixture({{400, 300}});
-    const int helvetica = lib_.AddStandardFont(kHelvetica);
+    const int helvetica = m_lib.AddStandardFont(kHelvetica);
     ASSERT_GT(helvetica, 0);
-    EXPECT_EQ(lib_.FontName(), QStringLiteral("Helvetica"));
-    EXPECT_EQ(lib_.AddStandardFont(kHelvetica), helvetica);
-    EXPECT_NE(lib_.AddStandardFont(kHelvetica + 1), helvetica);
+    EXPECT_EQ(m_lib.FontName(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(m_lib.AddStandardFont(kHelvetica), helvetica);
+    EXPECT_NE(m_lib.AddStandardFont(kHelvetica + 1), helvetica);
     const int dejavu =
-        lib_.AddSubsettedFont(QStringLiteral("DejaVu Sans"), 2, QStringLiteral("ab"));
+        m_lib.AddSubsettedFont(QStringLiteral("DejaVu Sans"), 2, QStringLiteral("ab"));
     ASSERT_GT(dejavu, 0);
-    EXPECT_EQ(lib_.AddSubsettedFont(QStringLiteral(" DejaVu Sans "), 2, QStringLiteral("cd")),
+    EXPECT_EQ(m_lib.AddSubsettedFont(QStringLiteral(" DejaVu Sans "), 2, QStringLiteral("cd")),
               dejavu);
-    EXPECT_EQ(lib_.AddTrueTypeFont(QStringLiteral("No Such Family [Bold] {1252}"), 0), 0);
-    EXPECT_FALSE(lib_.LastErrorText().isEmpty());
-    EXPECT_EQ(lib_.AddStandardFont(14), 0);
-    EXPECT_EQ(lib_.SelectFont(dejavu), 1);
-    EXPECT_EQ(lib_.SelectFont(99999), 0);
+    EXPECT_EQ(m_lib.AddTrueTypeFont(QStringLiteral("No Such Family [Bold] {1252}"), 0), 0);
+    EXPECT_FALSE(m_lib.LastErrorText().isEmpty());
+    EXPECT_EQ(m_lib.AddStandardFont(14), 0);
+    EXPECT_EQ(m_lib.SelectFont(dejavu), 1);
+    EXPECT_EQ(m_lib.SelectFont(99999), 0);
 }
 
 TEST_F(DrawingTest, DrawingBehindIsHiddenByOpaqueContentAndShowsOnAnEmptyPage) {
     loadFixture({{400, 300, 0, 0, 0, kGrey}, {400, 300}});
     for (int n = 1; n <= 2; ++n) {
-        ASSERT_EQ(lib_.SelectPage(n), 1);
-        const int layer = lib_.NewLayer();
+        ASSERT_EQ(m_lib.SelectPage(n), 1);
+        const int layer = m_lib.NewLayer();
         ASSERT_GT(layer, 0);
-        ASSERT_EQ(lib_.SelectLayer(layer), 1);
-        lib_.SetFillColor(1, 0, 0);
-        lib_.DrawRoundedBox(50, 250, 100, 100, 0, 1);
-        ASSERT_EQ(lib_.MoveLayer(layer, 1), 1);
-        EXPECT_EQ(lib_.LayerCount(), 2);
+        ASSERT_EQ(m_lib.SelectLayer(layer), 1);
+        m_lib.SetFillColor(1, 0, 0);
+        m_lib.DrawRoundedBox(50, 250, 100, 100, 0, 1);
+        ASSERT_EQ(m_lib.MoveLayer(layer, 1), 1);
+        EXPECT_EQ(m_lib.LayerCount(), 2);
         // After selecting the page again, drawing goes in front.
-        ASSERT_EQ(lib_.SelectPage(n), 1);
-        lib_.SetFillColor(0, 0, 1);
-        lib_.DrawRoundedBox(250, 250, 100, 100, 0, 1);
+        ASSERT_EQ(m_lib.SelectPage(n), 1);
+        m_lib.SetFillColor(0, 0, 1);
+        m_lib.DrawRoundedBox(250, 250, 100, 100, 0, 1);
     }
     const RenderedPage opaque = saveAndRender(1);
     EXPECT_TRUE(test::coloursNear(opaque.colourAt(100, 200), kGrey, 3));
@@ -217,21 +217,21 @@ TEST_F(DrawingTest, ScratchPageCapturedBehindTheContent) {
     // The long way round: draw on a new page, capture it, lay it under the page.
     loadFixture({{400, 300, 0, 0, 0, kGrey}, {400, 300}});
     for (int n = 1; n <= 2; ++n) {
-        ASSERT_EQ(lib_.SelectPage(n), 1);
-        const int scratch = lib_.NewPage();
+        ASSERT_EQ(m_lib.SelectPage(n), 1);
+        const int scratch = m_lib.NewPage();
         ASSERT_EQ(scratch, 3);
-        ASSERT_EQ(lib_.SelectPage(scratch), 1);
-        lib_.SetFillColor(1, 0, 0);
-        lib_.DrawRoundedBox(50, 250, 100, 100, 0, 1);
-        const int captured = lib_.CapturePage(scratch);
+        ASSERT_EQ(m_lib.SelectPage(scratch), 1);
+        m_lib.SetFillColor(1, 0, 0);
+        m_lib.DrawRoundedBox(50, 250, 100, 100, 0, 1);
+        const int captured = m_lib.CapturePage(scratch);
         ASSERT_GT(captured, 0);
-        EXPECT_EQ(lib_.PageCount(), 2);
-        ASSERT_EQ(lib_.SelectPage(n), 1);
-        lib_.CombineLayers();
-        const int layer = lib_.NewLayer();
-        lib_.SelectLayer(layer);
-        EXPECT_EQ(lib_.DrawCapturedPage(captured, 0, 300, 400, 300), 1);
-        lib_.MoveLayer(layer, 1);
+        EXPECT_EQ(m_lib.PageCount(), 2);
+        ASSERT_EQ(m_lib.SelectPage(n), 1);
+        m_lib.CombineLayers();
+        const int layer = m_lib.NewLayer();
+        m_lib.SelectLayer(layer);
+        EXPECT_EQ(m_lib.DrawCapturedPage(captured, 0, 300, 400, 300), 1);
+        m_lib.MoveLayer(layer, 1);
     }
     const RenderedPage opaque = saveAndRender(1);
     EXPECT_TRUE(test::coloursNear(opaque.colourAt(100, 200), kGrey, 3));
@@ -243,15 +243,15 @@ TEST_F(DrawingTest, ScratchPageCapturedBehindTheContent) {
 TEST_F(DrawingTest, CapturedPageIsStretchedIntoTheBoxAndStoredOnce) {
     // Page 3 is the source: red left half, blue right half, on a box not starting at 0.
     loadFixture({{400, 300}, {400, 300}, {200, 100, 0, 50, 70, kRed}});
-    ASSERT_EQ(lib_.SelectPage(3), 1);
-    lib_.SetFillColor(0, 0, 1);
-    lib_.DrawRoundedBox(100, 100, 100, 100, 0, 1);
-    const int captured = lib_.CapturePage(3);
+    ASSERT_EQ(m_lib.SelectPage(3), 1);
+    m_lib.SetFillColor(0, 0, 1);
+    m_lib.DrawRoundedBox(100, 100, 100, 100, 0, 1);
+    const int captured = m_lib.CapturePage(3);
     ASSERT_GT(captured, 0);
-    ASSERT_EQ(lib_.PageCount(), 2);
+    ASSERT_EQ(m_lib.PageCount(), 2);
     for (int n = 1; n <= 2; ++n) {
-        ASSERT_EQ(lib_.SelectPage(n), 1);
-        EXPECT_EQ(lib_.DrawCapturedPage(captured, 50, 250, 300, 100), 1);
+        ASSERT_EQ(m_lib.SelectPage(n), 1);
+        EXPECT_EQ(m_lib.DrawCapturedPage(captured, 50, 250, 300, 100), 1);
     }
     const RenderedPage page = saveAndRender(2);
     // Stretched to 300 x 100 at (50, 150): source x 0..100 red -> 50..200, 100..200 blue.
@@ -280,13 +280,13 @@ TEST_F(DrawingTest, CapturedPageIsStretchedIntoTheBoxAndStoredOnce) {
 
 TEST_F(DrawingTest, CaptureOfAnotherDocumentOutlivesThatDocument) {
     ASSERT_TRUE(test::writeFixturePdf(path("source.pdf"), {{400, 300}, {100, 100, 0, 0, 0, kRed}}));
-    ASSERT_EQ(lib_.LoadFromFile(path("source.pdf")), 1);
-    const int source = lib_.SelectedDocument();
-    const int captured = lib_.CapturePage(2);
+    ASSERT_EQ(m_lib.LoadFromFile(path("source.pdf")), 1);
+    const int source = m_lib.SelectedDocument();
+    const int captured = m_lib.CapturePage(2);
     ASSERT_GT(captured, 0);
     loadFixture({{400, 300}});
-    ASSERT_EQ(lib_.DrawCapturedPage(captured, 100, 200, 50, 50), 1);
-    ASSERT_EQ(lib_.RemoveDocument(source), 1);
+    ASSERT_EQ(m_lib.DrawCapturedPage(captured, 100, 200, 50, 50), 1);
+    ASSERT_EQ(m_lib.RemoveDocument(source), 1);
     const RenderedPage page = saveAndRender(1);
     EXPECT_TRUE(test::coloursNear(page.colourAt(125, 175), kRed, 3));
     EXPECT_TRUE(test::coloursNear(page.colourAt(160, 175), kWhite, 3));
@@ -297,12 +297,12 @@ TEST_F(DrawingTest, CapturedTurnedPageIsDrawnAsItIsShown) {
     test::FixturePage turned(400, 300, 90);
     turned.content = "1 0 0 rg 0 0 100 300 re f";
     loadFixture({{400, 300}, turned});
-    ASSERT_EQ(lib_.SelectPage(2), 1);
-    ASSERT_DOUBLE_EQ(lib_.PageWidth(), 300);
-    const int captured = lib_.CapturePage(2);
+    ASSERT_EQ(m_lib.SelectPage(2), 1);
+    ASSERT_DOUBLE_EQ(m_lib.PageWidth(), 300);
+    const int captured = m_lib.CapturePage(2);
     ASSERT_GT(captured, 0);
-    ASSERT_EQ(lib_.SelectPage(1), 1);
-    ASSERT_EQ(lib_.DrawCapturedPage(captured, 50, 250, 150, 200), 1);
+    ASSERT_EQ(m_lib.SelectPage(1), 1);
+    ASSERT_EQ(m_lib.DrawCapturedPage(captured, 50, 250, 150, 200), 1);
     const RenderedPage page = saveAndRender(1);
     EXPECT_TRUE(test::coloursNear(page.colourAt(125, 240), kRed, 3));
     EXPECT_TRUE(test::coloursNear(page.colourAt(60, 205), kRed, 3));
@@ -313,17 +313,17 @@ TEST_F(DrawingTest, CapturedTurnedPageIsDrawnAsItIsShown) {
 TEST_F(DrawingTest, ClearedPageShowsOnlyWhatIsDrawnAfterwards) {
     // Page scaling: the page's own content, shrunk to half, alone on the page.
     loadFixture({{400, 300, 0, 0, 0, kGrey}});
-    ASSERT_EQ(lib_.ClonePages(1, 1, 1), 1);
-    const int copy = lib_.CapturePage(2);
+    ASSERT_EQ(m_lib.ClonePages(1, 1, 1), 1);
+    const int copy = m_lib.CapturePage(2);
     ASSERT_GT(copy, 0);
-    ASSERT_EQ(lib_.SelectPage(1), 1);
-    ASSERT_EQ(lib_.ClearPageContent(), 1);
-    ASSERT_EQ(lib_.DrawCapturedPage(copy, 100, 225, 200, 150), 1);
+    ASSERT_EQ(m_lib.SelectPage(1), 1);
+    ASSERT_EQ(m_lib.ClearPageContent(), 1);
+    ASSERT_EQ(m_lib.DrawCapturedPage(copy, 100, 225, 200, 150), 1);
     const RenderedPage page = saveAndRender(1);
     EXPECT_TRUE(test::coloursNear(page.colourAt(200, 150), kGrey, 3));
     EXPECT_TRUE(test::coloursNear(page.colourAt(50, 150), kWhite, 3));
     EXPECT_TRUE(test::coloursNear(page.colourAt(200, 260), kWhite, 3));
-    EXPECT_EQ(lib_.PageCount(), 1);
+    EXPECT_EQ(m_lib.PageCount(), 1);
 }
 
 // Adds to every page of `pdf` one square annotation, shared, over the default-user-space box
@@ -398,10 +398,10 @@ TEST_F(DrawingTest, AnnotationsShrinkAndMoveWithTheirPage) {
         ASSERT_GT(original.coverage({0, 0, 400, 400}, kRed), 0.01);
         ASSERT_EQ(original.coverage({0, 0, 400, 400}, kBlue), 0.0);
 
-        ASSERT_EQ(lib_.LoadFromFile(path("in.pdf")), 1);
-        scaleToHalf(lib_, 1);
+        ASSERT_EQ(m_lib.LoadFromFile(path("in.pdf")), 1);
+        scaleToHalf(m_lib, 1);
         const RenderedPage scaled = saveAndRender(1);
-        lib_.RemoveDocument(lib_.SelectedDocument());
+        m_lib.RemoveDocument(m_lib.SelectedDocument());
         const QRectF whole(0, 0, scaled.widthPoints(), scaled.heightPoints());
         EXPECT_NEAR(scaled.coverage(whole, kRed), original.coverage(whole, kRed) / 4, 0.002);
         EXPECT_LT(scaled.coverage(whole, kBlue, 60), 0.0005);
@@ -440,9 +440,9 @@ TEST_F(DrawingTest, AnnotationSharedByScaledPagesIsFittedOnce) {
     page.content = "0 0 1 rg 100 100 100 50 re f";
     ASSERT_TRUE(test::writeFixturePdf(path("in.pdf"), {page, page}));
     addRedSquareAnnotation(path("in.pdf"), 100, 100, 100, 50);
-    ASSERT_EQ(lib_.LoadFromFile(path("in.pdf")), 1);
-    scaleToHalf(lib_, 1);
-    scaleToHalf(lib_, 2);
+    ASSERT_EQ(m_lib.LoadFromFile(path("in.pdf")), 1);
+    scaleToHalf(m_lib, 1);
+    scaleToHalf(m_lib, 2);
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
         const RenderedPage scaled =
@@ -454,14 +454,14 @@ TEST_F(DrawingTest, AnnotationSharedByScaledPagesIsFittedOnce) {
 
 TEST_F(DrawingTest, DrawingAlikeOnEveryPageIsOneSharedStream) {
     loadFixture({{400, 300}, {400, 300}, {400, 300}});
-    ASSERT_GT(lib_.AddStandardFont(kHelvetica), 0);
-    lib_.SetTextSize(20);
+    ASSERT_GT(m_lib.AddStandardFont(kHelvetica), 0);
+    m_lib.SetTextSize(20);
     for (int n = 1; n <= 3; ++n) {
-        ASSERT_EQ(lib_.SelectPage(n), 1);
-        lib_.SetTextColor(0, 0, 0);
-        lib_.DrawText(20, 20, QStringLiteral("Page %1").arg(n));
-        lib_.SetFillColor(0, 0, 1);
-        lib_.DrawRoundedBox(300, 280, 80, 60, 5, 1);
+        ASSERT_EQ(m_lib.SelectPage(n), 1);
+        m_lib.SetTextColor(0, 0, 0);
+        m_lib.DrawText(20, 20, QStringLiteral("Page %1").arg(n));
+        m_lib.SetFillColor(0, 0, 1);
+        m_lib.DrawRoundedBox(300, 280, 80, 60, 5, 1);
     }
     saveAndRender(1);
     const test::PdfObjects objects = test::readPdfObjects(path("out.pdf"));
@@ -490,20 +490,20 @@ class RotatedPageTest : public DrawingTest, public ::testing::WithParamInterface
 
 TEST_P(RotatedPageTest, DrawingIsPlacedAndUprightOnTheShownPage) {
     const int n = GetParam();
-    ASSERT_EQ(lib_.LoadFromFile(test::corpusFile(QStringLiteral("pysample-habibi-rotated.pdf"))),
+    ASSERT_EQ(m_lib.LoadFromFile(test::corpusFile(QStringLiteral("pysample-habibi-rotated.pdf"))),
               1);
-    ASSERT_EQ(lib_.SelectPage(n), 1);
-    const double w = lib_.PageWidth(), h = lib_.PageHeight();
+    ASSERT_EQ(m_lib.SelectPage(n), 1);
+    const double w = m_lib.PageWidth(), h = m_lib.PageHeight();
     // A blue marker at the shown top-left corner, a red box centred, and text along the bottom.
-    lib_.SetFillColor(0, 0, 1);
-    lib_.DrawRoundedBox(10, h - 10, 60, 40, 0, 1);
-    lib_.SetFillColor(1, 0, 0);
-    lib_.DrawRoundedBox(w / 2 - 50, h / 2 + 25, 100, 50, 0, 1);
-    ASSERT_GT(lib_.AddStandardFont(kHelvetica), 0);
-    lib_.SetTextSize(36);
-    lib_.SetTextColor(0, 0, 1);
-    lib_.DrawText(20, 20, QStringLiteral("LLLLLL"));
-    const double textWidth = lib_.GetTextWidth(QStringLiteral("LLLLLL"));
+    m_lib.SetFillColor(0, 0, 1);
+    m_lib.DrawRoundedBox(10, h - 10, 60, 40, 0, 1);
+    m_lib.SetFillColor(1, 0, 0);
+    m_lib.DrawRoundedBox(w / 2 - 50, h / 2 + 25, 100, 50, 0, 1);
+    ASSERT_GT(m_lib.AddStandardFont(kHelvetica), 0);
+    m_lib.SetTextSize(36);
+    m_lib.SetTextColor(0, 0, 1);
+    m_lib.DrawText(20, 20, QStringLiteral("LLLLLL"));
+    const double textWidth = m_lib.GetTextWidth(QStringLiteral("LLLLLL"));
 
     const RenderedPage page = saveAndRender(n);
     ASSERT_NEAR(page.widthPoints(), w, 1.5);

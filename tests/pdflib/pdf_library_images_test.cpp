@@ -41,13 +41,13 @@ QList<QJsonObject> imageDictionaries(const QString& pdf) {
 
 class ImageTest : public ::testing::Test {
   protected:
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     void SetUp() override {
         ASSERT_TRUE(test::writeFixturePdf(
             path("in.pdf"),
             {{400, 300, 0, 0, 0, kGrey}, {400, 300, 0, 0, 0, kGrey}, {400, 300, 0, 0, 0, kGrey}}));
-        ASSERT_EQ(lib_.LoadFromFile(path("in.pdf")), 1);
+        ASSERT_EQ(m_lib.LoadFromFile(path("in.pdf")), 1);
     }
 
     // A picture of two halves, left and right.
@@ -66,25 +66,25 @@ class ImageTest : public ::testing::Test {
     }
 
     test::RenderedPage saveAndRender(int page = 1) {
-        EXPECT_EQ(lib_.SaveToFile(path("out.pdf")), 1) << lib_.LastErrorText().toStdString();
+        EXPECT_EQ(m_lib.SaveToFile(path("out.pdf")), 1) << m_lib.LastErrorText().toStdString();
         EXPECT_TRUE(test::qpdfCheck(path("out.pdf")).ok());
         return test::renderPage(path("out.pdf"), page);
     }
 
-    QTemporaryDir dir_;
-    PdfLibrary lib_;
+    QTemporaryDir m_dir;
+    PdfLibrary m_lib;
 };
 
 TEST_F(ImageTest, JpegIsStoredOnceAsItIsAndDrawnWhereAsked) {
     const QString jpeg = test::corpusFile(QStringLiteral("pysample-image.jpg"));
-    const int image = lib_.AddImageFromFile(jpeg, 0);
+    const int image = m_lib.AddImageFromFile(jpeg, 0);
     ASSERT_GT(image, 0);
-    EXPECT_EQ(lib_.ImageWidth(), 300);
-    EXPECT_EQ(lib_.ImageHeight(), 200);
+    EXPECT_EQ(m_lib.ImageWidth(), 300);
+    EXPECT_EQ(m_lib.ImageHeight(), 200);
     for (int n = 1; n <= 3; ++n) {
-        ASSERT_EQ(lib_.SelectPage(n), 1);
-        ASSERT_EQ(lib_.SelectImage(image), 1);
-        ASSERT_EQ(lib_.DrawRotatedImage(100, 50, 240, 160, 0), 1);
+        ASSERT_EQ(m_lib.SelectPage(n), 1);
+        ASSERT_EQ(m_lib.SelectImage(image), 1);
+        ASSERT_EQ(m_lib.DrawRotatedImage(100, 50, 240, 160, 0), 1);
     }
     const test::RenderedPage page = saveAndRender(3);
     const QList<QJsonObject> images = imageDictionaries(path("out.pdf"));
@@ -104,8 +104,8 @@ TEST_F(ImageTest, JpegIsStoredOnceAsItIsAndDrawnWhereAsked) {
 }
 
 TEST_F(ImageTest, PngAlphaLetsThePageShowThrough) {
-    ASSERT_GT(lib_.AddImageFromFile(twoHalves("alpha.png", kBlue, Qt::transparent), 0), 0);
-    ASSERT_EQ(lib_.DrawRotatedImage(100, 100, 200, 100, 0), 1);
+    ASSERT_GT(m_lib.AddImageFromFile(twoHalves("alpha.png", kBlue, Qt::transparent), 0), 0);
+    ASSERT_EQ(m_lib.DrawRotatedImage(100, 100, 200, 100, 0), 1);
     const test::RenderedPage page = saveAndRender();
     EXPECT_TRUE(test::coloursNear(page.colourAt(150, 150), kBlue, 3));
     EXPECT_TRUE(test::coloursNear(page.colourAt(250, 150), kGrey, 3));
@@ -113,8 +113,8 @@ TEST_F(ImageTest, PngAlphaLetsThePageShowThrough) {
 }
 
 TEST_F(ImageTest, TurnedImageTurnsAnticlockwiseAboutItsBottomLeftCorner) {
-    ASSERT_GT(lib_.AddImageFromFile(twoHalves("halves.png", kRed, kBlue), 0), 0);
-    ASSERT_EQ(lib_.DrawRotatedImage(200, 50, 100, 50, 90), 1);
+    ASSERT_GT(m_lib.AddImageFromFile(twoHalves("halves.png", kRed, kBlue), 0), 0);
+    ASSERT_EQ(m_lib.DrawRotatedImage(200, 50, 100, 50, 90), 1);
     const test::RenderedPage page = saveAndRender();
     // Quarter turn: the picture stands in x 150..200, its left half at the bottom.
     EXPECT_TRUE(test::coloursNear(page.colourAt(175, 75), kRed, 3));
@@ -124,9 +124,9 @@ TEST_F(ImageTest, TurnedImageTurnsAnticlockwiseAboutItsBottomLeftCorner) {
 }
 
 TEST_F(ImageTest, MaskedColourRangeBecomesTransparent) {
-    ASSERT_GT(lib_.AddImageFromFile(twoHalves("masked.png", kGreen, kBlue), 0), 0);
-    ASSERT_EQ(lib_.SetImageMask(0, 1, 0, 0, 1, 0), 1);
-    ASSERT_EQ(lib_.DrawRotatedImage(100, 100, 200, 100, 0), 1);
+    ASSERT_GT(m_lib.AddImageFromFile(twoHalves("masked.png", kGreen, kBlue), 0), 0);
+    ASSERT_EQ(m_lib.SetImageMask(0, 1, 0, 0, 1, 0), 1);
+    ASSERT_EQ(m_lib.DrawRotatedImage(100, 100, 200, 100, 0), 1);
     const test::RenderedPage page = saveAndRender();
     EXPECT_TRUE(test::coloursNear(page.colourAt(150, 150), kGrey, 3));
     EXPECT_TRUE(test::coloursNear(page.colourAt(250, 150), kBlue, 3));
@@ -145,11 +145,11 @@ TEST_F(ImageTest, GifAndBmpPicturesAreDrawn) {
     int page = 0;
     for (const QString& file : {path("red.gif"), bmp}) {
         SCOPED_TRACE(file.toStdString());
-        ASSERT_EQ(lib_.SelectPage(++page), 1);
-        ASSERT_GT(lib_.AddImageFromFile(file, 0), 0) << lib_.LastErrorText().toStdString();
-        ASSERT_EQ(lib_.DrawRotatedImage(100, 100, 100, 50, 0), 1);
+        ASSERT_EQ(m_lib.SelectPage(++page), 1);
+        ASSERT_GT(m_lib.AddImageFromFile(file, 0), 0) << m_lib.LastErrorText().toStdString();
+        ASSERT_EQ(m_lib.DrawRotatedImage(100, 100, 100, 50, 0), 1);
     }
-    ASSERT_EQ(lib_.SaveToFile(path("out.pdf")), 1);
+    ASSERT_EQ(m_lib.SaveToFile(path("out.pdf")), 1);
     for (int n = 1; n <= 2; ++n) {
         const test::RenderedPage rendered = test::renderPage(path("out.pdf"), n);
         EXPECT_TRUE(test::coloursNear(rendered.colourAt(150, 125), kRed, 3)) << "page " << n;
@@ -164,29 +164,29 @@ TEST_F(ImageTest, OnlyRegularFilesAreReadAsPictures) {
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString zeroLink = path("zero.png");
     ASSERT_TRUE(QFile::link("/dev/zero", zeroLink));
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.png"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.png"));
     for (const QString& refused :
          {fifo, QStringLiteral("/dev/zero"), zeroLink, path("folder.png")}) {
         SCOPED_TRACE(refused.toStdString());
-        EXPECT_EQ(lib_.AddImageFromFile(refused, 0), 0);
-        EXPECT_TRUE(lib_.LastErrorText().contains(QStringLiteral("not a regular file")))
-            << lib_.LastErrorText().toStdString();
+        EXPECT_EQ(m_lib.AddImageFromFile(refused, 0), 0);
+        EXPECT_TRUE(m_lib.LastErrorText().contains(QStringLiteral("not a regular file")))
+            << m_lib.LastErrorText().toStdString();
     }
     const QString linked = path("linked.png");
     ASSERT_TRUE(QFile::link(twoHalves("halves.png", kRed, kBlue), linked));
-    EXPECT_GT(lib_.AddImageFromFile(linked, 0), 0);
+    EXPECT_GT(m_lib.AddImageFromFile(linked, 0), 0);
 }
 
 TEST_F(ImageTest, MissingOrBrokenPictureIsRefusedWithAReason) {
-    EXPECT_EQ(lib_.AddImageFromFile(path("missing.png"), 0), 0);
-    EXPECT_TRUE(lib_.LastErrorText().contains(QStringLiteral("missing.png")));
+    EXPECT_EQ(m_lib.AddImageFromFile(path("missing.png"), 0), 0);
+    EXPECT_TRUE(m_lib.LastErrorText().contains(QStringLiteral("missing.png")));
     QFile broken(path("broken.png"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("\x89PNG\r\n\x1a\nnot really");
     broken.close();
-    EXPECT_EQ(lib_.AddImageFromFile(path("broken.png"), 0), 0);
-    EXPECT_EQ(lib_.SelectImage(12345), 0);
-    EXPECT_EQ(lib_.DrawRotatedImage(0, 0, 10, 10, 0), 0);
+    EXPECT_EQ(m_lib.AddImageFromFile(path("broken.png"), 0), 0);
+    EXPECT_EQ(m_lib.SelectImage(12345), 0);
+    EXPECT_EQ(m_lib.DrawRotatedImage(0, 0, 10, 10, 0), 0);
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ gid_t anotherGroup() {
 
 class PendingFileTest : public ::testing::Test {
   protected:
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
     QStringList files() const {
-        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     bool write(const QString& target, const QByteArray& text, QString& error,
                const PendingFileOptions& options = {}) {
@@ -64,7 +64,7 @@ class PendingFileTest : public ::testing::Test {
             },
             error, options);
     }
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 TEST_F(PendingFileTest, NewFilesTakeThePermissionsAndGroupOfTheOriginal) {
@@ -125,8 +125,8 @@ TEST_F(PendingFileTest, OnlyStaleTemporaryFilesOfOurOwnAreRemoved) {
     ASSERT_EQ(files().size(), 1);
     EXPECT_TRUE(isTemporaryFileName(files().first())) << files().first().toStdString();
     const QDateTime runStart = QDateTime::currentDateTime().addSecs(60);
-    EXPECT_EQ(removeStaleTemporaryFiles(dir_.path(), runStart.addSecs(-120)), 0);  // newer
-    EXPECT_EQ(removeStaleTemporaryFiles(dir_.path(), runStart), 1);
+    EXPECT_EQ(removeStaleTemporaryFiles(m_dir.path(), runStart.addSecs(-120)), 0);  // newer
+    EXPECT_EQ(removeStaleTemporaryFiles(m_dir.path(), runStart), 1);
     EXPECT_TRUE(files().isEmpty());
 
     const QStringList notOurs{QStringLiteral(".a.pdf.Ab12Cd"), QStringLiteral("a.vellora-part"),
@@ -135,7 +135,7 @@ TEST_F(PendingFileTest, OnlyStaleTemporaryFilesOfOurOwnAreRemoved) {
     ASSERT_TRUE(QDir().mkdir(path(QStringLiteral(".a.pdf.Ab12Cd.vellora-part"))));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("a.pdf")),
                             path(QStringLiteral(".b.pdf.Ab12Cd.vellora-part"))));
-    EXPECT_EQ(removeStaleTemporaryFiles(dir_.path(), runStart), 0);
+    EXPECT_EQ(removeStaleTemporaryFiles(m_dir.path(), runStart), 0);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("a.pdf"))));
     EXPECT_EQ(files().size(), notOurs.size() + 1);
 }

@@ -21,9 +21,9 @@ class PageRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::ensureGuiApplication();
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(m_dir.isValid());
     }
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 // The box around the page's dark pixels, as a share of the picture's width and height, so that
@@ -78,7 +78,7 @@ TEST_F(PageRendererTest, PageAt60DpiHasTheShownSizeAndItsContentWherePopplerPuts
         EXPECT_EQ(image.height(), std::lround(points.height() * 60 / 72));
 
         const QImage reference =
-            popplerPage(pdf, page, 60, dir_.filePath(QStringLiteral("ref%1").arg(page)));
+            popplerPage(pdf, page, 60, m_dir.filePath(QStringLiteral("ref%1").arg(page)));
         ASSERT_FALSE(reference.isNull());
         // poppler rounds the picture size up, so it may be one pixel larger.
         EXPECT_NEAR(reference.width(), image.width(), 1);
@@ -95,7 +95,7 @@ TEST_F(PageRendererTest, PageAt60DpiHasTheShownSizeAndItsContentWherePopplerPuts
 TEST_F(PageRendererTest, JpegFileHoldsThePageOnWhitePaper) {
     PageRenderer renderer;
     ASSERT_TRUE(renderer.open(corpusFile(QStringLiteral("pysample-minimal-document.pdf")), {}));
-    const QString jpeg = dir_.filePath(QStringLiteral("PDFView.jpg"));
+    const QString jpeg = m_dir.filePath(QStringLiteral("PDFView.jpg"));
     ASSERT_TRUE(renderer.renderToJpeg(1, 60, jpeg)) << renderer.lastError().toStdString();
 
     QImageReader reader(jpeg);
@@ -126,7 +126,7 @@ TEST_F(PageRendererTest, BadRequestsFailWithAReasonAndWriteNothing) {
     PageRenderer renderer;
     EXPECT_FALSE(renderer.open(corpusFile(QStringLiteral("qpdf-issue-99.pdf")), {}));
     EXPECT_FALSE(renderer.lastError().isEmpty());
-    EXPECT_FALSE(renderer.open(dir_.filePath(QStringLiteral("missing.pdf")), {}));
+    EXPECT_FALSE(renderer.open(m_dir.filePath(QStringLiteral("missing.pdf")), {}));
     EXPECT_EQ(renderer.lastError(), QStringLiteral("File not found"));
 
     ASSERT_TRUE(renderer.open(corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf")), {}));
@@ -136,11 +136,11 @@ TEST_F(PageRendererTest, BadRequestsFailWithAReasonAndWriteNothing) {
     EXPECT_TRUE(renderer.render(1, 1e6).isNull());  // would need terabytes
     EXPECT_FALSE(renderer.lastError().isEmpty());
 
-    const QString inMissingFolder = dir_.filePath(QStringLiteral("no/such/folder/page.jpg"));
+    const QString inMissingFolder = m_dir.filePath(QStringLiteral("no/such/folder/page.jpg"));
     EXPECT_FALSE(renderer.renderToJpeg(1, 60, inMissingFolder));
     EXPECT_FALSE(QFile::exists(inMissingFolder));
-    EXPECT_FALSE(renderer.renderToJpeg(9, 60, dir_.filePath(QStringLiteral("p9.jpg"))));
-    EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("p9.jpg"))));
+    EXPECT_FALSE(renderer.renderToJpeg(9, 60, m_dir.filePath(QStringLiteral("p9.jpg"))));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("p9.jpg"))));
 }
 
 }  // namespace

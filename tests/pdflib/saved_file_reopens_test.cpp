@@ -23,7 +23,7 @@ QByteArray fileBytes(const QString& path) {
 
 class SavedFileReopensTest : public ::testing::Test {
   protected:
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
     struct Input {
         QString path;
         bool textReadable;  // false where the file's own damage hides the text after it
@@ -45,7 +45,7 @@ class SavedFileReopensTest : public ::testing::Test {
         }
         return inputs;
     }
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 // What the stamping fuzz target does to a document: page scaling's steps on page 1, a text with
@@ -172,7 +172,7 @@ TEST_F(SavedFileReopensTest, AWrittenFileThatFailsItsCheckNeverWaits) {
     EXPECT_TRUE(error.contains(QStringLiteral("target.pdf"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("does not open again"))) << error.toStdString();
     EXPECT_EQ(fileBytes(target), before);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("target.pdf")});
 }
 

@@ -8,8 +8,8 @@
 
 #include "engine_test_documents.h"
 #include "pdflib/pdf_library.h"
-#include "preview/editor_preview.h"
 #include "preview/preview_service.h"
+#include "preview/watermark_on_blank_page.h"
 #include "preview_test_pages.h"
 #include "support/gui_application.h"
 

@@ -11,9 +11,9 @@
 
 #include "engine_test_documents.h"
 #include "pdflib/pdf_library.h"
-#include "preview/editor_preview.h"
 #include "preview/preview_service.h"
 #include "preview/thumbnails.h"
+#include "preview/watermark_on_blank_page.h"
 #include "support/gui_application.h"
 
 namespace vellora {

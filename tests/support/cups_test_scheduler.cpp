@@ -73,15 +73,15 @@ QString attributeText(ipp_attribute_t* attribute) {
 }  // namespace
 
 CupsTestScheduler::CupsTestScheduler() {
-    hadServer_ = qEnvironmentVariableIsSet("CUPS_SERVER");
-    previousServer_ = qgetenv("CUPS_SERVER");
+    m_hadServer = qEnvironmentVariableIsSet("CUPS_SERVER");
+    m_previousServer = qgetenv("CUPS_SERVER");
     if (!start()) stop();
 }
 
 CupsTestScheduler::~CupsTestScheduler() {
     stop();
-    if (hadServer_) {
-        qputenv("CUPS_SERVER", previousServer_);
+    if (m_hadServer) {
+        qputenv("CUPS_SERVER", m_previousServer);
     } else {
         qunsetenv("CUPS_SERVER");
     }
@@ -89,28 +89,28 @@ CupsTestScheduler::~CupsTestScheduler() {
 }
 
 QString CupsTestScheduler::socketPath() const {
-    return dir_.filePath(QStringLiteral("cups.sock"));
+    return m_dir.filePath(QStringLiteral("cups.sock"));
 }
 
 bool CupsTestScheduler::isRunning() const {
-    return cupsd_ && cupsd_->state() == QProcess::Running;
+    return m_cupsd && m_cupsd->state() == QProcess::Running;
 }
 
 bool CupsTestScheduler::start() {
-    if (!dir_.isValid()) {
-        error_ = QStringLiteral("No temporary folder: %1").arg(dir_.errorString());
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("No temporary folder: %1").arg(m_dir.errorString());
         return false;
     }
     // The scheduler's helpers run as another user when we are root; they must reach the folder.
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther);
-    const QDir root(dir_.path());
+    QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::ExeOther);
+    const QDir root(m_dir.path());
     for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log"}) {
         root.mkpath(QLatin1String(sub));
     }
-    const QByteArray base = QFile::encodeName(dir_.path());
+    const QByteArray base = QFile::encodeName(m_dir.path());
     const QByteArray files = runAsUser() + "FileDevice Yes\nServerRoot " + base + "\nRequestRoot " +
                              base + "/spool\nTempDir " + base + "/spool/tmp\nCacheDir " + base +
                              "/cache\nStateDir " + base +
@@ -123,19 +123,19 @@ bool CupsTestScheduler::start() {
     const QString confPath = root.filePath(QStringLiteral("cupsd.conf"));
     const QString filesPath = root.filePath(QStringLiteral("cups-files.conf"));
     if (!writeFile(confPath, conf) || !writeFile(filesPath, files)) {
-        error_ = QStringLiteral("Cannot write the scheduler's configuration");
+        m_error = QStringLiteral("Cannot write the scheduler's configuration");
         return false;
     }
 
-    cupsd_ = std::make_unique<QProcess>();
+    m_cupsd = std::make_unique<QProcess>();
     // A test that crashes must not leave its scheduler running.
-    cupsd_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    cupsd_->setStandardOutputFile(root.filePath(QStringLiteral("log/cupsd.out")));
-    cupsd_->setStandardErrorFile(root.filePath(QStringLiteral("log/cupsd.out")));
-    cupsd_->start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), confPath,
-                                            QStringLiteral("-s"), filesPath});
-    if (!cupsd_->waitForStarted(10000)) {
-        error_ = QStringLiteral("cupsd did not start: %1").arg(cupsd_->errorString());
+    m_cupsd->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_cupsd->setStandardOutputFile(root.filePath(QStringLiteral("log/cupsd.out")));
+    m_cupsd->setStandardErrorFile(root.filePath(QStringLiteral("log/cupsd.out")));
+    m_cupsd->start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), confPath,
+                                             QStringLiteral("-s"), filesPath});
+    if (!m_cupsd->waitForStarted(10000)) {
+        m_error = QStringLiteral("cupsd did not start: %1").arg(m_cupsd->errorString());
         return false;
     }
 
@@ -153,25 +153,25 @@ bool CupsTestScheduler::start() {
         }
         QThread::msleep(50);
     }
-    error_ = QStringLiteral("cupsd did not come up:\n%1").arg(logTail());
+    m_error = QStringLiteral("cupsd did not come up:\n%1").arg(logTail());
     return false;
 }
 
 void CupsTestScheduler::stop() {
-    if (!cupsd_) return;
-    if (cupsd_->state() != QProcess::NotRunning) {
-        cupsd_->terminate();
-        if (!cupsd_->waitForFinished(10000)) {
-            cupsd_->kill();
-            cupsd_->waitForFinished(5000);
+    if (!m_cupsd) return;
+    if (m_cupsd->state() != QProcess::NotRunning) {
+        m_cupsd->terminate();
+        if (!m_cupsd->waitForFinished(10000)) {
+            m_cupsd->kill();
+            m_cupsd->waitForFinished(5000);
         }
     }
-    cupsd_.reset();
+    m_cupsd.reset();
 }
 
 bool CupsTestScheduler::runAdminTool(const QString& program, const QStringList& arguments) {
     if (!isRunning()) {
-        error_ = QStringLiteral("The scheduler is not running");
+        m_error = QStringLiteral("The scheduler is not running");
         return false;
     }
     QProcess tool;
@@ -179,8 +179,8 @@ bool CupsTestScheduler::runAdminTool(const QString& program, const QStringList& 
     tool.start(program, QStringList{QStringLiteral("-h"), socketPath()} + arguments);
     if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit ||
         tool.exitCode() != 0) {
-        error_ = QStringLiteral("%1 failed: %2\n%3")
-                     .arg(program, QString::fromLocal8Bit(tool.readAll()), logTail());
+        m_error = QStringLiteral("%1 failed: %2\n%3")
+                      .arg(program, QString::fromLocal8Bit(tool.readAll()), logTail());
         return false;
     }
     return true;
@@ -279,16 +279,16 @@ bool CupsTestScheduler::waitForJobs(int count, int timeoutMs) const {
 }
 
 QString CupsTestScheduler::spooledDocument(int jobId, int document) const {
-    const QString path = dir_.filePath(QStringLiteral("spool/d%1-%2")
-                                           .arg(jobId, 5, 10, QLatin1Char('0'))
-                                           .arg(document, 3, 10, QLatin1Char('0')));
+    const QString path = m_dir.filePath(QStringLiteral("spool/d%1-%2")
+                                            .arg(jobId, 5, 10, QLatin1Char('0'))
+                                            .arg(document, 3, 10, QLatin1Char('0')));
     return QFileInfo::exists(path) ? path : QString();
 }
 
 QString CupsTestScheduler::logTail(int lines) const {
     QString text;
     for (const char* name : {"log/cupsd.out", "log/error_log"}) {
-        QFile file(dir_.filePath(QLatin1String(name)));
+        QFile file(m_dir.filePath(QLatin1String(name)));
         if (file.open(QIODevice::ReadOnly)) text += QString::fromLocal8Bit(file.readAll());
     }
     QStringList all = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -43,7 +43,7 @@ class CupsTestScheduler {
 
     bool isRunning() const;
     // Why starting or the last command failed, with the end of the scheduler's log.
-    QString errorText() const { return error_; }
+    QString errorText() const { return m_error; }
     QString socketPath() const;
 
     // Adds an enabled raw queue that accepts any document and throws the output away (the
@@ -66,11 +66,11 @@ class CupsTestScheduler {
     bool runAdminTool(const QString& program, const QStringList& arguments);
     void stop();
 
-    QTemporaryDir dir_;
-    std::unique_ptr<QProcess> cupsd_;
-    QByteArray previousServer_;
-    bool hadServer_ = false;
-    QString error_;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_cupsd;
+    QByteArray m_previousServer;
+    bool m_hadServer = false;
+    QString m_error;
 };
 
 }  // namespace vellora::test

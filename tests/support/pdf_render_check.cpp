@@ -32,24 +32,24 @@ static QStringList passwordArgs(const QString& password, const QString& option) 
 }
 
 QPoint RenderedPage::toPixel(double x, double y) const {
-    const double scale = dpi_ / 72.0;
+    const double scale = m_dpi / 72.0;
     return QPoint(static_cast<int>(std::floor(x * scale)),
-                  image_.height() - 1 - static_cast<int>(std::floor(y * scale)));
+                  m_image.height() - 1 - static_cast<int>(std::floor(y * scale)));
 }
 
 QColor RenderedPage::colourAt(double x, double y) const {
     const QPoint p = toPixel(x, y);
-    if (!image_.valid(p)) return {};
-    return image_.pixelColor(p);
+    if (!m_image.valid(p)) return {};
+    return m_image.pixelColor(p);
 }
 
 QColor RenderedPage::averageColour(const QRectF& region) const {
     const QPoint a = toPixel(region.left(), region.top() + region.height());
     const QPoint b = toPixel(region.left() + region.width(), region.top());
     long r = 0, g = 0, bl = 0, n = 0;
-    for (int py = std::max(0, a.y()); py <= std::min(image_.height() - 1, b.y()); ++py) {
-        for (int px = std::max(0, a.x()); px <= std::min(image_.width() - 1, b.x()); ++px) {
-            const QColor c = image_.pixelColor(px, py);
+    for (int py = std::max(0, a.y()); py <= std::min(m_image.height() - 1, b.y()); ++py) {
+        for (int px = std::max(0, a.x()); px <= std::min(m_image.width() - 1, b.x()); ++px) {
+            const QColor c = m_image.pixelColor(px, py);
             r += c.red();
             g += c.green();
             bl += c.blue();
@@ -64,10 +64,10 @@ double RenderedPage::coverage(const QRectF& region, const QColor& colour, int to
     const QPoint a = toPixel(region.left(), region.top() + region.height());
     const QPoint b = toPixel(region.left() + region.width(), region.top());
     long hits = 0, n = 0;
-    for (int py = std::max(0, a.y()); py <= std::min(image_.height() - 1, b.y()); ++py) {
-        for (int px = std::max(0, a.x()); px <= std::min(image_.width() - 1, b.x()); ++px) {
+    for (int py = std::max(0, a.y()); py <= std::min(m_image.height() - 1, b.y()); ++py) {
+        for (int px = std::max(0, a.x()); px <= std::min(m_image.width() - 1, b.x()); ++px) {
             ++n;
-            if (coloursNear(image_.pixelColor(px, py), colour, tolerance)) ++hits;
+            if (coloursNear(m_image.pixelColor(px, py), colour, tolerance)) ++hits;
         }
     }
     return n == 0 ? 0.0 : static_cast<double>(hits) / static_cast<double>(n);

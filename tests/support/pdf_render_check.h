@@ -26,13 +26,13 @@ ToolResult runTool(const QString& program, const QStringList& arguments, int tim
 class RenderedPage {
   public:
     RenderedPage() = default;
-    RenderedPage(QImage image, double dpi) : image_(std::move(image)), dpi_(dpi) {}
+    RenderedPage(QImage image, double dpi) : m_image(std::move(image)), m_dpi(dpi) {}
 
-    bool isNull() const { return image_.isNull(); }
-    const QImage& image() const { return image_; }
-    double dpi() const { return dpi_; }
-    double widthPoints() const { return image_.width() * 72.0 / dpi_; }
-    double heightPoints() const { return image_.height() * 72.0 / dpi_; }
+    bool isNull() const { return m_image.isNull(); }
+    const QImage& image() const { return m_image; }
+    double dpi() const { return m_dpi; }
+    double widthPoints() const { return m_image.width() * 72.0 / m_dpi; }
+    double heightPoints() const { return m_image.height() * 72.0 / m_dpi; }
 
     // Colour of the pixel at (x, y) points; invalid QColor outside the page.
     QColor colourAt(double x, double y) const;
@@ -43,8 +43,8 @@ class RenderedPage {
 
   private:
     QPoint toPixel(double x, double y) const;
-    QImage image_;
-    double dpi_ = 72.0;
+    QImage m_image;
+    double m_dpi = 72.0;
 };
 
 // Renders one page (from 1) with pdftoppm; a null page when it fails.

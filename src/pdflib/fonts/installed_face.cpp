@@ -37,9 +37,9 @@ FT_UInt glyphForCode(FT_Face face, unsigned char code) {
 }  // namespace
 
 InstalledFace::~InstalledFace() {
-    hb_font_destroy(font_);
-    hb_face_destroy(face_);
-    hb_blob_destroy(blob_);
+    hb_font_destroy(m_font);
+    hb_face_destroy(m_face);
+    hb_blob_destroy(m_blob);
 }
 
 std::shared_ptr<const InstalledFace> InstalledFace::load(const std::string& path, int index) {
@@ -52,7 +52,7 @@ std::shared_ptr<const InstalledFace> InstalledFace::load(const std::string& path
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
     if (!blob) return nullptr;
     std::shared_ptr<InstalledFace> face(new InstalledFace);
-    face->blob_ = blob;
+    face->m_blob = blob;
 
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library)) return nullptr;
@@ -99,14 +99,14 @@ std::shared_ptr<const InstalledFace> InstalledFace::load(const std::string& path
 
     // Named instances of variable fonts carry the instance in the upper bits, which only
     // FreeType reads.
-    face->face_ = hb_face_create(blob, static_cast<unsigned int>(index) & 0xFFFF);
-    hb_blob_t* cffTable = hb_face_reference_table(face->face_, HB_TAG('C', 'F', 'F', ' '));
+    face->m_face = hb_face_create(blob, static_cast<unsigned int>(index) & 0xFFFF);
+    hb_blob_t* cffTable = hb_face_reference_table(face->m_face, HB_TAG('C', 'F', 'F', ' '));
     face->cff = hb_blob_get_length(cffTable) > 0;
     hb_blob_destroy(cffTable);
-    hb_face_make_immutable(face->face_);
-    face->font_ = hb_font_create(face->face_);
-    hb_font_set_scale(face->font_, face->unitsPerEm, face->unitsPerEm);
-    hb_font_make_immutable(face->font_);
+    hb_face_make_immutable(face->m_face);
+    face->m_font = hb_font_create(face->m_face);
+    hb_font_set_scale(face->m_font, face->unitsPerEm, face->unitsPerEm);
+    hb_font_make_immutable(face->m_font);
 
     cache.emplace(std::make_pair(path, index), face);
     return face;

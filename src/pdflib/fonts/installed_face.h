@@ -37,8 +37,8 @@ class InstalledFace {
     bool sfnt = false;  // TrueType or OpenType: can be embedded and subset
     std::array<double, 256> winAnsiAdvance{};  // by Windows-1252 byte, font units
 
-    hb_face_t* hbFace() const { return face_; }
-    hb_font_t* hbFont() const { return font_; }  // scaled to font units
+    hb_face_t* hbFace() const { return m_face; }
+    hb_font_t* hbFont() const { return m_font; }  // scaled to font units
 
     // Font units to glyph units (1/1000 em).
     double toGlyphUnits(double fontUnits) const { return fontUnits * 1000.0 / unitsPerEm; }
@@ -46,9 +46,9 @@ class InstalledFace {
   private:
     InstalledFace() = default;
 
-    hb_blob_t* blob_ = nullptr;
-    hb_face_t* face_ = nullptr;
-    hb_font_t* font_ = nullptr;
+    hb_blob_t* m_blob = nullptr;
+    hb_face_t* m_face = nullptr;
+    hb_font_t* m_font = nullptr;
 };
 
 }  // namespace vellora

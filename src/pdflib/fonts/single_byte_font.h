@@ -39,10 +39,10 @@ class SingleByteFont : public PdfFont {
   private:
     std::string encodeBytes(const QString& text) const;
 
-    SingleByteMetrics metrics_;
-    bool builtInEncoding_;
-    unsigned char firstUsed_ = 255;
-    unsigned char lastUsed_ = 32;
+    SingleByteMetrics m_metrics;
+    bool m_builtInEncoding;
+    unsigned char m_firstUsed = 255;
+    unsigned char m_lastUsed = 32;
 };
 
 }  // namespace vellora

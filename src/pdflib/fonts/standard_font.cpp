@@ -65,29 +65,30 @@ class StandardFont : public SingleByteFont {
     StandardFont(int number, std::shared_ptr<const AfmMetrics> afm)
         : SingleByteFont(singleByteMetrics(*afm, hasBuiltInEncoding(number)),
                          hasBuiltInEncoding(number)),
-          entry_(kStandardFonts[number]),
-          afm_(std::move(afm)),
-          builtInEncoding_(hasBuiltInEncoding(number)) {}
+          m_entry(kStandardFonts[number]),
+          m_afm(std::move(afm)),
+          m_builtInEncoding(hasBuiltInEncoding(number)) {}
 
-    QString name() const override { return QString::fromLatin1(entry_.baseFont); }
+    QString name() const override { return QString::fromLatin1(m_entry.baseFont); }
 
     void writeFontDictionary(QPDF& pdf, QPDFObjectHandle fontDict) override {
         FontDescriptorValues descriptor;
-        descriptor.fontName = entry_.baseFont;
-        descriptor.flags = entry_.flags | (builtInEncoding_ ? kSymbolic : kNonsymbolic);
-        descriptor.fontBBox = afm_->fontBBox;
-        descriptor.italicAngle = afm_->italicAngle;
-        descriptor.ascent = afm_->ascender;
-        descriptor.descent = afm_->descender;
-        descriptor.capHeight = afm_->capHeight;
-        descriptor.stemV = afm_->stdVW > 0 ? afm_->stdVW : stemVFromWeight(entry_.bold ? 700 : 400);
-        writeSimpleFont(pdf, fontDict, "/Type1", entry_.baseFont, descriptor);
+        descriptor.fontName = m_entry.baseFont;
+        descriptor.flags = m_entry.flags | (m_builtInEncoding ? kSymbolic : kNonsymbolic);
+        descriptor.fontBBox = m_afm->fontBBox;
+        descriptor.italicAngle = m_afm->italicAngle;
+        descriptor.ascent = m_afm->ascender;
+        descriptor.descent = m_afm->descender;
+        descriptor.capHeight = m_afm->capHeight;
+        descriptor.stemV =
+            m_afm->stdVW > 0 ? m_afm->stdVW : stemVFromWeight(m_entry.bold ? 700 : 400);
+        writeSimpleFont(pdf, fontDict, "/Type1", m_entry.baseFont, descriptor);
     }
 
   private:
-    const StandardFontEntry& entry_;
-    std::shared_ptr<const AfmMetrics> afm_;
-    bool builtInEncoding_;
+    const StandardFontEntry& m_entry;
+    std::shared_ptr<const AfmMetrics> m_afm;
+    bool m_builtInEncoding;
 };
 
 }  // namespace

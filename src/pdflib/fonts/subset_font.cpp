@@ -80,20 +80,20 @@ QPDFObjectHandle descendantFontOf(QPDF& pdf, QPDFObjectHandle fontDict) {
 class SubsetFont : public PdfFont {
   public:
     SubsetFont(std::shared_ptr<const InstalledFace> face, bool emboldened, bool slanted)
-        : face_(std::move(face)), emboldened_(emboldened), slanted_(slanted) {}
+        : m_face(std::move(face)), m_emboldened(emboldened), m_slanted(slanted) {}
 
     QString name() const override { return QString::fromStdString(postScriptName()); }
 
     double textWidth(const QString& text, double size) const override {
-        return shaped(text).advance * size / face_->unitsPerEm;
+        return shaped(text).advance * size / m_face->unitsPerEm;
     }
-    double textHeight(double size) const override { return scaled(face_->ascent, size); }
-    double descent(double size) const override { return -scaled(face_->descent, size); }
+    double textHeight(double size) const override { return scaled(m_face->ascent, size); }
+    double descent(double size) const override { return -scaled(m_face->descent, size); }
     double underlinePosition(double size) const override {
-        return -scaled(face_->underlinePosition, size);
+        return -scaled(m_face->underlinePosition, size);
     }
     double underlineThickness(double size) const override {
-        return scaled(face_->underlineThickness, size);
+        return scaled(m_face->underlineThickness, size);
     }
 
     std::string encode(const QString& text) override {
@@ -109,8 +109,8 @@ class SubsetFont : public PdfFont {
     }
 
     void writeFontDictionary(QPDF& pdf, QPDFObjectHandle fontDict) override {
-        if (!changedSinceWrite_ && fontDict.getKey("/DescendantFonts").isArray()) return;
-        const std::string baseFont = subsetTag(used_, postScriptName()) + "+" + postScriptName();
+        if (!m_changedSinceWrite && fontDict.getKey("/DescendantFonts").isArray()) return;
+        const std::string baseFont = subsetTag(m_used, postScriptName()) + "+" + postScriptName();
 
         fontDict.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
         fontDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
@@ -122,66 +122,66 @@ class SubsetFont : public PdfFont {
 
         cidFont.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
         cidFont.replaceKey(
-            "/Subtype", QPDFObjectHandle::newName(face_->cff ? "/CIDFontType0" : "/CIDFontType2"));
+            "/Subtype", QPDFObjectHandle::newName(m_face->cff ? "/CIDFontType0" : "/CIDFontType2"));
         cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + baseFont));
         cidFont.replaceKey("/CIDSystemInfo",
                            QPDFObjectHandle::parse("<< /Registry (Adobe) /Ordering (Identity) "
                                                    "/Supplement 0 >>"));
         cidFont.replaceKey("/DW", QPDFObjectHandle::newInteger(1000));
-        cidFont.replaceKey("/W", cidWidths(used_));
-        if (face_->cff) {
+        cidFont.replaceKey("/W", cidWidths(m_used));
+        if (m_face->cff) {
             cidFont.removeKey("/CIDToGIDMap");
         } else {
             cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
         }
         writeDescriptor(pdf, cidFont, baseFont);
-        changedSinceWrite_ = false;
+        m_changedSinceWrite = false;
     }
 
-    std::string minimumPdfVersion() const override { return face_->cff ? "1.6" : "1.3"; }
+    std::string minimumPdfVersion() const override { return m_face->cff ? "1.6" : "1.3"; }
 
   private:
-    std::string postScriptName() const { return fontNameToken(face_->postScriptName); }
+    std::string postScriptName() const { return fontNameToken(m_face->postScriptName); }
 
     double scaled(double fontUnits, double size) const {
-        return fontUnits * size / face_->unitsPerEm;
+        return fontUnits * size / m_face->unitsPerEm;
     }
 
     const ShapedText& shaped(const QString& text) const {
-        auto found = shapeCache_.constFind(text);
-        if (found != shapeCache_.constEnd()) return *found;
-        if (shapeCache_.size() >= kShapeCacheLimit) shapeCache_.clear();
-        return *shapeCache_.insert(text, shapeText(*face_, text));
+        auto found = m_shapeCache.constFind(text);
+        if (found != m_shapeCache.constEnd()) return *found;
+        if (m_shapeCache.size() >= kShapeCacheLimit) m_shapeCache.clear();
+        return *m_shapeCache.insert(text, shapeText(*m_face, text));
     }
 
     void remember(const ShapedGlyph& glyph, const QString& text) {
-        auto [entry, added] = used_.try_emplace(glyph.glyph);
+        auto [entry, added] = m_used.try_emplace(glyph.glyph);
         if (added) {
-            entry->second.width = face_->toGlyphUnits(glyph.advance);
-            changedSinceWrite_ = true;
+            entry->second.width = m_face->toGlyphUnits(glyph.advance);
+            m_changedSinceWrite = true;
         }
         // .notdef stands for whatever the font lacks; it maps to nothing.
         if (entry->second.text.empty() && glyph.textLength > 0 && glyph.glyph != 0) {
             const QStringView characters = QStringView(text).mid(glyph.textStart, glyph.textLength);
             entry->second.text.assign(reinterpret_cast<const char16_t*>(characters.utf16()),
                                       characters.size());
-            changedSinceWrite_ = true;
+            m_changedSinceWrite = true;
         }
     }
 
     std::map<uint16_t, std::u16string> textByGlyph() const {
         std::map<uint16_t, std::u16string> texts;
-        for (const auto& [glyph, use] : used_) texts.emplace(glyph, use.text);
+        for (const auto& [glyph, use] : m_used) texts.emplace(glyph, use.text);
         return texts;
     }
 
     void writeDescriptor(QPDF& pdf, QPDFObjectHandle cidFont, const std::string& baseFont) {
-        const InstalledFace& face = *face_;
+        const InstalledFace& face = *m_face;
         FontDescriptorValues values;
         values.fontName = baseFont;
         values.flags = kSymbolic | (face.fixedPitch ? kFixedPitch : 0) | (face.serif ? kSerif : 0) |
-                       (slanted_ || face.italicAngle != 0 ? kItalic : 0) |
-                       (emboldened_ ? kForceBold : 0);
+                       (m_slanted || face.italicAngle != 0 ? kItalic : 0) |
+                       (m_emboldened ? kForceBold : 0);
         for (size_t i = 0; i < 4; ++i) values.fontBBox[i] = face.toGlyphUnits(face.fontBBox[i]);
         values.italicAngle = face.italicAngle;
         values.ascent = face.toGlyphUnits(face.ascent);
@@ -192,7 +192,7 @@ class SubsetFont : public PdfFont {
         fillFontDescriptor(descriptor, values);
 
         std::set<uint16_t> glyphs;
-        for (const auto& entry : used_) glyphs.insert(entry.first);
+        for (const auto& entry : m_used) glyphs.insert(entry.first);
         std::string program = subsetFontProgram(face, glyphs);
         if (program.empty()) {
             // A face hb-subset cannot cut is embedded whole rather than not at all.
@@ -217,12 +217,12 @@ class SubsetFont : public PdfFont {
         }
     }
 
-    std::shared_ptr<const InstalledFace> face_;
-    bool emboldened_;
-    bool slanted_;
-    std::map<uint16_t, GlyphUse> used_;
-    bool changedSinceWrite_ = true;
-    mutable QHash<QString, ShapedText> shapeCache_;
+    std::shared_ptr<const InstalledFace> m_face;
+    bool m_emboldened;
+    bool m_slanted;
+    std::map<uint16_t, GlyphUse> m_used;
+    bool m_changedSinceWrite = true;
+    mutable QHash<QString, ShapedText> m_shapeCache;
 };
 
 }  // namespace

@@ -33,34 +33,34 @@ class TrueTypeFont : public SingleByteFont {
     TrueTypeFont(std::shared_ptr<const InstalledFace> face, std::string baseFont, bool emboldened,
                  bool slanted)
         : SingleByteFont(singleByteMetrics(*face), false),
-          face_(std::move(face)),
-          emboldened_(emboldened),
-          slanted_(slanted),
-          baseFont_(std::move(baseFont)) {}
+          m_face(std::move(face)),
+          m_emboldened(emboldened),
+          m_slanted(slanted),
+          m_baseFont(std::move(baseFont)) {}
 
-    QString name() const override { return QString::fromStdString(baseFont_); }
+    QString name() const override { return QString::fromStdString(m_baseFont); }
 
     void writeFontDictionary(QPDF& pdf, QPDFObjectHandle fontDict) override {
-        const InstalledFace& face = *face_;
+        const InstalledFace& face = *m_face;
         FontDescriptorValues descriptor;
-        descriptor.fontName = baseFont_;
+        descriptor.fontName = m_baseFont;
         descriptor.flags =
             kNonsymbolic | (face.fixedPitch ? kFixedPitch : 0) | (face.serif ? kSerif : 0) |
-            (slanted_ || face.italicAngle != 0 ? kItalic : 0) | (emboldened_ ? kForceBold : 0);
+            (m_slanted || face.italicAngle != 0 ? kItalic : 0) | (m_emboldened ? kForceBold : 0);
         for (size_t i = 0; i < 4; ++i) descriptor.fontBBox[i] = face.toGlyphUnits(face.fontBBox[i]);
-        descriptor.italicAngle = slanted_ ? -12 : face.italicAngle;
+        descriptor.italicAngle = m_slanted ? -12 : face.italicAngle;
         descriptor.ascent = face.toGlyphUnits(face.ascent);
         descriptor.descent = face.toGlyphUnits(face.descent);
         descriptor.capHeight = face.toGlyphUnits(face.capHeight);
-        descriptor.stemV = stemVFromWeight(emboldened_ ? 700 : face.weightClass);
-        writeSimpleFont(pdf, fontDict, "/TrueType", baseFont_, descriptor);
+        descriptor.stemV = stemVFromWeight(m_emboldened ? 700 : face.weightClass);
+        writeSimpleFont(pdf, fontDict, "/TrueType", m_baseFont, descriptor);
     }
 
   private:
-    std::shared_ptr<const InstalledFace> face_;
-    bool emboldened_;
-    bool slanted_;
-    std::string baseFont_;
+    std::shared_ptr<const InstalledFace> m_face;
+    bool m_emboldened;
+    bool m_slanted;
+    std::string m_baseFont;
 };
 
 }  // namespace

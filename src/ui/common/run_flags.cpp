@@ -3,14 +3,14 @@
 namespace vellora::ui {
 
 void RunFlags::setHasDocuments(bool value) {
-    if (hasDocuments_ == value) return;
-    hasDocuments_ = value;
+    if (m_hasDocuments == value) return;
+    m_hasDocuments = value;
     emit changed();
 }
 
 void RunFlags::setHasCheckedWatermark(bool value) {
-    if (hasCheckedWatermark_ == value) return;
-    hasCheckedWatermark_ = value;
+    if (m_hasCheckedWatermark == value) return;
+    m_hasCheckedWatermark = value;
     emit changed();
 }
 

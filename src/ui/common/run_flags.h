@@ -12,9 +12,9 @@ class RunFlags : public QObject {
   public:
     using QObject::QObject;
 
-    bool hasDocuments() const { return hasDocuments_; }
-    bool hasCheckedWatermark() const { return hasCheckedWatermark_; }
-    bool canRun() const { return hasDocuments_ && hasCheckedWatermark_; }
+    bool hasDocuments() const { return m_hasDocuments; }
+    bool hasCheckedWatermark() const { return m_hasCheckedWatermark; }
+    bool canRun() const { return m_hasDocuments && m_hasCheckedWatermark; }
 
     void setHasDocuments(bool value);
     void setHasCheckedWatermark(bool value);
@@ -24,8 +24,8 @@ class RunFlags : public QObject {
     void changed();
 
   private:
-    bool hasDocuments_ = false;
-    bool hasCheckedWatermark_ = false;
+    bool m_hasDocuments = false;
+    bool m_hasCheckedWatermark = false;
 };
 
 }  // namespace vellora::ui

@@ -1,6 +1,7 @@
 #include "ui/documents/document_list_actions.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QToolBar>
@@ -19,33 +20,46 @@ QIcon picture(const char* name) {
 
 DocumentListActions makeDocumentListActions(QObject* owner) {
     DocumentListActions a{};
-    a.addDocuments =
-        makeCommandAction(owner, QStringLiteral("Add PDF Documents"),
-                          QStringLiteral("Add PDF documents"), picture("add-documents"));
-    a.addFromFolder =
-        makeCommandAction(owner, QStringLiteral("Add PDF from Folder"),
-                          QStringLiteral("Add PDF from Folder"), picture("add-folder"));
-    a.remove =
-        makeCommandAction(owner, QStringLiteral("Remove"),
-                          QStringLiteral("Remove selected items from list"), picture("remove"));
-    a.clear = makeCommandAction(owner, QStringLiteral("Clear"), QStringLiteral("Clear all items"),
-                                picture("clear"));
-    a.unlock =
-        makeCommandAction(owner, QStringLiteral("Unlock selected PDF documents..."),
-                          QStringLiteral("Unlock selected PDF documents..."), picture("unlock"));
-    a.open = makeCommandAction(owner, QStringLiteral("Open"), QStringLiteral("Open"));
-    a.openLocation = makeCommandAction(owner, QStringLiteral("Open file location"),
-                                       QStringLiteral("Open file location"));
+    a.addDocuments = makeCommandAction(
+        owner, QCoreApplication::translate("DocumentListActions", "Add PDF Documents"),
+        QCoreApplication::translate("DocumentListActions", "Add PDF documents"),
+        picture("add-documents"));
+    a.addFromFolder = makeCommandAction(
+        owner, QCoreApplication::translate("DocumentListActions", "Add PDF from Folder"),
+        QCoreApplication::translate("DocumentListActions", "Add PDF from Folder"),
+        picture("add-folder"));
+    a.remove = makeCommandAction(
+        owner, QCoreApplication::translate("DocumentListActions", "Remove"),
+        QCoreApplication::translate("DocumentListActions", "Remove selected items from list"),
+        picture("remove"));
+    a.clear = makeCommandAction(
+        owner, QCoreApplication::translate("DocumentListActions", "Clear"),
+        QCoreApplication::translate("DocumentListActions", "Clear all items"), picture("clear"));
+    a.unlock = makeCommandAction(
+        owner,
+        QCoreApplication::translate("DocumentListActions", "Unlock selected PDF documents..."),
+        QCoreApplication::translate("DocumentListActions", "Unlock selected PDF documents..."),
+        picture("unlock"));
+    a.open = makeCommandAction(owner, QCoreApplication::translate("DocumentListActions", "Open"),
+                               QCoreApplication::translate("DocumentListActions", "Open"));
+    a.openLocation = makeCommandAction(
+        owner, QCoreApplication::translate("DocumentListActions", "Open file location"),
+        QCoreApplication::translate("DocumentListActions", "Open file location"));
     a.selectAll =
-        makeCommandAction(owner, QStringLiteral("Select All"), QStringLiteral("Select All"));
+        makeCommandAction(owner, QCoreApplication::translate("DocumentListActions", "Select All"),
+                          QCoreApplication::translate("DocumentListActions", "Select All"));
     a.deselectAll =
-        makeCommandAction(owner, QStringLiteral("Deselect All"), QStringLiteral("Deselect All"));
-    a.contextUnlock = makeCommandAction(owner, QStringLiteral("Enter Password..."),
-                                        QStringLiteral("Unlock selected PDF documents..."));
-    a.contextRemove = makeCommandAction(owner, QStringLiteral("Remove"),
-                                        QStringLiteral("Remove selected items from list"));
+        makeCommandAction(owner, QCoreApplication::translate("DocumentListActions", "Deselect All"),
+                          QCoreApplication::translate("DocumentListActions", "Deselect All"));
+    a.contextUnlock = makeCommandAction(
+        owner, QCoreApplication::translate("DocumentListActions", "Enter Password..."),
+        QCoreApplication::translate("DocumentListActions", "Unlock selected PDF documents..."));
+    a.contextRemove = makeCommandAction(
+        owner, QCoreApplication::translate("DocumentListActions", "Remove"),
+        QCoreApplication::translate("DocumentListActions", "Remove selected items from list"));
     a.contextClear =
-        makeCommandAction(owner, QStringLiteral("Clear All"), QStringLiteral("Clear all items"));
+        makeCommandAction(owner, QCoreApplication::translate("DocumentListActions", "Clear All"),
+                          QCoreApplication::translate("DocumentListActions", "Clear all items"));
 
     a.remove->setShortcut(QKeySequence::Delete);
     a.selectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -54,8 +68,9 @@ DocumentListActions makeDocumentListActions(QObject* owner) {
 }
 
 QToolBar* makeDocumentListToolBar(const DocumentListActions& actions, QWidget* parent) {
-    auto* toolBar = new QToolBar(QStringLiteral("Documents"), parent);
-    toolBar->setAccessibleName(QStringLiteral("Documents"));
+    auto* toolBar =
+        new QToolBar(QCoreApplication::translate("DocumentListActions", "Documents"), parent);
+    toolBar->setAccessibleName(QCoreApplication::translate("DocumentListActions", "Documents"));
     toolBar->setIconSize(QSize(20, 20));
     toolBar->addAction(actions.addDocuments);
     toolBar->addAction(actions.addFromFolder);
@@ -70,7 +85,7 @@ QToolBar* makeDocumentListToolBar(const DocumentListActions& actions, QWidget* p
 
 QMenu* makeDocumentListContextMenu(const DocumentListActions& actions, QWidget* parent) {
     auto* menu = new QMenu(parent);
-    menu->setAccessibleName(QStringLiteral("Documents"));
+    menu->setAccessibleName(QCoreApplication::translate("DocumentListActions", "Documents"));
     for (QAction* action : {actions.open, actions.openLocation, actions.contextUnlock,
                             actions.contextRemove, actions.contextClear}) {
         menu->addAction(action);

@@ -46,28 +46,28 @@ int documentRowIcon(const CPDFDocmentsData& document) {
 }
 
 DocumentListModel::DocumentListModel(DocumentList& documents, QObject* parent)
-    : QAbstractTableModel(parent), documents_(documents) {
+    : QAbstractTableModel(parent), m_documents(documents) {
     const char* pictures[5] = {"document", "document-processed", "document-failed",
                                "document-locked", "document-unlocked"};
     for (int i = 0; i < 5; ++i) {
-        icons_[i] = QIcon(QStringLiteral(":/documents/%1.svg").arg(QLatin1String(pictures[i])));
+        m_icons[i] = QIcon(QStringLiteral(":/documents/%1.svg").arg(QLatin1String(pictures[i])));
     }
-    connect(&documents_, &DocumentList::aboutToInsert, this,
+    connect(&m_documents, &DocumentList::aboutToInsert, this,
             [this](int first, int last) { beginInsertRows({}, first, last); });
-    connect(&documents_, &DocumentList::inserted, this, [this] { endInsertRows(); });
-    connect(&documents_, &DocumentList::aboutToRemove, this,
+    connect(&m_documents, &DocumentList::inserted, this, [this] { endInsertRows(); });
+    connect(&m_documents, &DocumentList::aboutToRemove, this,
             [this](int first, int last) { beginRemoveRows({}, first, last); });
-    connect(&documents_, &DocumentList::removed, this, [this] { endRemoveRows(); });
-    connect(&documents_, &DocumentList::aboutToRearrange, this,
+    connect(&m_documents, &DocumentList::removed, this, [this] { endRemoveRows(); });
+    connect(&m_documents, &DocumentList::aboutToRearrange, this,
             [this] { emit layoutAboutToBeChanged({}, VerticalSortHint); });
-    connect(&documents_, &DocumentList::rearranged, this, &DocumentListModel::moveRows);
-    connect(&documents_, &DocumentList::changed, this, [this](int first, int last) {
+    connect(&m_documents, &DocumentList::rearranged, this, &DocumentListModel::moveRows);
+    connect(&m_documents, &DocumentList::changed, this, [this](int first, int last) {
         emit dataChanged(index(first, 0), index(last, kDocumentColumnCount - 1));
     });
 }
 
 int DocumentListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(documents_.size());
+    return parent.isValid() ? 0 : int(m_documents.size());
 }
 
 int DocumentListModel::columnCount(const QModelIndex& parent) const {
@@ -75,8 +75,8 @@ int DocumentListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DocumentListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= documents_.size()) return {};
-    const CPDFDocmentsData& d = documents_[index.row()];
+    if (!index.isValid() || index.row() >= m_documents.size()) return {};
+    const CPDFDocmentsData& d = m_documents[index.row()];
     const auto column = DocumentColumn(index.column());
     switch (role) {
         case Qt::DisplayRole:
@@ -88,7 +88,7 @@ QVariant DocumentListModel::data(const QModelIndex& index, int role) const {
         case Qt::DecorationRole:
             if (column == DocumentColumn::Name) {
                 const int icon = documentRowIcon(d);
-                if (icon >= 0 && icon < 5) return icons_[icon];
+                if (icon >= 0 && icon < 5) return m_icons[icon];
             }
             return {};
         case IconIndexRole:

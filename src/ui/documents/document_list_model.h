@@ -28,8 +28,8 @@ class DocumentListModel : public QAbstractTableModel {
   private:
     void moveRows(const QList<int>& newIndexOf);
 
-    DocumentList& documents_;
-    QIcon icons_[5];
+    DocumentList& m_documents;
+    QIcon m_icons[5];
 };
 
 // The icon a document's row shows: locked documents the lock, documents unlocked with a password

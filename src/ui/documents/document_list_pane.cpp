@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "shell/installed_data_file.h"
+#include "settings/installed_data_file.h"
 #include "ui/common/message_boxes.h"
 #include "ui/common/run_flags.h"
 #include "ui/common/show_in_folder.h"
@@ -35,11 +35,11 @@ constexpr int kQuietAdditionMs = 400;
 
 DocumentListPane::DocumentListPane(DocumentList& documents, RunFlags& flags, QWidget* parent)
     : QWidget(parent),
-      documents_(documents),
-      flags_(flags),
-      actions_(makeDocumentListActions(this)),
-      demoDocument_(installedDataFile(QStringLiteral("demo.pdf"))) {
-    model_ = new DocumentListModel(documents_, this);
+      m_documents(documents),
+      m_flags(flags),
+      m_actions(makeDocumentListActions(this)),
+      m_demoDocument(installedDataFile(QStringLiteral("demo.pdf"))) {
+    m_model = new DocumentListModel(m_documents, this);
     connectActions();
     buildLayout();
     updateState();
@@ -47,11 +47,11 @@ DocumentListPane::DocumentListPane(DocumentList& documents, RunFlags& flags, QWi
 
 DocumentListPane::~DocumentListPane() {
     // The view goes first: while the window closes it would still ask this pane's members.
-    delete view_;
+    delete m_view;
 }
 
 void DocumentListPane::connectActions() {
-    const Actions& a = actions_;
+    const Actions& a = m_actions;
     connect(a.addDocuments, &QAction::triggered, this, &DocumentListPane::addDocuments);
     connect(a.addFromFolder, &QAction::triggered, this, &DocumentListPane::addFromFolder);
     for (QAction* remove : {a.remove, a.contextRemove})
@@ -67,43 +67,44 @@ void DocumentListPane::connectActions() {
 }
 
 void DocumentListPane::buildLayout() {
-    toolBar_ = makeDocumentListToolBar(actions_, this);
-    view_ = new DocumentListView(this);
-    view_->setAccessibleName(QStringLiteral("Document list"));
-    view_->setModel(model_);
+    m_toolBar = makeDocumentListToolBar(m_actions, this);
+    m_view = new DocumentListView(this);
+    m_view->setAccessibleName(tr("Document list"));
+    m_view->setModel(m_model);
     // Shortcuts work while the list has the focus, so that Delete in the other pane stays its own.
-    for (QAction* action : {actions_.remove, actions_.selectAll, actions_.deselectAll}) {
+    for (QAction* action : {m_actions.remove, m_actions.selectAll, m_actions.deselectAll}) {
         action->setShortcutContext(Qt::WidgetShortcut);
-        view_->addAction(action);
+        m_view->addAction(action);
     }
 
-    contextMenu_ = makeDocumentListContextMenu(actions_, this);
+    m_contextMenu = makeDocumentListContextMenu(m_actions, this);
 
-    emptyPanel_ = new EmptyListPanel(view_->viewport());
-    connect(view_, &DocumentListView::viewportLaidOut, emptyPanel_, &EmptyListPanel::placeInParent);
-    connect(emptyPanel_, &EmptyListPanel::addRequested, this, &DocumentListPane::addDocuments);
-    connect(emptyPanel_, &EmptyListPanel::demoRequested, this, &DocumentListPane::addDemoDocument);
+    m_emptyPanel = new EmptyListPanel(m_view->viewport());
+    connect(m_view, &DocumentListView::viewportLaidOut, m_emptyPanel,
+            &EmptyListPanel::placeInParent);
+    connect(m_emptyPanel, &EmptyListPanel::addRequested, this, &DocumentListPane::addDocuments);
+    connect(m_emptyPanel, &EmptyListPanel::demoRequested, this, &DocumentListPane::addDemoDocument);
 
     connect(
-        view_, &DocumentListView::pathsDropped, this,
+        m_view, &DocumentListView::pathsDropped, this,
         [this](const QStringList& paths) { addPaths(paths, true); }, Qt::QueuedConnection);
-    connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) openWithDesktop(documents_[index.row()].FilePath);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) openWithDesktop(m_documents[index.row()].FilePath);
     });
-    connect(view_, &QWidget::customContextMenuRequested, this, &DocumentListPane::showContextMenu);
-    connect(view_->header(), &QHeaderView::sectionClicked, this, &DocumentListPane::sortByColumn);
-    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!settingSelection_) statusShowsTotal_ = false;
+    connect(m_view, &QWidget::customContextMenuRequested, this, &DocumentListPane::showContextMenu);
+    connect(m_view->header(), &QHeaderView::sectionClicked, this, &DocumentListPane::sortByColumn);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_settingSelection) m_statusShowsTotal = false;
         followSelectedCurrentRow();
         updateState();
     });
-    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { followSelectedCurrentRow(); });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-        connect(model_, signal, this, [this] { updateState(); });
+        connect(m_model, signal, this, [this] { updateState(); });
     }
     // A sort or a replaced list: the current document and the selection went with their rows.
-    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] {
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
         tellPreview();
         updateState();
     });
@@ -111,51 +112,51 @@ void DocumentListPane::buildLayout() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(toolBar_);
-    layout->addWidget(view_);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_view);
 }
 
 // --- state ---------------------------------------------------------------------------------
 
 int DocumentListPane::firstSelectedRow() const {
-    const QList<int> rows = view_->selectedRowNumbers();
+    const QList<int> rows = m_view->selectedRowNumbers();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
 bool DocumentListPane::canRemove() const {
-    return view_->selectionModel()->hasSelection();
+    return m_view->selectionModel()->hasSelection();
 }
 
 bool DocumentListPane::canUnlock() const {
     const int first = firstSelectedRow();
-    return first >= 0 && documents_[first].FileIsLock == 0;
+    return first >= 0 && m_documents[first].FileIsLock == 0;
 }
 
 void DocumentListPane::updateState() {
-    const int count = int(documents_.size());
-    const QList<int> rows = view_->selectedRowNumbers();
+    const int count = int(m_documents.size());
+    const QList<int> rows = m_view->selectedRowNumbers();
     const bool selected = !rows.isEmpty();
 
-    enableDocumentListActions(actions_, count > 0, selected, canUnlock());
-    emptyPanel_->setVisible(count == 0);
-    if (count == 0) emptyPanel_->placeInParent();
-    flags_.setHasDocuments(count > 0);
+    enableDocumentListActions(m_actions, count > 0, selected, canUnlock());
+    m_emptyPanel->setVisible(count == 0);
+    if (count == 0) m_emptyPanel->placeInParent();
+    m_flags.setHasDocuments(count > 0);
 
-    const bool bySelection = selected && !statusShowsTotal_;
-    const QString countText = bySelection ? QStringLiteral("%1 items selected").arg(rows.size())
-                                          : QStringLiteral("Total %1 Items").arg(count);
+    const bool bySelection = selected && !m_statusShowsTotal;
+    const QString countText =
+        bySelection ? tr("%1 items selected").arg(rows.size()) : tr("Total %1 Items").arg(count);
     const QString nameText =
-        bySelection && rows.size() == 1 ? documents_[rows.first()].FileName : QString();
-    if (countText != countText_ || nameText != nameText_) {
-        countText_ = countText;
-        nameText_ = nameText;
-        emit statusTextsChanged(countText_, nameText_);
+        bySelection && rows.size() == 1 ? m_documents[rows.first()].FileName : QString();
+    if (countText != m_countText || nameText != m_nameText) {
+        m_countText = countText;
+        m_nameText = nameText;
+        emit statusTextsChanged(m_countText, m_nameText);
     }
 }
 
 void DocumentListPane::setCurrentDocument(int row) {
-    current_ = row >= 0 && row < documents_.size() ? QPersistentModelIndex(model_->index(row, 0))
-                                                   : QPersistentModelIndex();
+    m_current = row >= 0 && row < m_documents.size() ? QPersistentModelIndex(m_model->index(row, 0))
+                                                     : QPersistentModelIndex();
     tellPreview();
 }
 
@@ -163,10 +164,10 @@ void DocumentListPane::followSelectedCurrentRow() {
     // A click or a key that selects a row makes it current (a click moves the view's current
     // row before it selects). The view also makes its first row current, unselected, when it
     // gets the keyboard focus: that shows nothing.
-    if (settingSelection_) return;
-    const QModelIndex current = view_->selectionModel()->currentIndex();
+    if (m_settingSelection) return;
+    const QModelIndex current = m_view->selectionModel()->currentIndex();
     if (current.isValid() && current.row() != currentDocument() &&
-        view_->selectionModel()->isRowSelected(current.row())) {
+        m_view->selectionModel()->isRowSelected(current.row())) {
         setCurrentDocument(current.row());
     }
 }
@@ -174,49 +175,49 @@ void DocumentListPane::followSelectedCurrentRow() {
 void DocumentListPane::tellPreview() {
     // A locked document cannot be shown: the preview shows the watermarks alone.
     const int current = currentDocument();
-    const int shown = current >= 0 && documents_[current].FileIsLock != 0 ? current : -1;
-    if (shown == previewShown_) return;
-    previewShown_ = shown;
+    const int shown = current >= 0 && m_documents[current].FileIsLock != 0 ? current : -1;
+    if (shown == m_previewShown) return;
+    m_previewShown = shown;
     emit previewDocumentChanged(shown);
 }
 
 void DocumentListPane::selectRows(const QList<int>& rows, int current) {
-    statusShowsTotal_ = false;
-    settingSelection_ = true;
-    view_->selectRowNumbers(rows, current);
-    settingSelection_ = false;
+    m_statusShowsTotal = false;
+    m_settingSelection = true;
+    m_view->selectRowNumbers(rows, current);
+    m_settingSelection = false;
     updateState();
 }
 
 void DocumentListPane::refreshList() {
     {
         // Quietly, as a rebuilt list starts without a selection.
-        const QSignalBlocker quiet(view_->selectionModel());
-        view_->selectionModel()->clear();
+        const QSignalBlocker quiet(m_view->selectionModel());
+        m_view->selectionModel()->clear();
     }
-    documents_.recordsWritten(0, int(documents_.size()) - 1);
-    view_->viewport()->update();
+    m_documents.recordsWritten(0, int(m_documents.size()) - 1);
+    m_view->viewport()->update();
     tellPreview();
     updateState();
 }
 
 void DocumentListPane::refreshDocument(int index) {
-    documents_.recordsWritten(index, index);
+    m_documents.recordsWritten(index, index);
     updateState();
 }
 
 void DocumentListPane::showRunningDocument(int index) {
-    if (index < 0 || index >= documents_.size()) return;
+    if (index < 0 || index >= m_documents.size()) return;
     selectRows({index}, index);
-    view_->scrollTo(model_->index(index, 0));
+    m_view->scrollTo(m_model->index(index, 0));
 }
 
 // --- adding ----------------------------------------------------------------------------------
 
 bool DocumentListPane::runAddition(const DocumentAddRequest& request, int showDelayMs) {
-    SearchDocumentsDialog dialog(request, documents_.records(), this);
+    SearchDocumentsDialog dialog(request, m_documents.records(), this);
     if (!dialog.run(showDelayMs)) return false;
-    documents_.append(dialog.found());
+    m_documents.append(dialog.found());
     updateState();
     return true;
 }
@@ -230,18 +231,18 @@ void DocumentListPane::addPaths(const QStringList& paths, bool fromDrop) {
 }
 
 void DocumentListPane::addDocuments() {
-    QFileDialog dialog(this, QStringLiteral("Add PDF documents"));
+    QFileDialog dialog(this, tr("Add PDF documents"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(QStringLiteral("All Flies(*.pdf) (*.pdf)"));
+    dialog.setNameFilter(tr("All Flies(*.pdf) (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted) return;
     addPaths(dialog.selectedFiles(), false);
 }
 
 void DocumentListPane::addDemoDocument() {
-    if (!demoDocument_.isEmpty() && QFileInfo(demoDocument_).isFile()) {
-        addPaths({demoDocument_}, false);
+    if (!m_demoDocument.isEmpty() && QFileInfo(m_demoDocument).isFile()) {
+        addPaths({m_demoDocument}, false);
     }
 }
 
@@ -254,9 +255,9 @@ void DocumentListPane::addFromFolder() {
     request.includeSubfolders = folderDialog.includeSubfolders();
     runAddition(request, 0);
     // Found or cancelled, the search leaves no document current.
-    settingSelection_ = true;
-    view_->selectionModel()->clear();
-    settingSelection_ = false;
+    m_settingSelection = true;
+    m_view->selectionModel()->clear();
+    m_settingSelection = false;
     setCurrentDocument(-1);
     updateState();
 }
@@ -264,25 +265,25 @@ void DocumentListPane::addFromFolder() {
 // --- commands on the selection -----------------------------------------------------------------
 
 void DocumentListPane::removeSelected() {
-    const QList<int> rows = view_->selectedRowNumbers();
+    const QList<int> rows = m_view->selectedRowNumbers();
     if (rows.isEmpty()) return;
     const int highest = rows.last();
-    documents_.remove(rows);
-    if (documents_.isEmpty()) {
+    m_documents.remove(rows);
+    if (m_documents.isEmpty()) {
         setCurrentDocument(-1);
         updateState();
         return;
     }
-    const int next = qMin(highest - int(rows.size()) + 1, int(documents_.size()) - 1);
+    const int next = qMin(highest - int(rows.size()) + 1, int(m_documents.size()) - 1);
     selectRows({next}, next);
     setCurrentDocument(next);
-    statusShowsTotal_ = true;
+    m_statusShowsTotal = true;
     updateState();
 }
 
 void DocumentListPane::clearAll() {
-    if (!askYesNo(this, QStringLiteral("Are you sure you want to clear all items?"))) return;
-    documents_.clear();
+    if (!askYesNo(this, tr("Are you sure you want to clear all items?"))) return;
+    m_documents.clear();
     setCurrentDocument(-1);
     updateState();
     emit documentsCleared();
@@ -290,54 +291,54 @@ void DocumentListPane::clearAll() {
 
 void DocumentListPane::unlockSelected() {
     const int row = firstSelectedRow();
-    if (row < 0 || documents_[row].FileIsLock != 0) return;
+    if (row < 0 || m_documents[row].FileIsLock != 0) return;
     // The check works on a copy: the list itself is only changed here, on this thread.
-    const QPersistentModelIndex unlocking = model_->index(row, 0);
-    const std::optional<CPDFDocmentsData> unlocked = askToUnlock(documents_[row], this);
+    const QPersistentModelIndex unlocking = m_model->index(row, 0);
+    const std::optional<CPDFDocmentsData> unlocked = askToUnlock(m_documents[row], this);
     if (!unlocked || !unlocking.isValid()) return;
     const int index = unlocking.row();
-    documents_.takeUnlocked(index, *unlocked);
-    selectRows(view_->selectedRowNumbers(), index);
+    m_documents.takeUnlocked(index, *unlocked);
+    selectRows(m_view->selectedRowNumbers(), index);
     setCurrentDocument(index);
 }
 
 void DocumentListPane::openSelected() {
     const int row = firstSelectedRow();
-    if (row >= 0) openWithDesktop(documents_[row].FilePath);
+    if (row >= 0) openWithDesktop(m_documents[row].FilePath);
 }
 
 void DocumentListPane::openSelectedLocation() {
     const int row = firstSelectedRow();
-    if (row >= 0) showInFolder(documents_[row].FilePath);
+    if (row >= 0) showInFolder(m_documents[row].FilePath);
 }
 
 void DocumentListPane::selectAll() {
-    if (documents_.isEmpty()) return;
-    view_->selectAll();
+    if (m_documents.isEmpty()) return;
+    m_view->selectAll();
 }
 
 void DocumentListPane::invertSelection() {
     if (!canRemove()) return;
-    const QList<int> others = view_->unselectedRowNumbers();
+    const QList<int> others = m_view->unselectedRowNumbers();
     selectRows(others, others.isEmpty() ? -1 : others.first());
 }
 
 void DocumentListPane::sortByColumn(int column) {
     if (column < 0 || column >= kDocumentColumnCount) return;
-    sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
-    sortColumn_ = column;
+    m_sortAscending = column == m_sortColumn ? !m_sortAscending : true;
+    m_sortColumn = column;
 
     // The selection and the current document travel with their rows (the model's layout change).
-    statusShowsTotal_ = false;
-    documents_.sort(DocumentColumn(column), sortAscending_);
-    view_->header()->setSortIndicatorShown(true);
-    view_->header()->setSortIndicator(column,
-                                      sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    m_statusShowsTotal = false;
+    m_documents.sort(DocumentColumn(column), m_sortAscending);
+    m_view->header()->setSortIndicatorShown(true);
+    m_view->header()->setSortIndicator(column,
+                                       m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void DocumentListPane::showContextMenu(const QPoint& position) {
     updateState();
-    contextMenu_->popup(view_->viewport()->mapToGlobal(position));
+    m_contextMenu->popup(m_view->viewport()->mapToGlobal(position));
 }
 
 }  // namespace vellora::ui

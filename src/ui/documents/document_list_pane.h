@@ -30,12 +30,12 @@ class DocumentListPane : public QWidget {
     DocumentListPane(DocumentList& documents, RunFlags& flags, QWidget* parent = nullptr);
     ~DocumentListPane() override;
 
-    const Actions& actions() const { return actions_; }
-    QToolBar* toolBar() const { return toolBar_; }
-    DocumentListView* listView() const { return view_; }
-    DocumentListModel* model() const { return model_; }
-    QMenu* contextMenu() const { return contextMenu_; }
-    EmptyListPanel* emptyListPanel() const { return emptyPanel_; }
+    const Actions& actions() const { return m_actions; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    DocumentListView* listView() const { return m_view; }
+    DocumentListModel* model() const { return m_model; }
+    QMenu* contextMenu() const { return m_contextMenu; }
+    EmptyListPanel* emptyListPanel() const { return m_emptyPanel; }
 
     // Shows every row again (after the list was imported or a run wrote its results); the
     // selection is cleared.
@@ -47,16 +47,16 @@ class DocumentListPane : public QWidget {
     void showRunningDocument(int index);
 
     // The document the preview shows (-1: none).
-    int currentDocument() const { return current_.isValid() ? current_.row() : -1; }
+    int currentDocument() const { return m_current.isValid() ? m_current.row() : -1; }
     bool canRemove() const;
     bool canUnlock() const;
     // Status bar pane 0 ("Total N Items" / "N items selected") and pane 1 (the selected name).
-    QString countText() const { return countText_; }
-    QString nameText() const { return nameText_; }
+    QString countText() const { return m_countText; }
+    QString nameText() const { return m_nameText; }
 
     // The document the "Demo" link adds (by default demo.pdf of the installed data).
-    void setDemoDocument(const QString& path) { demoDocument_ = path; }
-    QString demoDocument() const { return demoDocument_; }
+    void setDemoDocument(const QString& path) { m_demoDocument = path; }
+    QString demoDocument() const { return m_demoDocument; }
 
     // Adds files and folders as a drop does (folders are searched with their subfolders for
     // "*.pdf"; other files must end in ".pdf"), or as the file dialog does.
@@ -95,26 +95,26 @@ class DocumentListPane : public QWidget {
     void updateState();
     void showContextMenu(const QPoint& position);
 
-    DocumentList& documents_;
-    RunFlags& flags_;
-    DocumentListModel* model_;
-    DocumentListView* view_;
-    EmptyListPanel* emptyPanel_;
-    QToolBar* toolBar_;
-    QMenu* contextMenu_;
-    Actions actions_{};
-    QString demoDocument_;
-    QString countText_;
-    QString nameText_;
+    DocumentList& m_documents;
+    RunFlags& m_flags;
+    DocumentListModel* m_model;
+    DocumentListView* m_view;
+    EmptyListPanel* m_emptyPanel;
+    QToolBar* m_toolBar;
+    QMenu* m_contextMenu;
+    Actions m_actions{};
+    QString m_demoDocument;
+    QString m_countText;
+    QString m_nameText;
     // Goes with its document when the list is sorted or replaced.
-    QPersistentModelIndex current_;
-    int previewShown_ = -1;
-    int sortColumn_ = -1;
-    bool sortAscending_ = true;
-    bool settingSelection_ = false;
+    QPersistentModelIndex m_current;
+    int m_previewShown = -1;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
+    bool m_settingSelection = false;
     // After a removal the status shows the total, not the row selected in place of the removed
     // ones, until the user changes the selection.
-    bool statusShowsTotal_ = false;
+    bool m_statusShowsTotal = false;
 };
 
 }  // namespace vellora::ui

@@ -16,8 +16,8 @@ class EmptyListPanel : public QFrame {
 
     explicit EmptyListPanel(QWidget* parent = nullptr);
 
-    QToolButton* addButton() const { return addButton_; }
-    QToolButton* demoLink() const { return demoLink_; }
+    QToolButton* addButton() const { return m_addButton; }
+    QToolButton* demoLink() const { return m_demoLink; }
 
     // Centres the panel in its parent as the list's empty area shows it.
     void placeInParent();
@@ -27,8 +27,8 @@ class EmptyListPanel : public QFrame {
     void demoRequested();
 
   private:
-    QToolButton* addButton_;
-    QToolButton* demoLink_;
+    QToolButton* m_addButton;
+    QToolButton* m_demoLink;
 };
 
 }  // namespace vellora::ui

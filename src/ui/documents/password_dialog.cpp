@@ -14,41 +14,41 @@
 namespace vellora::ui {
 
 PasswordDialog::PasswordDialog(Check check, QWidget* parent)
-    : QDialog(parent), check_(std::move(check)) {
-    setWindowTitle(QStringLiteral("Password"));
-    auto* label = new QLabel(QStringLiteral("Enter password here:"), this);
-    field_ = new QLineEdit(this);
-    field_->setEchoMode(QLineEdit::Password);
-    field_->setAccessibleName(QStringLiteral("Enter password here:"));
-    label->setBuddy(field_);
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons_, &QDialogButtonBox::accepted, this, &PasswordDialog::accept);
-    connect(buttons_, &QDialogButtonBox::rejected, this, &PasswordDialog::reject);
+    : QDialog(parent), m_check(std::move(check)) {
+    setWindowTitle(tr("Password"));
+    auto* label = new QLabel(tr("Enter password here:"), this);
+    m_field = new QLineEdit(this);
+    m_field->setEchoMode(QLineEdit::Password);
+    m_field->setAccessibleName(tr("Enter password here:"));
+    label->setBuddy(m_field);
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &PasswordDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &PasswordDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
-    layout->addWidget(field_);
-    layout->addWidget(buttons_);
+    layout->addWidget(m_field);
+    layout->addWidget(m_buttons);
     setMinimumWidth(300);
-    field_->setFocus();
+    m_field->setFocus();
 }
 
 PasswordDialog::~PasswordDialog() = default;
 
 QString PasswordDialog::password() const {
-    return field_->text();
+    return m_field->text();
 }
 
 void PasswordDialog::accept() {
-    if (checking_) return;
-    checking_ = true;
-    field_->setEnabled(false);
-    buttons_->setEnabled(false);
+    if (m_checking) return;
+    m_checking = true;
+    m_field->setEnabled(false);
+    m_buttons->setEnabled(false);
     setCursor(Qt::BusyCursor);
     // The thread shares nothing with the dialog but the result it posts back.
     auto result = std::make_shared<bool>(false);
     QThread* thread = QThread::create(
-        [check = check_, password = field_->text(), result] { *result = check(password); });
+        [check = m_check, password = m_field->text(), result] { *result = check(password); });
     connect(thread, &QThread::finished, this, [this, result] { checkFinished(*result); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
@@ -56,20 +56,20 @@ void PasswordDialog::accept() {
 
 void PasswordDialog::reject() {
     // The check under way cannot be called back; the user waits for it (it is short).
-    if (!checking_) QDialog::reject();
+    if (!m_checking) QDialog::reject();
 }
 
 void PasswordDialog::checkFinished(bool accepted) {
-    checking_ = false;
+    m_checking = false;
     unsetCursor();
-    field_->setEnabled(true);
-    buttons_->setEnabled(true);
+    m_field->setEnabled(true);
+    m_buttons->setEnabled(true);
     if (accepted) {
         QDialog::accept();
         return;
     }
-    field_->clear();
-    field_->setFocus();
+    m_field->clear();
+    m_field->setFocus();
 }
 
 std::optional<CPDFDocmentsData> askToUnlock(const CPDFDocmentsData& record, QWidget* parent) {

@@ -27,7 +27,7 @@ class PasswordDialog : public QDialog {
 
     // The accepted password (after exec() returned Accepted).
     QString password() const;
-    bool isChecking() const { return checking_; }
+    bool isChecking() const { return m_checking; }
 
   public slots:
     void accept() override;
@@ -36,10 +36,10 @@ class PasswordDialog : public QDialog {
   private:
     void checkFinished(bool accepted);
 
-    Check check_;
-    QLineEdit* field_;
-    QDialogButtonBox* buttons_;
-    bool checking_ = false;
+    Check m_check;
+    QLineEdit* m_field;
+    QDialogButtonBox* m_buttons;
+    bool m_checking = false;
 };
 
 // Asks for the password of a locked document until it opens or the user cancels. The check works

@@ -21,40 +21,40 @@ constexpr int kReportsPerDotStep = 20;
 
 SearchDocumentsDialog::SearchDocumentsDialog(DocumentAddRequest request,
                                              const CPDFDocmentsList& present, QWidget* parent)
-    : QDialog(parent), worker_(std::make_unique<DocumentAddWorker>(std::move(request), present)) {
-    setWindowTitle(QStringLiteral("Searching PDF Documents..."));
+    : QDialog(parent), m_worker(std::make_unique<DocumentAddWorker>(std::move(request), present)) {
+    setWindowTitle(tr("Searching PDF Documents..."));
     setWindowModality(Qt::ApplicationModal);
     for (int i = 0; i < 3; ++i) {
-        frames_[i] = QIcon(QStringLiteral(":/documents/search-frame-%1.svg").arg(i + 1))
-                         .pixmap(kFrameSize, devicePixelRatioF());
+        m_frames[i] = QIcon(QStringLiteral(":/documents/search-frame-%1.svg").arg(i + 1))
+                          .pixmap(kFrameSize, devicePixelRatioF());
     }
-    animation_ = new QLabel(this);
-    animation_->setFixedSize(kFrameSize);
-    animation_->setPixmap(frames_[0]);
-    animation_->setAccessibleName(QStringLiteral("Searching"));
-    waitLine_ = new QLabel(QStringLiteral("Please wait"), this);
-    searchLine_ = new QLabel(QStringLiteral("Searching"), this);
-    searchLine_->setMinimumWidth(360);
+    m_animation = new QLabel(this);
+    m_animation->setFixedSize(kFrameSize);
+    m_animation->setPixmap(m_frames[0]);
+    m_animation->setAccessibleName(tr("Searching"));
+    m_waitLine = new QLabel(tr("Please wait"), this);
+    m_searchLine = new QLabel(tr("Searching"), this);
+    m_searchLine->setMinimumWidth(360);
     // A long path must not widen the dialog: it is cut in the middle.
-    searchLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_searchLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &SearchDocumentsDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(animation_, 0, Qt::AlignHCenter);
-    layout->addWidget(waitLine_);
-    layout->addWidget(searchLine_);
+    layout->addWidget(m_animation, 0, Qt::AlignHCenter);
+    layout->addWidget(m_waitLine);
+    layout->addWidget(m_searchLine);
     layout->addWidget(buttons);
     resize(400, sizeHint().height());
 
-    connect(worker_.get(), &DocumentAddWorker::progress, this,
+    connect(m_worker.get(), &DocumentAddWorker::progress, this,
             &SearchDocumentsDialog::showProgress);
-    connect(worker_.get(), &QThread::finished, this, &SearchDocumentsDialog::workFinished);
+    connect(m_worker.get(), &QThread::finished, this, &SearchDocumentsDialog::workFinished);
 }
 
 SearchDocumentsDialog::~SearchDocumentsDialog() {
-    if (worker_) {
-        worker_->requestStop();
+    if (m_worker) {
+        m_worker->requestStop();
         releaseWorker();
     }
 }
@@ -65,52 +65,52 @@ bool SearchDocumentsDialog::run(int showDelayMs) {
     QTimer showTimer;
     showTimer.setSingleShot(true);
     connect(&showTimer, &QTimer::timeout, this, [this] {
-        if (worker_ && worker_->isRunning()) show();
+        if (m_worker && m_worker->isRunning()) show();
     });
-    worker_->start();
+    m_worker->start();
     showTimer.start(showDelayMs);
     loop.exec();
     return result() == QDialog::Accepted;
 }
 
 void SearchDocumentsDialog::showProgress(const QString& path) {
-    ++reports_;
-    const int dots = ((reports_ - 1) % (3 * kReportsPerDotStep)) / kReportsPerDotStep + 1;
-    waitLine_->setText(QStringLiteral("Please wait") + QString(dots, QLatin1Char('.')));
-    if (reports_ % kReportsPerFrame == 0) {
-        animation_->setPixmap(frames_[(reports_ / kReportsPerFrame) % 3]);
+    ++m_reports;
+    const int dots = ((m_reports - 1) % (3 * kReportsPerDotStep)) / kReportsPerDotStep + 1;
+    m_waitLine->setText(tr("Please wait") + QString(dots, QLatin1Char('.')));
+    if (m_reports % kReportsPerFrame == 0) {
+        m_animation->setPixmap(m_frames[(m_reports / kReportsPerFrame) % 3]);
     }
-    const QString text = QStringLiteral("Searching ") + path;
-    searchLine_->setText(searchLine_->fontMetrics().elidedText(text, Qt::ElideMiddle,
-                                                               qMax(searchLine_->width(), 360)));
-    searchLine_->setToolTip(text);
+    const QString text = tr("Searching ") + path;
+    m_searchLine->setText(m_searchLine->fontMetrics().elidedText(text, Qt::ElideMiddle,
+                                                                 qMax(m_searchLine->width(), 360)));
+    m_searchLine->setToolTip(text);
 }
 
 void SearchDocumentsDialog::workFinished() {
-    if (!worker_ || worker_->stopRequested()) return;
-    found_ = worker_->found();
-    worker_.reset();
+    if (!m_worker || m_worker->stopRequested()) return;
+    m_found = m_worker->found();
+    m_worker.reset();
     done(QDialog::Accepted);
 }
 
 void SearchDocumentsDialog::reject() {
-    if (worker_) {
-        worker_->requestStop();
+    if (m_worker) {
+        m_worker->requestStop();
         releaseWorker();
     }
-    found_.clear();
+    m_found.clear();
     QDialog::done(QDialog::Rejected);
 }
 
 void SearchDocumentsDialog::releaseWorker() {
     // The worker stops after the file it is reading; one that takes longer than the wait is left
     // to finish on its own and deletes itself.
-    disconnect(worker_.get(), nullptr, this, nullptr);
-    if (worker_->wait(kStopWaitMs)) {
-        worker_.reset();
+    disconnect(m_worker.get(), nullptr, this, nullptr);
+    if (m_worker->wait(kStopWaitMs)) {
+        m_worker.reset();
         return;
     }
-    DocumentAddWorker* straggler = worker_.release();
+    DocumentAddWorker* straggler = m_worker.release();
     connect(straggler, &QThread::finished, straggler, &QObject::deleteLater);
     if (straggler->isFinished()) straggler->deleteLater();
 }

@@ -27,7 +27,7 @@ class SearchDocumentsDialog : public QDialog {
     bool run(int showDelayMs = 0);
 
     // The new records, in the order found (after run() returned true).
-    const CPDFDocmentsList& found() const { return found_; }
+    const CPDFDocmentsList& found() const { return m_found; }
 
     // How long Cancel waits for the worker to finish the file it is reading.
     static constexpr int kStopWaitMs = 3000;
@@ -40,13 +40,13 @@ class SearchDocumentsDialog : public QDialog {
     void workFinished();
     void releaseWorker();
 
-    std::unique_ptr<DocumentAddWorker> worker_;
-    CPDFDocmentsList found_;
-    QPixmap frames_[3];
-    QLabel* animation_;
-    QLabel* waitLine_;
-    QLabel* searchLine_;
-    int reports_ = 0;
+    std::unique_ptr<DocumentAddWorker> m_worker;
+    CPDFDocmentsList m_found;
+    QPixmap m_frames[3];
+    QLabel* m_animation;
+    QLabel* m_waitLine;
+    QLabel* m_searchLine;
+    int m_reports = 0;
 };
 
 }  // namespace vellora::ui

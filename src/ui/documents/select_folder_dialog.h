@@ -34,9 +34,9 @@ class SelectFolderDialog : public QDialog {
   private:
     void completeFilter();
 
-    QLineEdit* folderField_;
-    QCheckBox* subfolders_;
-    QComboBox* filter_;
+    QLineEdit* m_folderField;
+    QCheckBox* m_subfolders;
+    QComboBox* m_filter;
 };
 
 }  // namespace vellora::ui

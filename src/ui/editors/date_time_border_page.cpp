@@ -5,9 +5,9 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include "ui/editors/colour_swatch.h"
-#include "ui/editors/field_label.h"
-#include "ui/editors/form_rows.h"
+#include "ui/controls/colour_swatch.h"
+#include "ui/controls/field_label.h"
+#include "ui/controls/form_rows.h"
 
 namespace vellora::ui {
 

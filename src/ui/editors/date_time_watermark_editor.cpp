@@ -3,9 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ui/controls/page_range_edit.h"
 #include "ui/editors/date_time_border_page.h"
 #include "ui/editors/date_time_general_page.h"
-#include "ui/editors/page_range_edit.h"
 #include "ui/editors/range_page.h"
 
 namespace vellora::ui {

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "preview/editor_preview.h"
 #include "preview/preview_page.h"
+#include "preview/watermark_on_blank_page.h"
 
 namespace vellora::ui {
 

@@ -7,13 +7,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/editors/colour_swatch.h"
-#include "ui/editors/field_label.h"
-#include "ui/editors/form_rows.h"
-#include "ui/editors/number_spin.h"
-#include "ui/editors/opacity_slider.h"
-#include "ui/editors/take_colour_button.h"
-#include "ui/editors/typed_limits.h"
+#include "ui/controls/colour_swatch.h"
+#include "ui/controls/field_label.h"
+#include "ui/controls/form_rows.h"
+#include "ui/controls/number_spin.h"
+#include "ui/controls/opacity_slider.h"
+#include "ui/controls/take_colour_button.h"
+#include "ui/controls/typed_limits.h"
 
 namespace vellora::ui {
 

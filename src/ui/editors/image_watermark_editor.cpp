@@ -10,11 +10,11 @@
 
 #include "pdflib/picture_reading.h"
 #include "ui/common/message_boxes.h"
-#include "ui/editors/form_rows.h"
+#include "ui/controls/form_rows.h"
+#include "ui/controls/read_only_path_edit.h"
 #include "ui/editors/image_effect_page.h"
 #include "ui/editors/links_page.h"
 #include "ui/editors/range_page.h"
-#include "ui/editors/read_only_path_edit.h"
 #include "ui/editors/sized_placement.h"
 
 namespace vellora::ui {

@@ -10,12 +10,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/editors/button_groups.h"
-#include "ui/editors/field_label.h"
-#include "ui/editors/number_edit.h"
-#include "ui/editors/numeric_combo_box.h"
+#include "ui/controls/button_groups.h"
+#include "ui/controls/field_label.h"
+#include "ui/controls/number_edit.h"
+#include "ui/controls/numeric_combo_box.h"
+#include "ui/controls/read_only_path_edit.h"
 #include "ui/editors/page_heading.h"
-#include "ui/editors/read_only_path_edit.h"
 
 namespace vellora::ui {
 

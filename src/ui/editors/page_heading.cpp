@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "ui/editors/editor_pictures.h"
+#include "ui/controls/editor_pictures.h"
 
 namespace vellora::ui {
 

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "ui/common/message_boxes.h"
-#include "ui/editors/field_label.h"
-#include "ui/editors/number_edit.h"
+#include "ui/controls/field_label.h"
+#include "ui/controls/number_edit.h"
 
 namespace vellora::ui {
 

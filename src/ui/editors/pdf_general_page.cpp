@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "rules/page_list.h"
-#include "ui/editors/button_groups.h"
-#include "ui/editors/form_rows.h"
-#include "ui/editors/opacity_slider.h"
-#include "ui/editors/page_range_edit.h"
+#include "ui/controls/button_groups.h"
+#include "ui/controls/form_rows.h"
+#include "ui/controls/opacity_slider.h"
+#include "ui/controls/page_range_edit.h"
 #include "ui/editors/sized_placement.h"
 
 namespace vellora::ui {

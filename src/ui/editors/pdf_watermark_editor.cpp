@@ -13,12 +13,12 @@
 
 #include "pdflib/pdf_library.h"
 #include "ui/common/message_boxes.h"
+#include "ui/controls/form_rows.h"
+#include "ui/controls/page_range_edit.h"
+#include "ui/controls/read_only_path_edit.h"
 #include "ui/documents/password_dialog.h"
-#include "ui/editors/form_rows.h"
-#include "ui/editors/page_range_edit.h"
 #include "ui/editors/pdf_general_page.h"
 #include "ui/editors/range_page.h"
-#include "ui/editors/read_only_path_edit.h"
 #include "ui/editors/sized_placement.h"
 
 namespace vellora::ui {
@@ -156,13 +156,14 @@ bool PdfWatermarkEditor::checkAndStore() {
     if (!checkName(m_name)) return false;
     SPDFWM& r = record();
     r.Path = m_pdf->text().trimmed();
-    if (r.Path.isEmpty()) return refuse(-1, m_pdf, refusals::kNoPdf);
+    if (r.Path.isEmpty()) return refuse(-1, m_pdf, WatermarkEditor::tr(refusals::kNoPdf));
     m_general->store(r);
     m_range->store(r);
     entry().setName(m_name->text().trimmed());
     if (!checkPageList(r.PageOnSel, r.PageNum, kRangeTab, m_range->listEdit())) return false;
     if (r.RangeSel == 0 && r.Range.trimmed().isEmpty()) {
-        return refuse(kGeneralTab, m_general->sourcePages(), refusals::kNoPageList);
+        return refuse(kGeneralTab, m_general->sourcePages(),
+                      WatermarkEditor::tr(refusals::kNoPageList));
     }
     return true;
 }

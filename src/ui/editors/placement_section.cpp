@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "model/number_limits.h"
-#include "ui/editors/display_units.h"
-#include "ui/editors/field_label.h"
-#include "ui/editors/position_grid.h"
+#include "ui/controls/display_units.h"
+#include "ui/controls/field_label.h"
+#include "ui/controls/position_grid.h"
 
 namespace vellora::ui {
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "ui/editors/number_spin.h"
+#include "ui/controls/number_spin.h"
 
 class QCheckBox;
 class QComboBox;

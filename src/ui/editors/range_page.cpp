@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ui/editors/button_groups.h"
+#include "ui/controls/button_groups.h"
+#include "ui/controls/page_range_edit.h"
 #include "ui/editors/page_heading.h"
-#include "ui/editors/page_range_edit.h"
 
 namespace vellora::ui {
 

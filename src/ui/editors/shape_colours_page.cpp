@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "model/number_limits.h"
-#include "ui/editors/colour_swatch.h"
-#include "ui/editors/form_rows.h"
-#include "ui/editors/number_spin.h"
-#include "ui/editors/picture_list.h"
+#include "ui/controls/colour_swatch.h"
+#include "ui/controls/form_rows.h"
+#include "ui/controls/number_spin.h"
+#include "ui/controls/picture_list.h"
 #include "ui/editors/shape_pictures.h"
 
 namespace vellora::ui {

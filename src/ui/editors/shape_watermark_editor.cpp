@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ui/editors/form_rows.h"
+#include "ui/controls/form_rows.h"
 #include "ui/editors/links_page.h"
 #include "ui/editors/range_page.h"
 #include "ui/editors/shape_colours_page.h"

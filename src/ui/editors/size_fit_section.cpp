@@ -4,8 +4,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "ui/editors/field_label.h"
-#include "ui/editors/number_spin.h"
+#include "ui/controls/field_label.h"
+#include "ui/controls/number_spin.h"
 #include "ui/editors/placement_section.h"
 
 namespace vellora::ui {

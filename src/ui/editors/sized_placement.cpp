@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "ui/editors/number_spin.h"
+#include "ui/controls/number_spin.h"
 
 namespace vellora::ui {
 

@@ -3,7 +3,7 @@
 #include <QSize>
 #include <QWidget>
 
-#include "ui/editors/display_units.h"
+#include "ui/controls/display_units.h"
 #include "ui/editors/placement_section.h"
 #include "ui/editors/size_fit_section.h"
 

@@ -10,8 +10,8 @@
 
 #include "rules/date_time_codes.h"
 #include "rules/date_time_patterns.h"
-#include "ui/editors/button_groups.h"
-#include "ui/editors/field_label.h"
+#include "ui/controls/button_groups.h"
+#include "ui/controls/field_label.h"
 
 namespace vellora::ui {
 

@@ -8,13 +8,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ui/editors/colour_swatch.h"
-#include "ui/editors/display_units.h"
-#include "ui/editors/editor_pictures.h"
-#include "ui/editors/field_label.h"
-#include "ui/editors/font_list.h"
-#include "ui/editors/font_size.h"
-#include "ui/editors/number_spin.h"
+#include "ui/controls/colour_swatch.h"
+#include "ui/controls/display_units.h"
+#include "ui/controls/editor_pictures.h"
+#include "ui/controls/field_label.h"
+#include "ui/controls/font_list.h"
+#include "ui/controls/font_size.h"
+#include "ui/controls/number_spin.h"
 #include "ui/editors/placement_section.h"
 
 namespace vellora::ui {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "rules/text_macros.h"
-#include "ui/editors/form_rows.h"
+#include "ui/controls/form_rows.h"
 #include "ui/editors/links_page.h"
 #include "ui/editors/page_number_dialog.h"
 #include "ui/editors/range_page.h"

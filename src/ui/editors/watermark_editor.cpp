@@ -15,11 +15,11 @@
 
 #include "preview/preview_service.h"
 #include "ui/common/message_boxes.h"
+#include "ui/controls/leave_checked_edit.h"
+#include "ui/controls/page_range_edit.h"
 #include "ui/editors/editor_body_scroll_area.h"
 #include "ui/editors/editor_preview.h"
-#include "ui/editors/leave_checked_edit.h"
 #include "ui/editors/links_page.h"
-#include "ui/editors/page_range_edit.h"
 #include "ui/editors/range_page.h"
 
 namespace vellora::ui {
@@ -213,15 +213,16 @@ bool WatermarkEditor::refuse(int tab, QWidget* focus, const QString& message) {
 
 bool WatermarkEditor::checkName(QLineEdit* nameEdit, int tab) {
     const QString name = nameEdit->text().trimmed();
-    if (name.isEmpty()) return refuse(tab, nameEdit, refusals::kNoName);
+    if (name.isEmpty()) return refuse(tab, nameEdit, WatermarkEditor::tr(refusals::kNoName));
     const int found = findByName(m_list, name);
-    if (found != -1 && found != m_editIndex) return refuse(tab, nameEdit, refusals::kNameTaken);
+    if (found != -1 && found != m_editIndex)
+        return refuse(tab, nameEdit, WatermarkEditor::tr(refusals::kNameTaken));
     return true;
 }
 
 bool WatermarkEditor::checkPageList(int onList, const QString& list, int tab, QWidget* listEdit) {
     if (onList == 1 && list.trimmed().isEmpty()) {
-        return refuse(tab, listEdit, refusals::kNoPageList);
+        return refuse(tab, listEdit, WatermarkEditor::tr(refusals::kNoPageList));
     }
     return true;
 }
@@ -230,10 +231,10 @@ bool WatermarkEditor::checkLinkAndRange(const LinkSettings& link, LinksPage* lin
                                         const PageSelection& pages, RangePage* range,
                                         int rangeTab) {
     if (link.apply && link.kind == 0 && link.web.trimmed().isEmpty()) {
-        return refuse(linksTab, links->urlEdit(), refusals::kNoUrl);
+        return refuse(linksTab, links->urlEdit(), WatermarkEditor::tr(refusals::kNoUrl));
     }
     if (link.apply && link.kind == 2 && link.pdfPath.trimmed().isEmpty()) {
-        return refuse(linksTab, links->pathEdit(), refusals::kNoPdf);
+        return refuse(linksTab, links->pathEdit(), WatermarkEditor::tr(refusals::kNoPdf));
     }
     return checkPageList(pages.onList, pages.list, rangeTab, range->listEdit());
 }

@@ -131,15 +131,20 @@ class WatermarkEditor : public QDialog {
     bool m_focusChainOrdered = false;
 };
 
-// The texts of the refusals every kind shares.
+// The texts of the refusals every kind shares, shown through WatermarkEditor::tr().
 namespace refusals {
-inline const QString kNoName = QStringLiteral("Please enter watermark name.");
-inline const QString kNameTaken = QStringLiteral(
+inline constexpr const char* kNoName =
+    QT_TRANSLATE_NOOP("vellora::ui::WatermarkEditor", "Please enter watermark name.");
+inline constexpr const char* kNameTaken = QT_TRANSLATE_NOOP(
+    "vellora::ui::WatermarkEditor",
     "A watermark with the name you specified already exists.\r\nPlease enter a different "
     "watermark name.");
-inline const QString kNoPageList = QStringLiteral("Please enter Page No.");
-inline const QString kNoUrl = QStringLiteral("Please enter URL.");
-inline const QString kNoPdf = QStringLiteral("Please select a PDF document.");
+inline constexpr const char* kNoPageList =
+    QT_TRANSLATE_NOOP("vellora::ui::WatermarkEditor", "Please enter Page No.");
+inline constexpr const char* kNoUrl =
+    QT_TRANSLATE_NOOP("vellora::ui::WatermarkEditor", "Please enter URL.");
+inline constexpr const char* kNoPdf =
+    QT_TRANSLATE_NOOP("vellora::ui::WatermarkEditor", "Please select a PDF document.");
 }  // namespace refusals
 
 }  // namespace vellora::ui

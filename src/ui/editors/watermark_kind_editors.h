@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "model/watermark_kind.h"
 #include "ui/editors/date_time_watermark_editor.h"
 #include "ui/editors/image_watermark_editor.h"
@@ -21,36 +23,46 @@ struct WindowKind;
 template <>
 struct WindowKind<STextWM> {
     using Editor = TextWatermarkEditor;
-    static constexpr const char* createText = "New Text Watermark";
-    static constexpr const char* createTip = "New Text Watermark";
+    static constexpr const char* createText =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New Text Watermark");
+    static constexpr const char* createTip =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New Text Watermark");
 };
 
 template <>
 struct WindowKind<SDateTimeWM> {
     using Editor = DateTimeWatermarkEditor;
-    static constexpr const char* createText = "New Dynamic DateTime Watermark";
-    static constexpr const char* createTip = "New Dynamic Datetime Watermark";
+    static constexpr const char* createText =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New Dynamic DateTime Watermark");
+    static constexpr const char* createTip =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New Dynamic Datetime Watermark");
 };
 
 template <>
 struct WindowKind<SImageWM> {
     using Editor = ImageWatermarkEditor;
-    static constexpr const char* createText = "New Image Watermark";
-    static constexpr const char* createTip = "New Image Watermark";
+    static constexpr const char* createText =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New Image Watermark");
+    static constexpr const char* createTip =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New Image Watermark");
 };
 
 template <>
 struct WindowKind<SPDFWM> {
     using Editor = PdfWatermarkEditor;
-    static constexpr const char* createText = "New PDF Watermark";
-    static constexpr const char* createTip = "New PDF Watermark";
+    static constexpr const char* createText =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New PDF Watermark");
+    static constexpr const char* createTip =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New PDF Watermark");
 };
 
 template <>
 struct WindowKind<SShapeWM> {
     using Editor = ShapeWatermarkEditor;
-    static constexpr const char* createText = "New Shape Watermark";
-    static constexpr const char* createTip = "New Shape Watermark";
+    static constexpr const char* createText =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New Shape Watermark");
+    static constexpr const char* createTip =
+        QT_TRANSLATE_NOOP("WatermarkListActions", "New Shape Watermark");
 };
 
 }  // namespace vellora::ui

@@ -8,7 +8,7 @@
 #include "documents/pdf_documents_data.h"
 #include "engine/run_parameters.h"
 #include "model/watermark_data.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 class QWidget;
 

@@ -12,12 +12,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/settings_rules.h"
+#include "settings/settings_rules.h"
 #include "ui/common/message_boxes.h"
-#include "ui/editors/field_label.h"
-#include "ui/editors/number_edit.h"
-#include "ui/editors/page_range_edit.h"
-#include "ui/editors/read_only_path_edit.h"
+#include "ui/controls/field_label.h"
+#include "ui/controls/number_edit.h"
+#include "ui/controls/page_range_edit.h"
+#include "ui/controls/read_only_path_edit.h"
 
 namespace vellora::ui {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 class QAbstractButton;
 class QButtonGroup;

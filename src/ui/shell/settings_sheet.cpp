@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "ui/editors/leave_checked_edit.h"
+#include "ui/controls/leave_checked_edit.h"
 #include "ui/shell/settings_general_page.h"
 #include "ui/shell/settings_start_page.h"
 

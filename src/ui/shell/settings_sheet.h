@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 class QPushButton;
 class QTabWidget;

@@ -7,7 +7,7 @@
 namespace vellora::ui {
 
 DocumentPreviewControl::DocumentPreviewControl(QWidget* parent) : QFrame(parent) {
-    setAccessibleName(QStringLiteral("Preview"));
+    setAccessibleName(tr("Preview"));
     setMinimumSize(kCanvasSize / 2);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -15,12 +15,12 @@ DocumentPreviewControl::DocumentPreviewControl(QWidget* parent) : QFrame(parent)
 }
 
 void DocumentPreviewControl::setPicture(const QImage& picture) {
-    picture_ = picture;
+    m_picture = picture;
     update();
 }
 
 void DocumentPreviewControl::clearPicture() {
-    picture_ = QImage();
+    m_picture = QImage();
     update();
 }
 
@@ -41,11 +41,11 @@ QRect DocumentPreviewControl::pageArea() const {
 void DocumentPreviewControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = pageArea();
-    if (picture_.isNull()) {
+    if (m_picture.isNull()) {
         painter.fillRect(area, Qt::white);
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(area, picture_);
+        painter.drawImage(area, m_picture);
     }
     painter.setPen(Qt::black);
     painter.drawRect(area.adjusted(0, 0, -1, -1));

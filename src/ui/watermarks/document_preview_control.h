@@ -17,7 +17,7 @@ class DocumentPreviewControl : public QFrame {
 
     void setPicture(const QImage& picture);
     void clearPicture();
-    const QImage& picture() const { return picture_; }
+    const QImage& picture() const { return m_picture; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -29,7 +29,7 @@ class DocumentPreviewControl : public QFrame {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QImage picture_;
+    QImage m_picture;
 };
 
 }  // namespace vellora::ui

@@ -12,11 +12,11 @@ void ThumbnailImageList::add(int key, const QImage& source) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(QPoint(0, 0), kSize), source);
     painter.end();
-    pictures_.insert(key, new QPixmap(QPixmap::fromImage(picture)));
+    m_pictures.insert(key, new QPixmap(QPixmap::fromImage(picture)));
 }
 
 QPixmap ThumbnailImageList::picture(int key) const {
-    const QPixmap* found = pictures_.object(key);
+    const QPixmap* found = m_pictures.object(key);
     return found ? *found : QPixmap();
 }
 

@@ -18,14 +18,14 @@ class ThumbnailImageList {
 
     // Keeps the picture scaled onto a white picture of kSize; a null picture keeps nothing.
     void add(int key, const QImage& source);
-    void remove(int key) { pictures_.remove(key); }
+    void remove(int key) { m_pictures.remove(key); }
     // The picture under the key; a null pixmap when there is none (any more).
     QPixmap picture(int key) const;
     // Pictures held now.
-    int size() const { return int(pictures_.size()); }
+    int size() const { return int(m_pictures.size()); }
 
   private:
-    QCache<int, QPixmap> pictures_{kCapacity};
+    QCache<int, QPixmap> m_pictures{kCapacity};
 };
 
 }  // namespace vellora::ui

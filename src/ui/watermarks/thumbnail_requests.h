@@ -38,7 +38,7 @@ class ThumbnailRequests : public QObject {
     // A new or edited entry: asked for at once, shown or not.
     void wantNow(int key);
     // Results that came back so far, pictures or not.
-    int answered() const { return answered_; }
+    int answered() const { return m_answered; }
 
   signals:
     // The entry's thumbnail path (a new file when the one it had was missing or unreadable) and
@@ -62,18 +62,18 @@ class ThumbnailRequests : public QObject {
     // were scrolled past; looking at each of them again would cost the window its time.
     static constexpr int kMostWaiting = 1024;
 
-    PreviewService& previews_;
-    const QString imagesFolder_;
-    EntryOf entryOf_;
-    IsShown isShown_;
-    QList<int> waiting_;          // painted rows' keys, oldest first
-    QSet<int> waitingKeys_;       // the same, for look-ups
-    QHash<quint64, Asked> sent_;  // at the worker, by generation
-    QSet<int> sentKeys_;
+    PreviewService& m_previews;
+    const QString m_imagesFolder;
+    EntryOf m_entryOf;
+    IsShown m_isShown;
+    QList<int> m_waiting;          // painted rows' keys, oldest first
+    QSet<int> m_waitingKeys;       // the same, for look-ups
+    QHash<quint64, Asked> m_sent;  // at the worker, by generation
+    QSet<int> m_sentKeys;
     // Entries whose thumbnail could be neither read nor made: not asked for again.
-    QSet<int> failed_;
-    int answered_ = 0;
-    QTimer settle_;  // restarted by each painted row; sends the waiting ones when it fires
+    QSet<int> m_failed;
+    int m_answered = 0;
+    QTimer m_settle;  // restarted by each painted row; sends the waiting ones when it fires
 };
 
 }  // namespace vellora::ui

@@ -22,12 +22,12 @@ QStyle* styleOf(const QWidget* view) {
 }  // namespace
 
 WatermarkItemDelegate::WatermarkItemDelegate(Style style, QObject* parent)
-    : QStyledItemDelegate(parent), style_(style) {}
+    : QStyledItemDelegate(parent), m_style(style) {}
 
 void WatermarkItemDelegate::initStyleOption(QStyleOptionViewItem* option,
                                             const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (style_ != Style::List || index.column() != 0) return;
+    if (m_style != Style::List || index.column() != 0) return;
     option->icon = WatermarkListModel::kindIcon(index.data(WatermarkListModel::KindRole).toInt());
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->decorationSize = QSize(16, 16);
@@ -55,13 +55,13 @@ QRect WatermarkItemDelegate::tickBoxRect(const QStyleOptionViewItem& viewOption,
                                          const QModelIndex& index, const QWidget* view) const {
     QStyleOptionViewItem option = viewOption;
     initStyleOption(&option, index);
-    if (style_ == Style::Thumbnails) return thumbnailLayout(option, view).tickBox;
+    if (m_style == Style::Thumbnails) return thumbnailLayout(option, view).tickBox;
     return styleOf(view)->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
 }
 
 QSize WatermarkItemDelegate::sizeHint(const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const {
-    if (style_ != Style::Thumbnails) return QStyledItemDelegate::sizeHint(option, index);
+    if (m_style != Style::Thumbnails) return QStyledItemDelegate::sizeHint(option, index);
     return QSize(
         ThumbnailImageList::kSize.width() + 2 * kMargin + 18,
         ThumbnailImageList::kSize.height() + 3 * kMargin + 2 * option.fontMetrics.height());
@@ -69,7 +69,7 @@ QSize WatermarkItemDelegate::sizeHint(const QStyleOptionViewItem& option,
 
 void WatermarkItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
-    if (style_ == Style::Thumbnails) {
+    if (m_style == Style::Thumbnails) {
         paintThumbnail(painter, option, index);
         return;
     }
@@ -92,7 +92,7 @@ void WatermarkItemDelegate::paintThumbnail(QPainter* painter,
     // The picture: the thumbnail, or the kind's picture on white when there is none yet.
     const QVariant decoration = index.data(Qt::DecorationRole);
     const QPixmap thumbnail =
-        thumbnailSource_ ? thumbnailSource_(index) : decoration.value<QPixmap>();
+        m_thumbnailSource ? m_thumbnailSource(index) : decoration.value<QPixmap>();
     painter->fillRect(layout.picture, Qt::white);
     if (!thumbnail.isNull()) {
         painter->drawPixmap(layout.picture, thumbnail);
@@ -141,7 +141,7 @@ void WatermarkItemDelegate::paintThumbnail(QPainter* painter,
 bool WatermarkItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                         const QStyleOptionViewItem& option,
                                         const QModelIndex& index) {
-    if (style_ != Style::Thumbnails) {
+    if (m_style != Style::Thumbnails) {
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
     switch (event->type()) {

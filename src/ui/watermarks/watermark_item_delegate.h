@@ -21,7 +21,7 @@ class WatermarkItemDelegate : public QStyledItemDelegate {
     WatermarkItemDelegate(Style style, QObject* parent);
     // Where the "Thumbnail" view gets its pictures: asked only for the rows it paints, so that
     // a picture is wanted only for a row on screen. Without one, the row's decoration is shown.
-    void setThumbnailSource(ThumbnailSource source) { thumbnailSource_ = std::move(source); }
+    void setThumbnailSource(ThumbnailSource source) { m_thumbnailSource = std::move(source); }
 
     // Where the row's tick box lies, given the view's options for the row.
     QRect tickBoxRect(const QStyleOptionViewItem& viewOption, const QModelIndex& index,
@@ -46,8 +46,8 @@ class WatermarkItemDelegate : public QStyledItemDelegate {
     void paintThumbnail(QPainter* painter, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const;
 
-    Style style_;
-    ThumbnailSource thumbnailSource_;
+    Style m_style;
+    ThumbnailSource m_thumbnailSource;
 };
 
 }  // namespace vellora::ui

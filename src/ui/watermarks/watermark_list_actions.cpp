@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QToolBar>
@@ -25,41 +26,63 @@ WatermarkListActions makeWatermarkListActions(QWidget* owner) {
     WatermarkListActions a{};
     forEachWatermarkKind([&](auto type) {
         using R = typename decltype(type)::type;
-        a.newWatermark.append(makeCommandAction(owner, QLatin1String(WindowKind<R>::createText),
-                                                QLatin1String(WindowKind<R>::createTip),
-                                                picture(ModelKind<R>::picture)));
+        a.newWatermark.append(makeCommandAction(
+            owner, QCoreApplication::translate("WatermarkListActions", WindowKind<R>::createText),
+            QCoreApplication::translate("WatermarkListActions", WindowKind<R>::createTip),
+            picture(ModelKind<R>::picture)));
     });
-    a.copy = makeCommandAction(owner, QStringLiteral("Copy Selected Watermark"),
-                               QStringLiteral("Copy Selected Watermark"), picture("copy"));
-    a.edit = makeCommandAction(owner, QStringLiteral("Edit"),
-                               QStringLiteral("Edit selected watermark"), picture("edit"));
-    a.remove = makeCommandAction(owner, QStringLiteral("Delete"),
-                                 QStringLiteral("Delete selected watermarks"), picture("delete"));
-    a.moveDown = makeCommandAction(owner, QStringLiteral("Move Down"), QStringLiteral("Move down"),
-                                   picture("move-down"));
-    a.moveUp = makeCommandAction(owner, QStringLiteral("Move Up"), QStringLiteral("Move up"),
-                                 picture("move-up"));
-    a.checkAll = makeCommandAction(owner, QStringLiteral("Check all watermarks"),
-                                   QStringLiteral("Check all watermarks"), picture("check-all"));
-    a.uncheckAll =
-        makeCommandAction(owner, QStringLiteral("Uncheck all watermarks"),
-                          QStringLiteral("Uncheck all watermarks"), picture("uncheck-all"));
-    a.importList =
-        makeCommandAction(owner, QStringLiteral("Import..."),
-                          QStringLiteral("Import checked watermark list"), picture("import"));
-    a.exportList =
-        makeCommandAction(owner, QStringLiteral("Export..."),
-                          QStringLiteral("Export checked watermark list"), picture("export"));
-    a.viewList = makeCommandAction(owner, QStringLiteral("List"), QStringLiteral("List"),
-                                   picture("view-list"));
-    a.viewThumbnail = makeCommandAction(owner, QStringLiteral("Thumbnail"),
-                                        QStringLiteral("Thumbnail"), picture("view-thumbnail"));
-    a.createMenu = makeCommandAction(owner, QStringLiteral("Create watermark..."),
-                                     QStringLiteral("Create watermark..."), picture("create"));
-    a.viewStyleMenu = makeCommandAction(owner, QStringLiteral("View style..."),
-                                        QStringLiteral("View style..."), picture("view-style"));
-    a.contextCheck = makeCommandAction(owner, QStringLiteral("Check Watermark"),
-                                       QStringLiteral("Check Watermark"));
+    a.copy = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Copy Selected Watermark"),
+        QCoreApplication::translate("WatermarkListActions", "Copy Selected Watermark"),
+        picture("copy"));
+    a.edit = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Edit"),
+        QCoreApplication::translate("WatermarkListActions", "Edit selected watermark"),
+        picture("edit"));
+    a.remove = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Delete"),
+        QCoreApplication::translate("WatermarkListActions", "Delete selected watermarks"),
+        picture("delete"));
+    a.moveDown = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Move Down"),
+        QCoreApplication::translate("WatermarkListActions", "Move down"), picture("move-down"));
+    a.moveUp = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Move Up"),
+        QCoreApplication::translate("WatermarkListActions", "Move up"), picture("move-up"));
+    a.checkAll = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Check all watermarks"),
+        QCoreApplication::translate("WatermarkListActions", "Check all watermarks"),
+        picture("check-all"));
+    a.uncheckAll = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Uncheck all watermarks"),
+        QCoreApplication::translate("WatermarkListActions", "Uncheck all watermarks"),
+        picture("uncheck-all"));
+    a.importList = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Import..."),
+        QCoreApplication::translate("WatermarkListActions", "Import checked watermark list"),
+        picture("import"));
+    a.exportList = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Export..."),
+        QCoreApplication::translate("WatermarkListActions", "Export checked watermark list"),
+        picture("export"));
+    a.viewList = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "List"),
+        QCoreApplication::translate("WatermarkListActions", "List"), picture("view-list"));
+    a.viewThumbnail =
+        makeCommandAction(owner, QCoreApplication::translate("WatermarkListActions", "Thumbnail"),
+                          QCoreApplication::translate("WatermarkListActions", "Thumbnail"),
+                          picture("view-thumbnail"));
+    a.createMenu = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Create watermark..."),
+        QCoreApplication::translate("WatermarkListActions", "Create watermark..."),
+        picture("create"));
+    a.viewStyleMenu = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "View style..."),
+        QCoreApplication::translate("WatermarkListActions", "View style..."),
+        picture("view-style"));
+    a.contextCheck = makeCommandAction(
+        owner, QCoreApplication::translate("WatermarkListActions", "Check Watermark"),
+        QCoreApplication::translate("WatermarkListActions", "Check Watermark"));
 
     a.remove->setShortcut(QKeySequence::Delete);
     a.viewList->setCheckable(true);
@@ -69,20 +92,23 @@ WatermarkListActions makeWatermarkListActions(QWidget* owner) {
     styleGroup->addAction(a.viewList);
     styleGroup->addAction(a.viewThumbnail);
 
-    auto* createMenu = new QMenu(QStringLiteral("Create"), owner);
+    auto* createMenu =
+        new QMenu(QCoreApplication::translate("WatermarkListActions", "Create"), owner);
     createMenu->addActions(a.newWatermark);
     createMenu->addSeparator();
     createMenu->addAction(a.copy);
     a.createMenu->setMenu(createMenu);
-    auto* viewStyleMenu = new QMenu(QStringLiteral("View Style"), owner);
+    auto* viewStyleMenu =
+        new QMenu(QCoreApplication::translate("WatermarkListActions", "View Style"), owner);
     viewStyleMenu->addActions({a.viewList, a.viewThumbnail});
     a.viewStyleMenu->setMenu(viewStyleMenu);
     return a;
 }
 
 QToolBar* makeWatermarkToolBar(const WatermarkListActions& a, QWidget* parent) {
-    auto* toolBar = new QToolBar(QStringLiteral("Watermarks"), parent);
-    toolBar->setAccessibleName(QStringLiteral("Watermarks"));
+    auto* toolBar =
+        new QToolBar(QCoreApplication::translate("WatermarkListActions", "Watermarks"), parent);
+    toolBar->setAccessibleName(QCoreApplication::translate("WatermarkListActions", "Watermarks"));
     toolBar->setIconSize(QSize(20, 20));
     toolBar->addAction(a.createMenu);
     toolBar->addSeparator();
@@ -99,7 +125,7 @@ QToolBar* makeWatermarkToolBar(const WatermarkListActions& a, QWidget* parent) {
 
 QMenu* makeWatermarkContextMenu(const WatermarkListActions& a, QWidget* parent) {
     auto* menu = new QMenu(parent);
-    menu->setAccessibleName(QStringLiteral("Watermarks"));
+    menu->setAccessibleName(QCoreApplication::translate("WatermarkListActions", "Watermarks"));
     menu->addActions({a.contextCheck, a.edit, a.copy, a.remove});
     return menu;
 }

@@ -10,17 +10,17 @@ QString watermarkItemText(const CWatermarkData& entry) {
 }
 
 WatermarkListModel::WatermarkListModel(const WatermarkLibrary& library, QObject* parent)
-    : QAbstractTableModel(parent), library_(library) {
+    : QAbstractTableModel(parent), m_library(library) {
     connect(&library, &WatermarkLibrary::entriesAboutToBeInserted, this,
             [this](int first, int last) { beginInsertRows({}, first, last); });
     connect(&library, &WatermarkLibrary::entriesInserted, this, &WatermarkListModel::endInsertRows);
     connect(&library, &WatermarkLibrary::entryAboutToBeRemoved, this, [this](int row) {
         beginRemoveRows({}, row, row);
-        thumbnails_.remove(list().at(row).ThumbIndex);
+        m_thumbnails.remove(list().at(row).ThumbIndex);
     });
     connect(&library, &WatermarkLibrary::entryRemoved, this, &WatermarkListModel::endRemoveRows);
     connect(&library, &WatermarkLibrary::entryReplaced, this, [this](int row, int oldKey) {
-        thumbnails_.remove(oldKey);
+        m_thumbnails.remove(oldKey);
         rowChanged(row);
     });
     connect(&library, &WatermarkLibrary::entriesChanged, this, &WatermarkListModel::rowsChanged);
@@ -65,7 +65,7 @@ QVariant WatermarkListModel::data(const QModelIndex& index, int role) const {
         case Qt::CheckStateRole:
             return entry.WMOnCheck != 0 ? Qt::Checked : Qt::Unchecked;
         case Qt::DecorationRole: {
-            const QPixmap thumbnail = thumbnails_.picture(entry.ThumbIndex);
+            const QPixmap thumbnail = m_thumbnails.picture(entry.ThumbIndex);
             if (!thumbnail.isNull()) return thumbnail;
             return kindIcon(entry.WMType());
         }
@@ -78,8 +78,8 @@ QVariant WatermarkListModel::data(const QModelIndex& index, int role) const {
 
 QVariant WatermarkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    if (section == 0) return QStringLiteral("Watermark Name");
-    if (section == 1) return QStringLiteral("Style");
+    if (section == 0) return tr("Watermark Name");
+    if (section == 1) return tr("Style");
     return {};
 }
 

@@ -30,8 +30,8 @@ class WatermarkListModel : public QAbstractTableModel {
 
     // The pictures under the entries' keys (ThumbIndex). The model keeps them, so that a view
     // drawing while the pane goes away still finds them.
-    ThumbnailImageList& thumbnails() { return thumbnails_; }
-    const ThumbnailImageList& thumbnails() const { return thumbnails_; }
+    ThumbnailImageList& thumbnails() { return m_thumbnails; }
+    const ThumbnailImageList& thumbnails() const { return m_thumbnails; }
 
     // Repaints rows whose picture changed.
     void rowChanged(int row);
@@ -44,10 +44,10 @@ class WatermarkListModel : public QAbstractTableModel {
     void tickToggled(int row, bool ticked);
 
   private:
-    const CWatermarkList& list() const { return library_.list(); }
+    const CWatermarkList& list() const { return m_library.list(); }
 
-    const WatermarkLibrary& library_;
-    ThumbnailImageList thumbnails_;
+    const WatermarkLibrary& m_library;
+    ThumbnailImageList m_thumbnails;
 };
 
 // "Text - Text Watermark": the kind word, " - " and the name.

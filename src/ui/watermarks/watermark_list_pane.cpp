@@ -43,13 +43,13 @@ CWatermarkData takeOver(const CWatermarkData& edited) {
 WatermarkListPane::WatermarkListPane(WatermarkLibrary& library, const CPDFDocmentsList& documents,
                                      RunFlags& flags, PreviewService& previews, QWidget* parent)
     : QWidget(parent),
-      library_(library),
-      documents_(documents),
-      flags_(flags),
-      previews_(previews) {
-    model_ = new WatermarkListModel(library_, this);
-    connect(model_, &WatermarkListModel::tickToggled, this, &WatermarkListPane::setTick);
-    thumbnailFeed_ = new WatermarkThumbnailFeed(library_, *model_, previews_, this);
+      m_library(library),
+      m_documents(documents),
+      m_flags(flags),
+      m_previews(previews) {
+    m_model = new WatermarkListModel(m_library, this);
+    connect(m_model, &WatermarkListModel::tickToggled, this, &WatermarkListPane::setTick);
+    m_thumbnailFeed = new WatermarkThumbnailFeed(m_library, *m_model, m_previews, this);
     createActions();
     buildLayout();
     updateState();
@@ -57,12 +57,12 @@ WatermarkListPane::WatermarkListPane(WatermarkLibrary& library, const CPDFDocmen
 
 WatermarkListPane::~WatermarkListPane() {
     // The views go first: while the window closes they would still ask this pane's members.
-    delete views_;
+    delete m_views;
 }
 
 void WatermarkListPane::createActions() {
-    actions_ = makeWatermarkListActions(this);
-    const Actions& a = actions_;
+    m_actions = makeWatermarkListActions(this);
+    const Actions& a = m_actions;
     for (int kind = 0; kind < a.newWatermark.size(); ++kind) {
         connect(a.newWatermark[kind], &QAction::triggered, this,
                 [this, kind] { createWatermark(kind); });
@@ -83,8 +83,8 @@ void WatermarkListPane::createActions() {
 
 void WatermarkListPane::connectView(QAbstractItemView* view) {
     // Delete belongs to the list that has the focus: the document list has its own.
-    actions_.remove->setShortcutContext(Qt::WidgetShortcut);
-    view->addAction(actions_.remove);
+    m_actions.remove->setShortcutContext(Qt::WidgetShortcut);
+    view->addAction(m_actions.remove);
     connect(view, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { editRow(index.row()); });
     connect(view, &QWidget::customContextMenuRequested, this,
@@ -92,33 +92,33 @@ void WatermarkListPane::connectView(QAbstractItemView* view) {
 }
 
 void WatermarkListPane::buildLayout() {
-    toolBar_ = makeWatermarkToolBar(actions_, this);
-    views_ = new WatermarkListViews(
-        model_, [this](const QModelIndex& index) { return thumbnailFeed_->pictureFor(index); },
+    m_toolBar = makeWatermarkToolBar(m_actions, this);
+    m_views = new WatermarkListViews(
+        m_model, [this](const QModelIndex& index) { return m_thumbnailFeed->pictureFor(index); },
         this);
-    thumbnailFeed_->setView(views_->thumbnailView());
-    connectView(views_->listView());
-    connectView(views_->thumbnailView());
-    connect(views_->listView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    m_thumbnailFeed->setView(m_views->thumbnailView());
+    connectView(m_views->listView());
+    connectView(m_views->thumbnailView());
+    connect(m_views->listView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateState(); });
-    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { updateState(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { updateState(); });
 
-    preview_ = new DocumentPreviewControl(this);
-    preview_->setFixedWidth(DocumentPreviewControl::kCanvasSize.width() + 2);
-    previewFeed_ = new WatermarkPreviewFeed(library_, documents_, previews_, *preview_, this);
-    connect(previewFeed_, &WatermarkPreviewFeed::refreshRequested, this,
+    m_preview = new DocumentPreviewControl(this);
+    m_preview->setFixedWidth(DocumentPreviewControl::kCanvasSize.width() + 2);
+    m_previewFeed = new WatermarkPreviewFeed(m_library, m_documents, m_previews, *m_preview, this);
+    connect(m_previewFeed, &WatermarkPreviewFeed::refreshRequested, this,
             &WatermarkListPane::previewRefreshRequested);
 
-    contextMenu_ = makeWatermarkContextMenu(actions_, this);
+    m_contextMenu = makeWatermarkContextMenu(m_actions, this);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 4, 4);
-    body->addWidget(views_, 1);
-    body->addWidget(preview_);
+    body->addWidget(m_views, 1);
+    body->addWidget(m_preview);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(toolBar_);
+    layout->addWidget(m_toolBar);
     layout->addLayout(body, 1);
 }
 
@@ -130,88 +130,89 @@ void WatermarkListPane::showEvent(QShowEvent* event) {
 // --- state ---------------------------------------------------------------------------------
 
 const ThumbnailImageList& WatermarkListPane::thumbnails() const {
-    return model_->thumbnails();
+    return m_model->thumbnails();
 }
 
 bool WatermarkListPane::canEdit() const {
-    return views_->firstSelectedRow() >= 0;
+    return m_views->firstSelectedRow() >= 0;
 }
 
 bool WatermarkListPane::canMoveUp() const {
-    return !isThumbnailStyle() && views_->firstSelectedRow() > 0;
+    return !isThumbnailStyle() && m_views->firstSelectedRow() > 0;
 }
 
 bool WatermarkListPane::canMoveDown() const {
-    const int first = views_->firstSelectedRow();
-    return !isThumbnailStyle() && first >= 0 && first < library_.size() - 1;
+    const int first = m_views->firstSelectedRow();
+    return !isThumbnailStyle() && first >= 0 && first < m_library.size() - 1;
 }
 
 void WatermarkListPane::updateState() {
-    checkedCount_ = library_.checkedCount();
-    flags_.setHasCheckedWatermark(checkedCount_ > 0);
+    m_checkedCount = m_library.checkedCount();
+    m_flags.setHasCheckedWatermark(m_checkedCount > 0);
 
-    const int first = views_->firstSelectedRow();
+    const int first = m_views->firstSelectedRow();
     const bool selected = first >= 0;
-    for (QAction* action : {actions_.edit, actions_.remove, actions_.copy, actions_.contextCheck}) {
+    for (QAction* action :
+         {m_actions.edit, m_actions.remove, m_actions.copy, m_actions.contextCheck}) {
         action->setEnabled(selected);
     }
-    actions_.moveUp->setEnabled(canMoveUp());
-    actions_.moveDown->setEnabled(canMoveDown());
-    actions_.exportList->setEnabled(canExport());
+    m_actions.moveUp->setEnabled(canMoveUp());
+    m_actions.moveDown->setEnabled(canMoveDown());
+    m_actions.exportList->setEnabled(canExport());
 
-    const QString checkedText = checkedCount_ == 0
-                                    ? QStringLiteral("No Watermark(s) Checked")
-                                    : QStringLiteral("%1 Watermark(s) Checked").arg(checkedCount_);
-    const QString selectedText = selected ? watermarkItemText(library_.at(first)) : QString();
-    if (checkedText != checkedText_ || selectedText != selectedText_) {
-        checkedText_ = checkedText;
-        selectedText_ = selectedText;
-        emit statusTextsChanged(checkedText_, selectedText_);
+    const QString checkedText = m_checkedCount == 0
+                                    ? tr("No Watermark(s) Checked")
+                                    : tr("%1 Watermark(s) Checked").arg(m_checkedCount);
+    const QString selectedText = selected ? watermarkItemText(m_library.at(first)) : QString();
+    if (checkedText != m_checkedText || selectedText != m_selectedText) {
+        m_checkedText = checkedText;
+        m_selectedText = selectedText;
+        emit statusTextsChanged(m_checkedText, m_selectedText);
     }
 }
 
 void WatermarkListPane::setThumbnailStyle(bool thumbnails) {
-    views_->setThumbnailStyle(thumbnails);
-    (thumbnails ? actions_.viewThumbnail : actions_.viewList)->setChecked(true);
+    m_views->setThumbnailStyle(thumbnails);
+    (thumbnails ? m_actions.viewThumbnail : m_actions.viewList)->setChecked(true);
     updateState();
 }
 
 // --- loading and thumbnails ----------------------------------------------------------------
 
 void WatermarkListPane::loadWatermarks() {
-    if (!library_.isLoaded()) loadWatermarks(IniFile(library_.folder().runVariablesFile()));
+    if (!m_library.isLoaded()) loadWatermarks(IniFile(m_library.folder().runVariablesFile()));
 }
 
 void WatermarkListPane::loadWatermarks(const IniFile& runVariables) {
-    if (library_.isLoaded()) return;
+    if (m_library.isLoaded()) return;
     // No thumbnail is read here: each is read (or made) on the worker when its row shows.
-    library_.load(runVariables);
+    m_library.load(runVariables);
     updateState();
     // Once the window is shown: the preview of the ticked watermarks.
     QTimer::singleShot(0, this, &WatermarkListPane::refreshPreview);
 }
 
 int WatermarkListPane::thumbnailsAnswered() const {
-    return thumbnailFeed_->answered();
+    return m_thumbnailFeed->answered();
 }
 
 // --- ticks -------------------------------------------------------------------------------
 
 void WatermarkListPane::setTick(int row, bool ticked) {
-    if (!library_.setTick(row, ticked)) return;
-    views_->setRowSelected(row, ticked);
+    if (!m_library.setTick(row, ticked)) return;
+    m_views->setRowSelected(row, ticked);
     refreshPreview();
     updateState();
 }
 
 void WatermarkListPane::toggleSelectedCheck() {
-    const int row = views_->firstSelectedRow();
-    if (row >= 0) setTick(row, library_.at(row).WMOnCheck == 0);
+    const int row = m_views->firstSelectedRow();
+    if (row >= 0) setTick(row, m_library.at(row).WMOnCheck == 0);
 }
 
 void WatermarkListPane::checkEveryEntry(bool ticked) {
     // One write, one repaint and one preview for the whole command.
-    const bool changed = library_.setEveryTick(ticked) > 0;
+    const bool changed = m_library.setEveryTick(ticked) > 0;
     updateState();
     if (changed) refreshPreview();
 }
@@ -220,7 +221,7 @@ void WatermarkListPane::checkEveryEntry(bool ticked) {
 
 std::optional<CWatermarkData> WatermarkListPane::edit(const CWatermarkData& entry, int editIndex) {
     const std::optional<EditedWatermark> result = editWatermark(
-        this, entry, library_.list(), editIndex, previews_, library_.folder().imagesFolder());
+        this, entry, m_library.list(), editIndex, m_previews, m_library.folder().imagesFolder());
     if (!result) return std::nullopt;
     CWatermarkData edited = takeOver(result->entry);
     if (!isWatermarkKind(edited.WMType())) return std::nullopt;
@@ -231,58 +232,58 @@ std::optional<CWatermarkData> WatermarkListPane::edit(const CWatermarkData& entr
 }
 
 void WatermarkListPane::showEdited(int row) {
-    views_->selectOnly(row);
+    m_views->selectOnly(row);
     updateState();
-    thumbnailFeed_->wantNow(row);
+    m_thumbnailFeed->wantNow(row);
 }
 
 void WatermarkListPane::createWatermark(int kind) {
     if (!isWatermarkKind(kind)) return;
     CWatermarkData fresh;
     fresh.SetType(kind);
-    if (auto entry = edit(fresh, -1)) showEdited(library_.add(std::move(*entry)));
+    if (auto entry = edit(fresh, -1)) showEdited(m_library.add(std::move(*entry)));
 }
 
 void WatermarkListPane::copySelected() {
-    const int row = views_->firstSelectedRow();
+    const int row = m_views->firstSelectedRow();
     if (row < 0) return;
-    if (auto entry = edit(library_.duplicateOf(row), -1)) {
-        showEdited(library_.add(std::move(*entry)));
+    if (auto entry = edit(m_library.duplicateOf(row), -1)) {
+        showEdited(m_library.add(std::move(*entry)));
     }
 }
 
 void WatermarkListPane::editRow(int row) {
-    if (row < 0 || row >= library_.size()) return;
-    std::optional<CWatermarkData> edited = edit(library_.at(row), row);
+    if (row < 0 || row >= m_library.size()) return;
+    std::optional<CWatermarkData> edited = edit(m_library.at(row), row);
     if (!edited) return;
-    library_.replace(row, std::move(*edited));
+    m_library.replace(row, std::move(*edited));
     updateState();
-    thumbnailFeed_->wantNow(row);
-    if (library_.at(row).WMOnCheck != 0) refreshPreview();
+    m_thumbnailFeed->wantNow(row);
+    if (m_library.at(row).WMOnCheck != 0) refreshPreview();
 }
 
 // --- deleting and moving -------------------------------------------------------------------
 
 void WatermarkListPane::deleteSelected() {
-    const QList<int> rows = views_->selectedRows();
+    const QList<int> rows = m_views->selectedRows();
     if (rows.isEmpty()) return;
-    if (!askYesNo(this, QStringLiteral("Are you sure you want to delete the watermark(s)?"))) {
+    if (!askYesNo(this, tr("Are you sure you want to delete the watermark(s)?"))) {
         return;
     }
-    const bool tickedDeleted = library_.remove(rows);
+    const bool tickedDeleted = m_library.remove(rows);
     updateState();
     if (tickedDeleted) refreshPreview();
 }
 
 void WatermarkListPane::swapWithNeighbour(int offset) {
-    const int row = views_->firstSelectedRow();
+    const int row = m_views->firstSelectedRow();
     const int other = row + offset;
-    if (isThumbnailStyle() || row < 0 || other < 0 || other >= library_.size()) return;
-    library_.swap(row, other);
-    views_->selectOnly(other);
+    if (isThumbnailStyle() || row < 0 || other < 0 || other >= m_library.size()) return;
+    m_library.swap(row, other);
+    m_views->selectOnly(other);
     updateState();
     // The drawing order changes only when both are drawn.
-    if (library_.at(row).WMOnCheck != 0 && library_.at(other).WMOnCheck != 0) refreshPreview();
+    if (m_library.at(row).WMOnCheck != 0 && m_library.at(other).WMOnCheck != 0) refreshPreview();
 }
 
 // --- import and export -------------------------------------------------------------------
@@ -291,20 +292,20 @@ void WatermarkListPane::importList() {
     const QString path = askWatermarkListFile(this, QFileDialog::AcceptOpen);
     if (path.isEmpty()) return;
     QString error;
-    if (library_.importList(path, &error) < 0) {
-        warn(this, QStringLiteral("The watermark list could not be imported: %1.").arg(error));
+    if (m_library.importList(path, &error) < 0) {
+        warn(this, tr("The watermark list could not be imported: %1.").arg(error));
         return;
     }
-    views_->clearSelection();
-    if (library_.size() > 0) currentView()->scrollTo(model_->index(library_.size() - 1, 0));
+    m_views->clearSelection();
+    if (m_library.size() > 0) currentView()->scrollTo(m_model->index(m_library.size() - 1, 0));
     updateState();
     refreshPreview();
 }
 
 void WatermarkListPane::exportList() {
     const QString chosen = askWatermarkListFile(this, QFileDialog::AcceptSave);
-    if (!chosen.isEmpty() && library_.exportChecked(chosen).isEmpty()) {
-        warn(this, QStringLiteral("The watermark list could not be written to %1.").arg(chosen));
+    if (!chosen.isEmpty() && m_library.exportChecked(chosen).isEmpty()) {
+        warn(this, tr("The watermark list could not be written to %1.").arg(chosen));
     }
 }
 
@@ -312,7 +313,7 @@ void WatermarkListPane::exportList() {
 
 void WatermarkListPane::showContextMenu(QAbstractItemView* view, const QPoint& position) {
     updateState();
-    contextMenu_->popup(view->viewport()->mapToGlobal(position));
+    m_contextMenu->popup(view->viewport()->mapToGlobal(position));
 }
 
 }  // namespace vellora::ui

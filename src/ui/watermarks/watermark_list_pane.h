@@ -8,7 +8,7 @@
 
 #include "documents/pdf_documents_data.h"
 #include "library/watermark_library.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "ui/watermarks/watermark_list_actions.h"
 #include "ui/watermarks/watermark_list_views.h"
 #include "ui/watermarks/watermark_preview_feed.h"
@@ -53,31 +53,31 @@ class WatermarkListPane : public QWidget {
     void loadWatermarks();
     void loadWatermarks(const IniFile& runVariables);
 
-    const Actions& actions() const { return actions_; }
-    QToolBar* toolBar() const { return toolBar_; }
-    QListView* thumbnailView() const { return views_->thumbnailView(); }
-    QTreeView* listView() const { return views_->listView(); }
-    QAbstractItemView* currentView() const { return views_->currentView(); }
+    const Actions& actions() const { return m_actions; }
+    QToolBar* toolBar() const { return m_toolBar; }
+    QListView* thumbnailView() const { return m_views->thumbnailView(); }
+    QTreeView* listView() const { return m_views->listView(); }
+    QAbstractItemView* currentView() const { return m_views->currentView(); }
     // Where the row's tick box lies in the current view's viewport.
-    QRect tickBoxRect(int row) const { return views_->tickBoxRect(row); }
-    QMenu* contextMenu() const { return contextMenu_; }
-    WatermarkListModel* model() const { return model_; }
-    DocumentPreviewControl* previewControl() const { return preview_; }
+    QRect tickBoxRect(int row) const { return m_views->tickBoxRect(row); }
+    QMenu* contextMenu() const { return m_contextMenu; }
+    WatermarkListModel* model() const { return m_model; }
+    DocumentPreviewControl* previewControl() const { return m_preview; }
     const ThumbnailImageList& thumbnails() const;
 
-    bool isThumbnailStyle() const { return views_->isThumbnailStyle(); }
-    int checkedCount() const { return checkedCount_; }
+    bool isThumbnailStyle() const { return m_views->isThumbnailStyle(); }
+    int checkedCount() const { return m_checkedCount; }
     bool canEdit() const;
     bool canMoveUp() const;
     bool canMoveDown() const;
-    bool canExport() const { return checkedCount_ > 0; }
+    bool canExport() const { return m_checkedCount > 0; }
     // Status bar pane 3 ("No Watermark(s) Checked" / "N Watermark(s) Checked") and pane 4 (the
     // first selected row's text).
-    QString checkedText() const { return checkedText_; }
-    QString selectedText() const { return selectedText_; }
+    QString checkedText() const { return m_checkedText; }
+    QString selectedText() const { return m_selectedText; }
 
     // The document whose first page the preview shows (-1: none).
-    int previewDocument() const { return previewFeed_->document(); }
+    int previewDocument() const { return m_previewFeed->document(); }
 
     // Thumbnails that came back from the worker so far.
     int thumbnailsAnswered() const;
@@ -85,7 +85,7 @@ class WatermarkListPane : public QWidget {
   public slots:
     void createWatermark(int kind);
     void copySelected();
-    void editSelected() { editRow(views_->firstSelectedRow()); }
+    void editSelected() { editRow(m_views->firstSelectedRow()); }
     void editRow(int row);
     void deleteSelected();
     void moveUp() { swapWithNeighbour(-1); }
@@ -96,11 +96,11 @@ class WatermarkListPane : public QWidget {
     void importList();
     void exportList();
     void setThumbnailStyle(bool thumbnails);
-    void setPreviewDocument(int index) { previewFeed_->setDocument(index); }
+    void setPreviewDocument(int index) { m_previewFeed->setDocument(index); }
     // The documents were removed from the list: pictures kept of their pages are of no more use.
-    void forgetDocuments() { previewFeed_->forgetDocuments(); }
+    void forgetDocuments() { m_previewFeed->forgetDocuments(); }
     // Builds the preview again from the ticked watermarks and the preview document.
-    void refreshPreview() { previewFeed_->refresh(); }
+    void refreshPreview() { m_previewFeed->refresh(); }
 
   signals:
     void statusTextsChanged(const QString& checkedText, const QString& selectedText);
@@ -124,21 +124,21 @@ class WatermarkListPane : public QWidget {
     void updateState();
     void showContextMenu(QAbstractItemView* view, const QPoint& position);
 
-    WatermarkLibrary& library_;
-    const CPDFDocmentsList& documents_;
-    RunFlags& flags_;
-    PreviewService& previews_;
-    WatermarkListModel* model_;
-    WatermarkThumbnailFeed* thumbnailFeed_;
-    QToolBar* toolBar_;
-    WatermarkListViews* views_;
-    DocumentPreviewControl* preview_;
-    WatermarkPreviewFeed* previewFeed_;
-    QMenu* contextMenu_;
-    Actions actions_{};
-    QString checkedText_;
-    QString selectedText_;
-    int checkedCount_ = 0;
+    WatermarkLibrary& m_library;
+    const CPDFDocmentsList& m_documents;
+    RunFlags& m_flags;
+    PreviewService& m_previews;
+    WatermarkListModel* m_model;
+    WatermarkThumbnailFeed* m_thumbnailFeed;
+    QToolBar* m_toolBar;
+    WatermarkListViews* m_views;
+    DocumentPreviewControl* m_preview;
+    WatermarkPreviewFeed* m_previewFeed;
+    QMenu* m_contextMenu;
+    Actions m_actions{};
+    QString m_checkedText;
+    QString m_selectedText;
+    int m_checkedCount = 0;
 };
 
 }  // namespace vellora::ui

@@ -1,5 +1,6 @@
 #include "ui/watermarks/watermark_list_views.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QTreeView>
@@ -21,7 +22,7 @@ void setUpView(QAbstractItemView* view, QAbstractItemModel* model) {
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    view->setAccessibleName(QStringLiteral("Watermark list"));
+    view->setAccessibleName(QCoreApplication::translate("WatermarkListViews", "Watermark list"));
 }
 
 }  // namespace
@@ -30,63 +31,63 @@ WatermarkListViews::WatermarkListViews(QAbstractItemModel* model,
                                        WatermarkItemDelegate::ThumbnailSource source,
                                        QWidget* parent)
     : QStackedWidget(parent) {
-    thumbnailView_ = new TickBoxAwareView<QListView>(this);
+    m_thumbnailView = new TickBoxAwareView<QListView>(this);
     auto* thumbnails =
-        new WatermarkItemDelegate(WatermarkItemDelegate::Style::Thumbnails, thumbnailView_);
+        new WatermarkItemDelegate(WatermarkItemDelegate::Style::Thumbnails, m_thumbnailView);
     thumbnails->setThumbnailSource(std::move(source));
-    thumbnailView_->setItemDelegate(thumbnails);
-    thumbnailView_->setViewMode(QListView::IconMode);
-    thumbnailView_->setIconSize(ThumbnailImageList::kSize);
-    thumbnailView_->setGridSize(kThumbnailGrid);
-    thumbnailView_->setMovement(QListView::Static);
-    thumbnailView_->setResizeMode(QListView::Adjust);
-    thumbnailView_->setWrapping(true);
-    thumbnailView_->setWordWrap(true);
-    thumbnailView_->setUniformItemSizes(true);
-    thumbnailView_->setTextElideMode(Qt::ElideRight);
+    m_thumbnailView->setItemDelegate(thumbnails);
+    m_thumbnailView->setViewMode(QListView::IconMode);
+    m_thumbnailView->setIconSize(ThumbnailImageList::kSize);
+    m_thumbnailView->setGridSize(kThumbnailGrid);
+    m_thumbnailView->setMovement(QListView::Static);
+    m_thumbnailView->setResizeMode(QListView::Adjust);
+    m_thumbnailView->setWrapping(true);
+    m_thumbnailView->setWordWrap(true);
+    m_thumbnailView->setUniformItemSizes(true);
+    m_thumbnailView->setTextElideMode(Qt::ElideRight);
 
-    listView_ = new TickBoxAwareView<QTreeView>(this);
-    listView_->setRootIsDecorated(false);
-    listView_->setItemsExpandable(false);
-    listView_->setUniformRowHeights(true);
-    listView_->setAllColumnsShowFocus(true);
-    listView_->setItemDelegate(
-        new WatermarkItemDelegate(WatermarkItemDelegate::Style::List, listView_));
-    listView_->header()->setStretchLastSection(false);
+    m_listView = new TickBoxAwareView<QTreeView>(this);
+    m_listView->setRootIsDecorated(false);
+    m_listView->setItemsExpandable(false);
+    m_listView->setUniformRowHeights(true);
+    m_listView->setAllColumnsShowFocus(true);
+    m_listView->setItemDelegate(
+        new WatermarkItemDelegate(WatermarkItemDelegate::Style::List, m_listView));
+    m_listView->header()->setStretchLastSection(false);
 
-    setUpView(listView_, model);
-    setUpView(thumbnailView_, model);
-    listView_->setColumnWidth(0, 300);
-    listView_->setColumnWidth(1, 100);
-    QItemSelectionModel* own = thumbnailView_->selectionModel();
-    thumbnailView_->setSelectionModel(listView_->selectionModel());
+    setUpView(m_listView, model);
+    setUpView(m_thumbnailView, model);
+    m_listView->setColumnWidth(0, 300);
+    m_listView->setColumnWidth(1, 100);
+    QItemSelectionModel* own = m_thumbnailView->selectionModel();
+    m_thumbnailView->setSelectionModel(m_listView->selectionModel());
     delete own;
 
-    addWidget(thumbnailView_);
-    addWidget(listView_);
+    addWidget(m_thumbnailView);
+    addWidget(m_listView);
 }
 
 void WatermarkListViews::setThumbnailStyle(bool thumbnails) {
-    thumbnailStyle_ = thumbnails;
+    m_thumbnailStyle = thumbnails;
     setCurrentWidget(currentView());
 }
 
 QAbstractItemView* WatermarkListViews::currentView() const {
-    if (thumbnailStyle_) return thumbnailView_;
-    return listView_;
+    if (m_thumbnailStyle) return m_thumbnailView;
+    return m_listView;
 }
 
 QRect WatermarkListViews::tickBoxRect(int row) const {
-    const QModelIndex index = listView_->model()->index(row, 0);
-    if (thumbnailStyle_) {
-        return static_cast<TickBoxAwareView<QListView>*>(thumbnailView_)->tickBoxRectAt(index);
+    const QModelIndex index = m_listView->model()->index(row, 0);
+    if (m_thumbnailStyle) {
+        return static_cast<TickBoxAwareView<QListView>*>(m_thumbnailView)->tickBoxRectAt(index);
     }
-    return static_cast<TickBoxAwareView<QTreeView>*>(listView_)->tickBoxRectAt(index);
+    return static_cast<TickBoxAwareView<QTreeView>*>(m_listView)->tickBoxRectAt(index);
 }
 
 QList<int> WatermarkListViews::selectedRows() const {
     QList<int> rows;
-    for (const QModelIndex& index : listView_->selectionModel()->selectedIndexes()) {
+    for (const QModelIndex& index : m_listView->selectionModel()->selectedIndexes()) {
         rows << index.row();
     }
     std::sort(rows.begin(), rows.end());
@@ -100,15 +101,15 @@ int WatermarkListViews::firstSelectedRow() const {
 }
 
 void WatermarkListViews::selectOnly(int row) {
-    const QModelIndex index = listView_->model()->index(row, 0);
-    listView_->selectionModel()->setCurrentIndex(
+    const QModelIndex index = m_listView->model()->index(row, 0);
+    m_listView->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     currentView()->scrollTo(index);
 }
 
 void WatermarkListViews::setRowSelected(int row, bool selected) {
-    const QModelIndex index = listView_->model()->index(row, 0);
-    QItemSelectionModel* selection = listView_->selectionModel();
+    const QModelIndex index = m_listView->model()->index(row, 0);
+    QItemSelectionModel* selection = m_listView->selectionModel();
     if (selected) {
         selection->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     } else {
@@ -117,7 +118,7 @@ void WatermarkListViews::setRowSelected(int row, bool selected) {
 }
 
 void WatermarkListViews::clearSelection() {
-    listView_->selectionModel()->clearSelection();
+    m_listView->selectionModel()->clearSelection();
 }
 
 }  // namespace vellora::ui

@@ -25,9 +25,9 @@ class WatermarkListViews : public QStackedWidget {
     WatermarkListViews(QAbstractItemModel* model, WatermarkItemDelegate::ThumbnailSource source,
                        QWidget* parent = nullptr);
 
-    QListView* thumbnailView() const { return thumbnailView_; }
-    QTreeView* listView() const { return listView_; }
-    bool isThumbnailStyle() const { return thumbnailStyle_; }
+    QListView* thumbnailView() const { return m_thumbnailView; }
+    QTreeView* listView() const { return m_listView; }
+    bool isThumbnailStyle() const { return m_thumbnailStyle; }
     void setThumbnailStyle(bool thumbnails);
     QAbstractItemView* currentView() const;
     // Where the row's tick box lies in the current view's viewport.
@@ -43,9 +43,9 @@ class WatermarkListViews : public QStackedWidget {
     void clearSelection();
 
   private:
-    QListView* thumbnailView_;
-    QTreeView* listView_;
-    bool thumbnailStyle_ = true;
+    QListView* m_thumbnailView;
+    QTreeView* m_listView;
+    bool m_thumbnailStyle = true;
 };
 
 }  // namespace vellora::ui

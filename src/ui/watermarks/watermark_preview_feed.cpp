@@ -11,40 +11,41 @@ WatermarkPreviewFeed::WatermarkPreviewFeed(const WatermarkLibrary& library,
                                            PreviewService& previews,
                                            DocumentPreviewControl& control, QObject* parent)
     : QObject(parent),
-      library_(library),
-      documents_(documents),
-      previews_(previews),
-      control_(control) {
-    connect(&previews_, &PreviewService::pictureReady, this,
+      m_library(library),
+      m_documents(documents),
+      m_previews(previews),
+      m_control(control) {
+    connect(&m_previews, &PreviewService::pictureReady, this,
             [this](int view, quint64, const QImage& picture) {
-                if (view == kDocumentPreviewView) control_.setPicture(picture);
+                if (view == kDocumentPreviewView) m_control.setPicture(picture);
             });
 }
 
 void WatermarkPreviewFeed::setDocument(int index) {
-    document_ = index >= 0 && index < documents_.size() ? index : -1;
+    m_document = index >= 0 && index < m_documents.size() ? index : -1;
     refresh();
 }
 
 void WatermarkPreviewFeed::forgetDocuments() {
-    previews_.forgetDocuments();
-    if (document_ == -1) return;
-    document_ = -1;
+    m_previews.forgetDocuments();
+    if (m_document == -1) return;
+    m_document = -1;
     refresh();
 }
 
 void WatermarkPreviewFeed::refresh() {
     DocumentPreviewRequest request;
-    request.documentIndex = document_ >= 0 && document_ < documents_.size() ? document_ : kPreviewBlankPage;
-    if (request.documentIndex >= 0) request.document = documents_[request.documentIndex];
+    request.documentIndex =
+        m_document >= 0 && m_document < m_documents.size() ? m_document : kPreviewBlankPage;
+    if (request.documentIndex >= 0) request.document = m_documents[request.documentIndex];
     // Only the ticked ones are drawn: the others stay out of the request (and its copy).
-    for (const CWatermarkData& entry : library_.list())
+    for (const CWatermarkData& entry : m_library.list())
         if (entry.WMOnCheck != 0) request.watermarks.append(entry);
-    request.settings = library_.settings();
+    request.settings = m_library.settings();
     // As many pixels as the control shows, never fewer than the page's canvas.
-    const QSize shown = control_.pageArea().size() * control_.devicePixelRatioF();
+    const QSize shown = m_control.pageArea().size() * m_control.devicePixelRatioF();
     request.pixelSize = shown.expandedTo(DocumentPreviewControl::kCanvasSize);
-    previews_.requestDocumentPreview(kDocumentPreviewView, request);
+    m_previews.requestDocumentPreview(kDocumentPreviewView, request);
     emit refreshRequested();
 }
 

@@ -23,7 +23,7 @@ class WatermarkPreviewFeed : public QObject {
                          QObject* parent = nullptr);
 
     // The document whose first page the preview shows (-1: none).
-    int document() const { return document_; }
+    int document() const { return m_document; }
     void setDocument(int index);
     // The documents were removed from the list: pictures kept of their pages are of no more use.
     void forgetDocuments();
@@ -34,11 +34,11 @@ class WatermarkPreviewFeed : public QObject {
     void refreshRequested();
 
   private:
-    const WatermarkLibrary& library_;
-    const CPDFDocmentsList& documents_;
-    PreviewService& previews_;
-    DocumentPreviewControl& control_;
-    int document_ = -1;
+    const WatermarkLibrary& m_library;
+    const CPDFDocmentsList& m_documents;
+    PreviewService& m_previews;
+    DocumentPreviewControl& m_control;
+    int m_document = -1;
 };
 
 }  // namespace vellora::ui

@@ -10,46 +10,46 @@ namespace vellora::ui {
 
 WatermarkThumbnailFeed::WatermarkThumbnailFeed(WatermarkLibrary& library, WatermarkListModel& model,
                                                PreviewService& previews, QObject* parent)
-    : QObject(parent), library_(library), model_(model) {
-    requests_ = new ThumbnailRequests(
-        previews, library_.folder().imagesFolder(),
+    : QObject(parent), m_library(library), m_model(model) {
+    m_requests = new ThumbnailRequests(
+        previews, m_library.folder().imagesFolder(),
         [this](int key) {
-            const int row = library_.rowOfKey(key);
-            return row >= 0 ? &library_.at(row) : nullptr;
+            const int row = m_library.rowOfKey(key);
+            return row >= 0 ? &m_library.at(row) : nullptr;
         },
         [this](int key) { return isShown(key); }, this);
-    connect(requests_, &ThumbnailRequests::arrived, this, &WatermarkThumbnailFeed::arrived);
+    connect(m_requests, &ThumbnailRequests::arrived, this, &WatermarkThumbnailFeed::arrived);
 }
 
 QPixmap WatermarkThumbnailFeed::pictureFor(const QModelIndex& index) {
-    if (!index.isValid() || index.row() >= library_.size()) return {};
-    const int key = library_.at(index.row()).ThumbIndex;
-    const QPixmap picture = model_.thumbnails().picture(key);
-    if (picture.isNull()) requests_->want(key);
+    if (!index.isValid() || index.row() >= m_library.size()) return {};
+    const int key = m_library.at(index.row()).ThumbIndex;
+    const QPixmap picture = m_model.thumbnails().picture(key);
+    if (picture.isNull()) m_requests->want(key);
     return picture;
 }
 
 void WatermarkThumbnailFeed::wantNow(int row) {
-    requests_->wantNow(library_.at(row).ThumbIndex);
+    m_requests->wantNow(m_library.at(row).ThumbIndex);
 }
 
 int WatermarkThumbnailFeed::answered() const {
-    return requests_->answered();
+    return m_requests->answered();
 }
 
 bool WatermarkThumbnailFeed::isShown(int key) const {
-    const int row = library_.rowOfKey(key);
-    if (row < 0 || !view_ || !view_->isVisible()) return false;
-    const QRect shown = view_->viewport()->rect();
-    return view_->visualRect(model_.index(row, 0)).intersects(shown);
+    const int row = m_library.rowOfKey(key);
+    if (row < 0 || !m_view || !m_view->isVisible()) return false;
+    const QRect shown = m_view->viewport()->rect();
+    return m_view->visualRect(m_model.index(row, 0)).intersects(shown);
 }
 
 void WatermarkThumbnailFeed::arrived(int key, const QString& askedPath, const QString& path,
                                      const QImage& picture) {
-    const int row = library_.thumbnailMade(key, askedPath, path);
+    const int row = m_library.thumbnailMade(key, askedPath, path);
     if (row < 0) return;
-    model_.thumbnails().add(key, picture);
-    model_.rowChanged(row);
+    m_model.thumbnails().add(key, picture);
+    m_model.rowChanged(row);
 }
 
 }  // namespace vellora::ui

@@ -24,7 +24,7 @@ class WatermarkThumbnailFeed : public QObject {
     // `view` shows the model's rows as thumbnails; only the rows it shows are asked for.
     WatermarkThumbnailFeed(WatermarkLibrary& library, WatermarkListModel& model,
                            PreviewService& previews, QObject* parent = nullptr);
-    void setView(const QListView* view) { view_ = view; }
+    void setView(const QListView* view) { m_view = view; }
 
     // The picture of a row being painted; asked for when there is none.
     QPixmap pictureFor(const QModelIndex& index);
@@ -37,10 +37,10 @@ class WatermarkThumbnailFeed : public QObject {
     bool isShown(int key) const;
     void arrived(int key, const QString& askedPath, const QString& path, const QImage& picture);
 
-    WatermarkLibrary& library_;
-    WatermarkListModel& model_;
-    const QListView* view_ = nullptr;
-    ThumbnailRequests* requests_;
+    WatermarkLibrary& m_library;
+    WatermarkListModel& m_model;
+    const QListView* m_view = nullptr;
+    ThumbnailRequests* m_requests;
 };
 
 }  // namespace vellora::ui

@@ -72,23 +72,23 @@ class AddFromFolderTest : public QObject {
     QStringList relativeNames(const CPDFDocmentsList& list) const {
         QStringList names;
         for (const CPDFDocmentsData& d : list)
-            names << QDir(files_.path()).relativeFilePath(d.FilePath);
+            names << QDir(m_files.path()).relativeFilePath(d.FilePath);
         return names;
     }
 
   private slots:
     void initTestCase() {
-        QVERIFY(files_.isValid());
+        QVERIFY(m_files.isValid());
         // The backups among them are left by earlier runs: the search never takes them.
         for (const char* name :
              {"tree/b.pdf", "tree/a.pdf", "tree/sub2/d.pdf", "tree/sub1/c.pdf",
               "tree/sub1/deep/e.pdf", "texts/one.txt", "texts/two.txt", "tree/a.BAK.pdf",
               "tree/sub1/B.BAK.PDF", "tree/sub2/x.BAK(2).pdf"}) {
-            files_.copy(test::kPlainPdf, QString::fromUtf8(name));
+            m_files.copy(test::kPlainPdf, QString::fromUtf8(name));
         }
         for (int i = 0; i < 600; ++i) {
-            files_.copy(test::kPlainPdf,
-                        QStringLiteral("many/file%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
+            m_files.copy(test::kPlainPdf,
+                         QStringLiteral("many/file%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
         }
     }
 
@@ -137,15 +137,15 @@ class AddFromFolderTest : public QObject {
         QVERIFY(dialog.isVisible());
 
         // Browse fills the field with the chosen folder, ending with "/".
-        test::answerFileDialog(files_.path("tree"));
+        test::answerFileDialog(m_files.path("tree"));
         QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton);  // "Browse..."
-        QCOMPARE(dialog.folder(), files_.path("tree") + QLatin1Char('/'));
+        QCOMPARE(dialog.folder(), m_files.path("tree") + QLatin1Char('/'));
 
         auto no = test::answerNextMessageBox(QMessageBox::No);
         QTest::mouseClick(okButton(&dialog), Qt::LeftButton);
         QCOMPARE(no->text,
                  QStringLiteral("Are you sure you want to search \"*.pdf\" in \"%1/\" now?")
-                     .arg(files_.path("tree")));
+                     .arg(m_files.path("tree")));
         QCOMPARE(no->icon, QMessageBox::Question);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -162,12 +162,12 @@ class AddFromFolderTest : public QObject {
         RunFlags flags;
         DocumentListPane pane(documents, flags);
         pane.show();
-        pane.addPaths({files_.path("tree/b.pdf")}, false);
+        pane.addPaths({m_files.path("tree/b.pdf")}, false);
         pane.listView()->setCurrentIndex(pane.model()->index(0, 0));
         QCOMPARE(pane.currentDocument(), 0);
         QSignalSpy preview(&pane, &DocumentListPane::previewDocumentChanged);
 
-        auto question = chooseFolder(files_.path("tree"), true);
+        auto question = chooseFolder(m_files.path("tree"), true);
         pane.actions().addFromFolder->trigger();
         QVERIFY(question->shown);
         QCOMPARE(relativeNames(documents.records()),
@@ -181,10 +181,10 @@ class AddFromFolderTest : public QObject {
         // Without subfolders only the folder itself; found again, nothing is added twice.
         DocumentList flat;
         DocumentListPane flatPane(flat, flags);
-        chooseFolder(files_.path("tree"), false);
+        chooseFolder(m_files.path("tree"), false);
         flatPane.addFromFolder();
         QCOMPARE(relativeNames(flat.records()), (QStringList{"tree/a.pdf", "tree/b.pdf"}));
-        chooseFolder(files_.path("tree"), false);
+        chooseFolder(m_files.path("tree"), false);
         flatPane.addFromFolder();
         QCOMPARE(flat.size(), 2);
     }
@@ -194,7 +194,7 @@ class AddFromFolderTest : public QObject {
         DocumentList documents;
         RunFlags flags;
         DocumentListPane pane(documents, flags);
-        auto question = chooseFolder(files_.path("texts"), true, QStringLiteral("*.txt"));
+        auto question = chooseFolder(m_files.path("texts"), true, QStringLiteral("*.txt"));
         pane.addFromFolder();
         QVERIFY(question->text.contains(QLatin1String("\"*.txt.pdf\"")));
         QVERIFY(documents.isEmpty());
@@ -206,10 +206,10 @@ class AddFromFolderTest : public QObject {
         DocumentList documents;
         RunFlags flags;
         DocumentListPane pane(documents, flags);
-        pane.addPaths({files_.path("tree/a.pdf")}, false);
+        pane.addPaths({m_files.path("tree/a.pdf")}, false);
         const CPDFDocmentsList before = documents.records();
 
-        chooseFolder(files_.path("many"), false);
+        chooseFolder(m_files.path("many"), false);
         bool cancelledMidway = false;
         whenSearchShows([&](SearchDocumentsDialog* search) {
             // Cancel once files are being read.
@@ -230,7 +230,7 @@ class AddFromFolderTest : public QObject {
     void progressShowsDotsAndThePath() {
         DocumentAddRequest request;
         for (int i = 0; i < 25; ++i) {
-            request.paths << files_.path(
+            request.paths << m_files.path(
                 QStringLiteral("many/file%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
         }
         SearchDocumentsDialog dialog(request, {});
@@ -242,11 +242,15 @@ class AddFromFolderTest : public QObject {
         for (QLabel* label : labels) texts << label->text();
         // 25 reports: 20 with one dot, then two.
         QVERIFY2(texts.contains(QStringLiteral("Please wait..")), qPrintable(texts.join('|')));
-        QVERIFY(labels.last()->toolTip() == QStringLiteral("Searching ") + request.paths.last());
+        // Files are read on several threads, so the last one reported is any of them.
+        const QString tip = labels.last()->toolTip();
+        QVERIFY2(tip.startsWith(QStringLiteral("Searching ")) &&
+                     request.paths.contains(tip.mid(QStringLiteral("Searching ").size())),
+                 qPrintable(tip));
     }
 
   private:
-    test::DocumentFiles files_;
+    test::DocumentFiles m_files;
 };
 
 QTEST_MAIN(AddFromFolderTest)

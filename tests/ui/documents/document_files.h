@@ -13,21 +13,21 @@ namespace vellora::test {
 
 class DocumentFiles {
   public:
-    bool isValid() const { return dir_.isValid(); }
+    bool isValid() const { return m_dir.isValid(); }
     QString path(const QString& relative = {}) const {
-        return relative.isEmpty() ? dir_.path() : dir_.filePath(relative);
+        return relative.isEmpty() ? m_dir.path() : m_dir.filePath(relative);
     }
 
     // A copy of a corpus file under the relative name.
     QString copy(const QString& corpusName, const QString& relative) const {
-        const QString target = dir_.filePath(relative);
+        const QString target = m_dir.filePath(relative);
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(corpusFile(corpusName), target);
         return target;
     }
     // A file of exactly `size` bytes (no PDF inside: it is listed all the same).
     QString ofSize(const QString& relative, qint64 size) const {
-        const QString target = dir_.filePath(relative);
+        const QString target = m_dir.filePath(relative);
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile file(target);
         if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(size, 'x'));
@@ -35,7 +35,7 @@ class DocumentFiles {
     }
 
   private:
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 inline const QString kPlainPdf = QStringLiteral("pysample-minimal-document.pdf");

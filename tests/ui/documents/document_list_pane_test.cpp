@@ -90,25 +90,25 @@ class DocumentListPaneTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(files_.isValid());
+        QVERIFY(m_files.isValid());
         for (int i = 1; i <= 5; ++i)
-            files_.copy(test::kPlainPdf, QStringLiteral("doc%1.pdf").arg(i));
-        files_.copy(test::kFourPagePdf, QStringLiteral("four.pdf"));
-        files_.copy(test::kLockedPdf, QStringLiteral("locked.pdf"));
+            m_files.copy(test::kPlainPdf, QStringLiteral("doc%1.pdf").arg(i));
+        m_files.copy(test::kFourPagePdf, QStringLiteral("four.pdf"));
+        m_files.copy(test::kLockedPdf, QStringLiteral("locked.pdf"));
     }
 
     // The file dialog's files show as rows: six columns with their headers, widths and
     // alignments, the size texts, "Locked", "Unknown" and the lock icon.
     void addedFilesShowTheirColumns() {
         Pane p;
-        const QString small = files_.ofSize(QStringLiteral("small.pdf"), 1023);
-        const QString kilo = files_.ofSize(QStringLiteral("kilo.pdf"), 1024);
+        const QString small = m_files.ofSize(QStringLiteral("small.pdf"), 1023);
+        const QString kilo = m_files.ofSize(QStringLiteral("kilo.pdf"), 1024);
         test::onNextModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             QVERIFY(
                 dialog->nameFilters().constFirst().startsWith(QLatin1String("All Flies(*.pdf)")));
-            dialog->setDirectory(files_.path());
+            dialog->setDirectory(m_files.path());
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             // Typed as a user pastes them: the completer does not get in the way.
             name->setText(QStringLiteral("\"small.pdf\" \"kilo.pdf\" \"four.pdf\" \"locked.pdf\""));
@@ -131,8 +131,8 @@ class DocumentListPaneTest : public QObject {
         const QStringList expected[] = {
             {"small.pdf", small, "1023 bytes", "", "0", ""},
             {"kilo.pdf", kilo, "1.00 KB", "", "0", ""},
-            {"four.pdf", files_.path("four.pdf"), "24.03 KB", "", "4", ""},
-            {"locked.pdf", files_.path("locked.pdf"), "12.48 KB", "Locked", "Unknown", ""},
+            {"four.pdf", m_files.path("four.pdf"), "24.03 KB", "", "4", ""},
+            {"locked.pdf", m_files.path("locked.pdf"), "12.48 KB", "Locked", "Unknown", ""},
         };
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 6; ++column) {
@@ -149,7 +149,7 @@ class DocumentListPaneTest : public QObject {
     // A wrong password keeps the dialog open with an empty field; the right one unlocks.
     void unlockTakesTheRightPasswordAfterAWrongOne() {
         Pane p;
-        addFiles(p, {files_.path("doc1.pdf"), files_.path("locked.pdf")});
+        addFiles(p, {m_files.path("doc1.pdf"), m_files.path("locked.pdf")});
         QSignalSpy preview(&p.pane, &DocumentListPane::previewDocumentChanged);
         p.click(1);
         QVERIFY(preview.isEmpty());  // a locked document is shown as none, as before
@@ -184,7 +184,7 @@ class DocumentListPaneTest : public QObject {
 
     void cancelLeavesTheDocumentLocked() {
         Pane p;
-        addFiles(p, {files_.path("locked.pdf")});
+        addFiles(p, {m_files.path("locked.pdf")});
         p.click(0);
         test::onNextModal([](QWidget* modal) {
             QTest::keyClick(modal->findChild<QLineEdit*>(), Qt::Key_Escape);
@@ -199,7 +199,7 @@ class DocumentListPaneTest : public QObject {
     void removingSelectsTheNextRow() {
         Pane p;
         QStringList paths;
-        for (int i = 1; i <= 5; ++i) paths << files_.path(QStringLiteral("doc%1.pdf").arg(i));
+        for (int i = 1; i <= 5; ++i) paths << m_files.path(QStringLiteral("doc%1.pdf").arg(i));
         addFiles(p, paths);
         p.click(1);
         p.click(2, Qt::ControlModifier);
@@ -244,7 +244,7 @@ class DocumentListPaneTest : public QObject {
         QWidget::setTabOrder(before, p.view());
         before->show();
         before->setFocus();
-        addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf")});
+        addFiles(p, {m_files.path("doc1.pdf"), m_files.path("doc2.pdf")});
         QSignalSpy preview(&p.pane, &DocumentListPane::previewDocumentChanged);
         QTest::keyClick(before, Qt::Key_Tab);
         QVERIFY(p.view()->hasFocus());
@@ -260,7 +260,7 @@ class DocumentListPaneTest : public QObject {
 
     void clearAsksFirst() {
         Pane p;
-        addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf")});
+        addFiles(p, {m_files.path("doc1.pdf"), m_files.path("doc2.pdf")});
         p.click(0);
         QSignalSpy cleared(&p.pane, &DocumentListPane::documentsCleared);
 
@@ -288,8 +288,8 @@ class DocumentListPaneTest : public QObject {
     // Header clicks sort the list itself; the selection travels with the documents.
     void headerClicksSortAndTheSelectionTravels() {
         Pane p;
-        addFiles(p, {files_.path("doc1.pdf"), files_.path("locked.pdf"), files_.path("doc2.pdf"),
-                     files_.path("four.pdf")});
+        addFiles(p, {m_files.path("doc1.pdf"), m_files.path("locked.pdf"), m_files.path("doc2.pdf"),
+                     m_files.path("four.pdf")});
         // Results of a run, as the batch run writes them.
         const QStringList notes{"Processed", "", "101", "x"};
         CPDFDocmentsList& records = p.documents.recordsForRun();
@@ -324,7 +324,7 @@ class DocumentListPaneTest : public QObject {
     // current document to its new place, or shows none when it is gone.
     void refreshAfterTheListWasReplacedFollowsTheCurrentDocument() {
         Pane p;
-        addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf"), files_.path("doc3.pdf")});
+        addFiles(p, {m_files.path("doc1.pdf"), m_files.path("doc2.pdf"), m_files.path("doc3.pdf")});
         p.click(1);
         QSignalSpy preview(&p.pane, &DocumentListPane::previewDocumentChanged);
         CPDFDocmentsList records = p.documents.records();
@@ -343,8 +343,8 @@ class DocumentListPaneTest : public QObject {
 
     void selectAllAndDeselectAllInverts() {
         Pane p;
-        addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf"), files_.path("doc3.pdf"),
-                     files_.path("doc4.pdf")});
+        addFiles(p, {m_files.path("doc1.pdf"), m_files.path("doc2.pdf"), m_files.path("doc3.pdf"),
+                     m_files.path("doc4.pdf")});
         QVERIFY(!p.pane.actions().deselectAll->isEnabled());
         p.click(0);
         QCOMPARE(p.pane.nameText(), QStringLiteral("doc1.pdf"));
@@ -379,7 +379,7 @@ class DocumentListPaneTest : public QObject {
         QFETCH(QList<bool>, enabled);
         Pane p;
         if (select != QList<int>{-1}) {
-            addFiles(p, {files_.path("doc1.pdf"), files_.path("locked.pdf")});
+            addFiles(p, {m_files.path("doc1.pdf"), m_files.path("locked.pdf")});
             for (int i = 0; i < select.size(); ++i)
                 p.click(select[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
         }
@@ -409,18 +409,18 @@ class DocumentListPaneTest : public QObject {
     // folder are not taken.
     void dropAddsFilesAndFolders() {
         Pane p;
-        const QString first = files_.copy(test::kPlainPdf, QStringLiteral("drop/one.pdf"));
-        const QString text = files_.copy(test::kPlainPdf, QStringLiteral("drop/notes.txt"));
-        files_.copy(test::kPlainPdf, QStringLiteral("drop/folder/b.pdf"));
-        files_.copy(test::kPlainPdf, QStringLiteral("drop/folder/a.PDF"));
-        files_.copy(test::kPlainPdf, QStringLiteral("drop/folder/deeper/c.pdf"));
-        files_.copy(test::kPlainPdf, QStringLiteral("drop/folder/skip.txt"));
+        const QString first = m_files.copy(test::kPlainPdf, QStringLiteral("drop/one.pdf"));
+        const QString text = m_files.copy(test::kPlainPdf, QStringLiteral("drop/notes.txt"));
+        m_files.copy(test::kPlainPdf, QStringLiteral("drop/folder/b.pdf"));
+        m_files.copy(test::kPlainPdf, QStringLiteral("drop/folder/a.PDF"));
+        m_files.copy(test::kPlainPdf, QStringLiteral("drop/folder/deeper/c.pdf"));
+        m_files.copy(test::kPlainPdf, QStringLiteral("drop/folder/skip.txt"));
         for (const char* backup : {"a.BAK.pdf", "B.BAK.PDF", "deeper/x.BAK(2).pdf"})
-            files_.copy(test::kPlainPdf, QStringLiteral("drop/folder/") + QLatin1String(backup));
+            m_files.copy(test::kPlainPdf, QStringLiteral("drop/folder/") + QLatin1String(backup));
 
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(text),
-                       QUrl::fromLocalFile(files_.path("drop/folder"))});
+                       QUrl::fromLocalFile(m_files.path("drop/folder"))});
         QWidget* target = p.view()->viewport();
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
@@ -454,7 +454,7 @@ class DocumentListPaneTest : public QObject {
         QVERIFY(fileDialogOpened);
         QVERIFY(p.documents.isEmpty());
 
-        p.pane.setDemoDocument(files_.path("four.pdf"));
+        p.pane.setDemoDocument(m_files.path("four.pdf"));
         QTest::mouseClick(panel->demoLink(), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return p.documents.size() == 1; }));
         QCOMPARE(p.cell(0, 4), QStringLiteral("4"));
@@ -467,17 +467,17 @@ class DocumentListPaneTest : public QObject {
     void openingGoesToTheDesktop() {
         OpenedUrls opened;
         Pane p;
-        addFiles(p, {files_.path("doc1.pdf"), files_.path("doc2.pdf")});
+        addFiles(p, {m_files.path("doc1.pdf"), m_files.path("doc2.pdf")});
         const QRect row = p.view()->visualRect(p.pane.model()->index(1, 0));
         QTest::mouseClick(p.view()->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(p.view()->viewport(), Qt::LeftButton, {}, row.center());
-        QCOMPARE(opened.paths, QStringList{files_.path("doc2.pdf")});
+        QCOMPARE(opened.paths, QStringList{m_files.path("doc2.pdf")});
         p.click(0);
         p.pane.actions().open->trigger();
         // Without a file manager on the bus, the folder opens.
         p.pane.actions().openLocation->trigger();
         QVERIFY(test::waitUntil([&] { return opened.paths.size() == 3; }));
-        QCOMPARE(opened.paths.mid(1), (QStringList{files_.path("doc1.pdf"), files_.path()}));
+        QCOMPARE(opened.paths.mid(1), (QStringList{m_files.path("doc1.pdf"), m_files.path()}));
     }
 
     void everyCommandHasItsTextsAndPictureButtonsTheirNames() {
@@ -500,7 +500,7 @@ class DocumentListPaneTest : public QObject {
     }
 
   private:
-    test::DocumentFiles files_;
+    test::DocumentFiles m_files;
 };
 
 QTEST_MAIN(DocumentListPaneTest)

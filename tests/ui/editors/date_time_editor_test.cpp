@@ -7,13 +7,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/editors/colour_swatch.h"
+#include "ui/controls/colour_swatch.h"
+#include "ui/controls/font_list.h"
+#include "ui/controls/number_spin.h"
+#include "ui/controls/page_range_edit.h"
 #include "ui/editors/date_time_border_page.h"
 #include "ui/editors/date_time_general_page.h"
 #include "ui/editors/date_time_watermark_editor.h"
-#include "ui/editors/font_list.h"
-#include "ui/editors/number_spin.h"
-#include "ui/editors/page_range_edit.h"
 #include "ui/editors/placement_section.h"
 #include "ui/editors/range_page.h"
 #include "ui/support/new_entry.h"

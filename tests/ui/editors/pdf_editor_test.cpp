@@ -13,9 +13,9 @@
 
 #include "pdflib/pdf_library.h"
 #include "support/test_paths.h"
+#include "ui/controls/number_spin.h"
+#include "ui/controls/page_range_edit.h"
 #include "ui/documents/password_dialog.h"
-#include "ui/editors/number_spin.h"
-#include "ui/editors/page_range_edit.h"
 #include "ui/editors/pdf_general_page.h"
 #include "ui/editors/pdf_watermark_editor.h"
 #include "ui/editors/range_page.h"

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/editors/colour_swatch.h"
+#include "ui/controls/colour_swatch.h"
+#include "ui/controls/number_spin.h"
+#include "ui/controls/picture_list.h"
 #include "ui/editors/links_page.h"
-#include "ui/editors/number_spin.h"
-#include "ui/editors/picture_list.h"
 #include "ui/editors/placement_section.h"
 #include "ui/editors/shape_colours_page.h"
 #include "ui/editors/shape_position_page.h"

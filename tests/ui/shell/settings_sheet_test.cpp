@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/editors/number_edit.h"
-#include "ui/editors/page_range_edit.h"
+#include "ui/controls/number_edit.h"
+#include "ui/controls/page_range_edit.h"
 #include "ui/shell/settings_sheet.h"
 #include "ui/support/modal_answers.h"
 

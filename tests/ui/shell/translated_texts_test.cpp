@@ -18,9 +18,11 @@
 
 #include "model/data_folder.h"
 #include "ui/common/message_boxes.h"
-#include "ui/editors/display_units.h"
-#include "ui/editors/opacity_slider.h"
-#include "ui/editors/position_grid.h"
+#include "ui/controls/display_units.h"
+#include "ui/controls/opacity_slider.h"
+#include "ui/controls/position_grid.h"
+#include "ui/documents/password_dialog.h"
+#include "ui/documents/select_folder_dialog.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/batch_run_dialog.h"
 #include "ui/shell/main_window.h"
@@ -124,11 +126,14 @@ class TranslatedTextsTest : public QObject {
                 if (entry->menu()) check(QStringLiteral("menu"), entry->menu()->title());
             }
         }
-        // The window's own actions; the panes' are theirs.
-        for (QAction* action : window.findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
-            check.action(action);
+        // The window's actions and those of its panes, their tool bars, labels and lists.
+        for (QAction* action : window.findChildren<QAction*>()) {
+            if (!action->isSeparator()) check.action(action);
         }
-        for (QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        const TextCheck widgets = checkWidgetTexts(&window);
+        check.marked += widgets.marked;
+        check.unmarked += widgets.unmarked;
+        for (QToolBar* bar : window.findChildren<QToolBar*>()) {
             check(QStringLiteral("tool bar"), bar->windowTitle());
             for (QToolButton* button : bar->findChildren<QToolButton*>()) {
                 check(QStringLiteral("tool button"), button->accessibleName());
@@ -150,6 +155,10 @@ class TranslatedTextsTest : public QObject {
         });
         QTest::newRow("position grid") << WidgetMaker([] { return new ui::PositionGrid; });
         QTest::newRow("opacity slider") << WidgetMaker([] { return new ui::OpacitySlider; });
+        QTest::newRow("password dialog") << WidgetMaker(
+            [] { return new ui::PasswordDialog([](const QString&) { return false; }); });
+        QTest::newRow("select folder dialog")
+            << WidgetMaker([] { return new ui::SelectFolderDialog; });
     }
 
     void dialogsAndControls() {

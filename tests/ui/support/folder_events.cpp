@@ -7,25 +7,25 @@
 
 namespace vellora::test {
 
-FolderEvents::FolderEvents(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (fd_ >= 0)
-        inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_MOVED_TO);
+FolderEvents::FolderEvents(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (m_fd >= 0)
+        inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_MOVED_TO);
 }
 
 FolderEvents::~FolderEvents() {
-    if (fd_ >= 0) ::close(fd_);
+    if (m_fd >= 0) ::close(m_fd);
 }
 
 void FolderEvents::drain() {
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+        const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
         if (got <= 0) return;
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             const QString name = event->len ? QFile::decodeName(event->name) : QString();
-            if (event->mask & IN_OPEN) ++opened_[name];
-            if (event->mask & IN_MOVED_TO) ++replaced_[name];
+            if (event->mask & IN_OPEN) ++m_opened[name];
+            if (event->mask & IN_MOVED_TO) ++m_replaced[name];
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
     }
@@ -33,16 +33,16 @@ void FolderEvents::drain() {
 
 int FolderEvents::opened(const QString& name) {
     drain();
-    if (!name.isEmpty()) return opened_.value(name);
+    if (!name.isEmpty()) return m_opened.value(name);
     int all = 0;
-    for (auto it = opened_.cbegin(); it != opened_.cend(); ++it)
+    for (auto it = m_opened.cbegin(); it != m_opened.cend(); ++it)
         if (!it.key().isEmpty()) all += it.value();  // the folder itself is not one of its files
     return all;
 }
 
 int FolderEvents::replaced(const QString& name) {
     drain();
-    return replaced_.value(name);
+    return m_replaced.value(name);
 }
 
 }  // namespace vellora::test

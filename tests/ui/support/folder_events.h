@@ -23,9 +23,9 @@ class FolderEvents {
   private:
     void drain();
 
-    int fd_ = -1;
-    QHash<QString, int> opened_;
-    QHash<QString, int> replaced_;
+    int m_fd = -1;
+    QHash<QString, int> m_opened;
+    QHash<QString, int> m_replaced;
 };
 
 }  // namespace vellora::test

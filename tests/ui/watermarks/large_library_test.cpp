@@ -12,7 +12,7 @@
 #include "model/thumbnail_files.h"
 #include "model/watermark_list_store.h"
 #include "preview/preview_service.h"
-#include "shell/run_variables_file.h"
+#include "settings/run_variables_file.h"
 #include "ui/common/run_flags.h"
 #include "ui/support/folder_events.h"
 #include "ui/support/modal_answers.h"
@@ -34,8 +34,8 @@ enum class Thumbnails { Missing, Small };
 // are read as they are.
 class LargeLibrary {
   public:
-    explicit LargeLibrary(Thumbnails thumbnails) : folder_(DataFolder::at(dir_.path())) {
-        folder_.ensureCreated();
+    explicit LargeLibrary(Thumbnails thumbnails) : m_folder(DataFolder::at(m_dir.path())) {
+        m_folder.ensureCreated();
         const QDateTime made = QDateTime::currentDateTime().addSecs(-3600);
         QImage small(4, 6, QImage::Format_RGB32);
         small.fill(QColor(0xDC, 0xE8, 0xF5));
@@ -44,27 +44,27 @@ class LargeLibrary {
             CWatermarkData entry;
             entry.SetType(i % 5);
             entry.setName(QStringLiteral("Watermark %1").arg(i));
-            entry.WMThumPath = thumbnailPath(folder_.imagesFolder(), entry.WMName, made);
+            entry.WMThumPath = thumbnailPath(m_folder.imagesFolder(), entry.WMName, made);
             if (thumbnails == Thumbnails::Small) small.save(entry.WMThumPath, "BMP");
             list.append(std::move(entry));
         }
-        SaveRunVariables(list, SSetting{}, folder_.runVariablesFile());
+        SaveRunVariables(list, SSetting{}, m_folder.runVariablesFile());
     }
-    const DataFolder& folder() const { return folder_; }
-    QString images() const { return folder_.imagesFolder(); }
+    const DataFolder& folder() const { return m_folder; }
+    QString images() const { return m_folder.imagesFolder(); }
     QStringList thumbnailFiles() const {
         return QDir(images()).entryList({QStringLiteral("*.bmp")}, QDir::Files);
     }
     // The entries as a fresh start would load them.
     CWatermarkList stored() const {
         CWatermarkList list;
-        LoadWatermarks(list, folder_.runVariablesFile());
+        LoadWatermarks(list, m_folder.runVariablesFile());
         return list;
     }
 
   private:
-    QTemporaryDir dir_;
-    DataFolder folder_;
+    QTemporaryDir m_dir;
+    DataFolder m_folder;
 };
 
 struct Pane {

@@ -1,9 +1,0 @@
-#include "ui/editors/editor_pictures.h"
-
-namespace vellora::ui {
-
-QIcon editorIcon(const QString& name) {
-    return QIcon(QStringLiteral(":/editors/%1.svg").arg(name));
-}
-
-}  // namespace vellora::ui
