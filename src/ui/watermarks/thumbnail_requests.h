@@ -39,6 +39,8 @@ class ThumbnailRequests : public QObject {
     void wantNow(int key);
     // Results that came back so far, pictures or not.
     int answered() const { return m_answered; }
+    // Nothing waits to be sent and nothing is at the worker.
+    bool idle() const { return m_waiting.isEmpty() && m_sent.isEmpty() && !m_settle.isActive(); }
 
   signals:
     // The entry's thumbnail path (a new file when the one it had was missing or unreadable) and

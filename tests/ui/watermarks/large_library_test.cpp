@@ -17,6 +17,7 @@
 #include "ui/support/folder_events.h"
 #include "ui/support/modal_answers.h"
 #include "ui/watermarks/thumbnail_image_list.h"
+#include "ui/watermarks/thumbnail_requests.h"
 #include "ui/watermarks/watermark_list_model.h"
 #include "ui/watermarks/watermark_list_pane.h"
 
@@ -92,6 +93,16 @@ struct Pane {
     bool pictureShown(int row) const {
         return !pane->thumbnails().picture(list.at(row).ThumbIndex).isNull();
     }
+    // Waits until no thumbnail waits or is being made, and stays so once the events queued
+    // meanwhile (paints among them) have run.
+    bool requestsSettled() const {
+        const auto* requests = pane->findChild<ui::ThumbnailRequests*>();
+        if (!requests) return false;
+        if (!test::waitUntil([&] { return requests->idle(); }, 60000)) return false;
+        QCoreApplication::processEvents();
+        return requests->idle();
+    }
+
     // Waits until every row on screen shows its thumbnail.
     bool shownRowsHavePictures() const {
         return test::waitUntil(
@@ -127,7 +138,7 @@ class LargeLibraryTest : public QObject {
         const QList<int> top = p.shownRows();
         QVERIFY(!top.isEmpty() && top.size() < 100);
         QVERIFY(p.shownRowsHavePictures());
-        QTest::qWait(1000);  // nothing more is made meanwhile
+        QVERIFY(p.requestsSettled());  // nothing more is made meanwhile
         QCOMPARE(library.thumbnailFiles().size(), top.size());
 
         QScrollBar* bar = p.pane->thumbnailView()->verticalScrollBar();
@@ -135,7 +146,7 @@ class LargeLibraryTest : public QObject {
         const QList<int> bottom = p.shownRows();
         QVERIFY(bottom.first() > top.last());
         QVERIFY(p.shownRowsHavePictures());
-        QTest::qWait(1000);
+        QVERIFY(p.requestsSettled());
         QCOMPARE(library.thumbnailFiles().size(), top.size() + bottom.size());
         for (const int row : top + bottom) QVERIFY(QFileInfo(p.list.at(row).WMThumPath).isFile());
         QVERIFY(!QFileInfo::exists(p.list.at(top.last() + 1).WMThumPath));
