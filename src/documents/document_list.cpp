@@ -109,9 +109,10 @@ bool DocumentList::exportTo(const QString& filePath, QString* error) const {
 
 bool DocumentList::importFrom(const QString& filePath, QString* error) {
     CPDFDocmentsList read;
-    const bool ok = ImportDocumentList(read, filePath, error);
+    // A file that cannot be read costs the user nothing: the list they had stays.
+    if (!ImportDocumentList(read, filePath, error)) return false;
     replace(std::move(read));
-    return ok;
+    return true;
 }
 
 }  // namespace vellora

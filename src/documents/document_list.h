@@ -51,7 +51,7 @@ class DocumentList : public QObject {
     // when it cannot be written, and the previous file is then untouched.
     bool exportTo(const QString& filePath, QString* error = nullptr) const;
     // Replaces the list with the one of a list file; a file that cannot be read leaves the list
-    // empty, with *error set.
+    // as it was, with *error set.
     bool importFrom(const QString& filePath, QString* error = nullptr);
 
   signals:

@@ -50,6 +50,11 @@ bool ImportDocumentList(CPDFDocmentsList& list, const QString& filePath, QString
         if (error) *error = file.errorString();
         return false;
     }
+    // Not a document list at all (another file chosen by mistake): refused, not read as empty.
+    if (!file.hasSectionNamed(kMainSection)) {
+        if (error) *error = QStringLiteral("%1 is not a PDF document list.").arg(filePath);
+        return false;
+    }
     // A damaged count must not make millions of empty rows: only the sections present are read.
     const QList<int> present =
         file.numberedSections(kSectionPrefix, file.readInt(kMainSection, kFileCountKey, 0));

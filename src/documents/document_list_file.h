@@ -19,7 +19,8 @@ bool ExportDocumentList(const CPDFDocmentsList& list, const QString& filePath,
 // that the files exist. The page count is the exception: a stored count is not trusted, and each
 // record's is -1 (not known) until read from the document (readPageCount). An entry that names
 // something other than a regular file gets that for its note. A missing file gives an empty list
-// and false (with *error set), as does an unreadable one.
+// and false (with *error set), as do an unreadable one and a file without the "Main" section
+// (not a document list).
 bool ImportDocumentList(CPDFDocmentsList& list, const QString& filePath, QString* error = nullptr);
 
 }  // namespace vellora

@@ -98,6 +98,11 @@ TEST(DocumentListFile, ImportTakesSectionsAsTheyAre) {
     EXPECT_FALSE(ImportDocumentList(list, dir.filePath("absent.lis"), &error));
     EXPECT_TRUE(list.isEmpty());
     EXPECT_TRUE(error.contains("absent.lis"));
+    // Another file chosen by mistake is no list, not an empty one.
+    const QString notAList = dir.filePath("notes.lis");
+    writeBytes(notAList, "[FileList0]\nFileName=a.pdf\n");
+    EXPECT_FALSE(ImportDocumentList(list, notAList, &error));
+    EXPECT_TRUE(error.contains("is not a PDF document list"));
 }
 
 // Each file loads at once, however many sections it claims or where they are numbered.

@@ -127,6 +127,14 @@ TEST(DocumentList, ExportedListReadsBackWithTheDocumentsOwnPageCounts) {
     DocumentList read;
     read.append({document("/old/one.pdf")});
     Announcements told(read);
+    // A file that cannot be read changes nothing.
+    for (const QString& bad : {dir.filePath("absent.lis"), four}) {
+        EXPECT_FALSE(read.importFrom(bad, &error));
+        EXPECT_FALSE(error.isEmpty());
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_EQ(read[0].FilePath, "/old/one.pdf");
+        EXPECT_TRUE(told.take().isEmpty());
+    }
     ASSERT_TRUE(read.importFrom(path, &error)) << error.toStdString();
     EXPECT_EQ(told.take(), QStringList{"rearrange -1"});
     ASSERT_EQ(read.size(), 2);
