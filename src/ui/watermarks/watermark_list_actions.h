@@ -13,20 +13,20 @@ namespace vellora::ui {
 // (the command's description) and, for Delete, a shortcut that works while the list has the focus.
 struct WatermarkListActions {
     QList<QAction*> newWatermark;  // "New Text Watermark", ...: one per kind, by kind code
-    QAction* copy;           // "Copy Selected Watermark"
-    QAction* edit;           // "Edit"
-    QAction* remove;         // "Delete", Delete
-    QAction* moveDown;       // "Move Down"
-    QAction* moveUp;         // "Move Up"
-    QAction* checkAll;       // "Check all watermarks"
-    QAction* uncheckAll;     // "Uncheck all watermarks"
-    QAction* importList;     // "Import..."
-    QAction* exportList;     // "Export..."
-    QAction* viewList;       // "List" (checkable)
-    QAction* viewThumbnail;  // "Thumbnail" (checkable, checked at first)
-    QAction* createMenu;     // "Create watermark...": the menu "Create"
-    QAction* viewStyleMenu;  // "View style...": the menu "View Style"
-    QAction* contextCheck;   // "Check Watermark": toggles the first selected entry's tick
+    QAction* copy;                 // "Copy Selected Watermark"
+    QAction* edit;                 // "Edit"
+    QAction* remove;               // "Delete", Delete
+    QAction* moveDown;             // "Move Down"
+    QAction* moveUp;               // "Move Up"
+    QAction* checkAll;             // "Check all watermarks"
+    QAction* uncheckAll;           // "Uncheck all watermarks"
+    QAction* importList;           // "Import..."
+    QAction* exportList;           // "Export..."
+    QAction* viewList;             // "List" (checkable)
+    QAction* viewThumbnail;        // "Thumbnail" (checkable, checked at first)
+    QAction* createMenu;           // "Create watermark...": the menu "Create"
+    QAction* viewStyleMenu;        // "View style...": the menu "View Style"
+    QAction* contextCheck;         // "Check Watermark": toggles the first selected entry's tick
 };
 
 // The commands with their pictures, and the menus "Create" and "View Style", owned by `owner`;
