@@ -19,11 +19,6 @@ WatermarkLibrary::~WatermarkLibrary() {
     if (!m_changedThumbnailPaths.isEmpty()) write({});
 }
 
-int WatermarkLibrary::checkedCount() const {
-    return int(std::count_if(m_list.cbegin(), m_list.cend(),
-                             [](const CWatermarkData& e) { return e.WMOnCheck != 0; }));
-}
-
 int WatermarkLibrary::rowOfKey(int key) const {
     if (m_rowsStale) {
         m_rows.clear();
@@ -80,6 +75,8 @@ void WatermarkLibrary::takeGrownList(CWatermarkList grown) {
     }
     emit entriesAboutToBeInserted(first, last);
     m_list = std::move(grown);
+    m_checkedCount += int(std::count_if(m_list.cbegin() + first, m_list.cend(),
+                                        [](const CWatermarkData& e) { return e.WMOnCheck != 0; }));
     keyNewRows(first);
     emit entriesInserted();
 }
@@ -141,7 +138,10 @@ bool WatermarkLibrary::remove(QList<int> rows) {
     bool removed = false;
     for (int row : std::as_const(rows)) {
         if (!isRow(row)) continue;
-        tickedRemoved = tickedRemoved || m_list.at(row).WMOnCheck != 0;
+        if (m_list.at(row).WMOnCheck != 0) {
+            tickedRemoved = true;
+            --m_checkedCount;
+        }
         deleteThumbnailFile(m_list.at(row).WMThumPath, m_folder.imagesFolder());
         emit entryAboutToBeRemoved(row);
         m_list.removeAt(row);
@@ -170,6 +170,7 @@ void WatermarkLibrary::swap(int a, int b) {
 bool WatermarkLibrary::setTick(int row, bool ticked) {
     if (!isRow(row) || (m_list.at(row).WMOnCheck != 0) == ticked) return false;
     m_list[row].WMOnCheck = ticked ? 1 : 0;
+    m_checkedCount += ticked ? 1 : -1;
     emit entriesChanged(row, row);
     write(WatermarkListChanges::ofChecks({row}));
     return true;
@@ -183,6 +184,7 @@ int WatermarkLibrary::setEveryTick(bool ticked) {
         changed.insert(row);
     }
     if (changed.isEmpty()) return 0;
+    m_checkedCount = ticked ? size() : 0;
     emit entriesChanged(0, size() - 1);
     write(WatermarkListChanges::ofChecks(changed));
     return int(changed.size());

@@ -35,7 +35,7 @@ class WatermarkLibrary : public QObject {
     const CWatermarkList& list() const { return m_list; }
     int size() const { return int(m_list.size()); }
     const CWatermarkData& at(int row) const { return m_list.at(row); }
-    int checkedCount() const;
+    int checkedCount() const { return m_checkedCount; }
     // The row of the entry with that key, or -1 when it has gone.
     int rowOfKey(int key) const;
 
@@ -114,6 +114,7 @@ class WatermarkLibrary : public QObject {
     // as soon as it arrives.
     QSet<int> m_editedThumbnails;
     bool m_loaded = false;
+    int m_checkedCount = 0;  // kept with every change: the window asks on each selection
 };
 
 }  // namespace vellora

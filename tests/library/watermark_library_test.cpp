@@ -64,6 +64,7 @@ TEST_F(LibraryTest, EveryChangeReachesTheFileAndReloadsAsItWas) {
     WatermarkLibrary library(m_folder, m_settings);
     library.load();
     ASSERT_EQ(names(library), (QStringList{"WM 0", "WM 1+", "WM 2"}));
+    EXPECT_EQ(library.checkedCount(), 1);
 
     EXPECT_TRUE(library.setTick(0, true));
     EXPECT_FALSE(library.setTick(0, true));
@@ -86,6 +87,8 @@ TEST_F(LibraryTest, EveryChangeReachesTheFileAndReloadsAsItWas) {
     WatermarkLibrary reloaded(m_folder, m_settings);
     reloaded.load();
     EXPECT_EQ(names(reloaded), expected);
+    EXPECT_EQ(reloaded.checkedCount(), 2);
+    EXPECT_EQ(library.checkedCount(), 2);
 
     EXPECT_EQ(library.setEveryTick(true), 2);
     EXPECT_EQ(library.setEveryTick(true), 0);
