@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
     libqpdf-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev
     libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev
-    qpdf poppler-utils cups-daemon cups-client
+    qpdf poppler-utils cups-daemon cups-client libnss3-tools mupdf-tools
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     clang-format xvfb xauth desktop-file-utils dbus
     clang libclang-rt-14-dev
