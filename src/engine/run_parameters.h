@@ -28,6 +28,9 @@ struct RunParameters {
     // Tried on link-target PDF files to read their page count. Kept as a setting so that files
     // protected with the password other copies of the program use still count their pages.
     QString linkTargetPassword = QStringLiteral("mivul");
+    // A signed document that cannot be stamped by appending (so that its signatures stay valid)
+    // is rewritten, its signatures broken, instead of failing.
+    bool breakSignatures = false;
     // The local date and time the macros use; invalid means "now" when the run starts.
     QDateTime now;
 };

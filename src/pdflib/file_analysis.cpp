@@ -7,6 +7,7 @@
 
 #include "pdflib/declared_page_count.h"
 #include "pdflib/pdf_opening.h"
+#include "pdflib/signature_fields.h"
 
 namespace vellora {
 
@@ -35,6 +36,7 @@ PdfFileAnalysis analysePdfFile(const QString& path, const QString& password) {
         }
         PdfFileAnalysis result;
         result.pageCount = pageCount;
+        result.isSigned = hasSignedSignatureField(*opened.pdf);
         return result;
     } catch (const std::exception& error) {
         return failure(PdfError::Failed, damagedFileReason(error));

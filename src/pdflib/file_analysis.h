@@ -9,6 +9,8 @@ namespace vellora {
 struct PdfFileAnalysis {
     PdfError error = PdfError::None;
     int pageCount = -1;
+    // It holds a signature that rewriting the file would invalidate.
+    bool isSigned = false;
     QString errorText;
 };
 
