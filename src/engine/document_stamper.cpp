@@ -228,6 +228,7 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     m_library.SetOpenActionDestinationFull(1, 100, 2, 0, 0, 0, 0);
     // A protected document stays protected exactly as it was.
     if (m_library.IsEncrypted()) m_library.KeepOriginalProtection();
+    m_library.AllowBreakingSignatures(m_parameters.breakSignatures ? 1 : 0);
 
     if (!m_control.checkpoint()) return stopped(documentId);
     bool saved = false;

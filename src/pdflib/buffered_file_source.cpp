@@ -37,6 +37,15 @@ BufferedFileSource::BufferedFileSource(const std::string& fileName)
     m_size = info.st_size;
 }
 
+BufferedFileSource::BufferedFileSource(const std::string& name, int fd, qpdf_offset_t size)
+    : m_name(name), m_fd(fd), m_size(size), m_window(kWindow) {}
+
+std::shared_ptr<BufferedFileSource> BufferedFileSource::sameFile() const {
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) throw systemError(m_name, "dup");
+    return std::shared_ptr<BufferedFileSource>(new BufferedFileSource(m_name, fd, m_size));
+}
+
 BufferedFileSource::~BufferedFileSource() {
     if (m_fd >= 0) ::close(m_fd);
 }

@@ -2,6 +2,7 @@
 
 #include <qpdf/InputSource.hh>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,16 @@ class BufferedFileSource : public InputSource {
     size_t read(char* buffer, size_t length) override;
     void unreadCh(char) override;
 
-  private:
+    // The file's size when it was opened, and its descriptor, open as long as this source is.
+    qpdf_offset_t fileSize() const { return m_size; }
+    int fileDescriptor() const { return m_fd; }
+    // Another reader of the same open file, with a window and position of its own.
+    std::shared_ptr<BufferedFileSource> sameFile() const;
+    // Reads without moving the position qpdf reads at; fewer bytes only at the end of the file.
     size_t readAt(qpdf_offset_t offset, char* buffer, size_t length);
+
+  private:
+    BufferedFileSource(const std::string& name, int fd, qpdf_offset_t size);
 
     std::string m_name;
     int m_fd = -1;

@@ -29,11 +29,16 @@ long long countedPages(QPDFObjectHandle node, std::set<QPDFObjGen>& seen) {
 
 }  // namespace
 
+bool pageTreeIsSound(QPDF& pdf) {
+    std::set<QPDFObjGen> seen;
+    return countedPages(pdf.getRoot().getKey("/Pages"), seen) ==
+           static_cast<long long>(pdf.getAllPages().size());
+}
+
 void repairPageTree(QPDF& pdf) {
+    if (pageTreeIsSound(pdf)) return;
     const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
     QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
-    std::set<QPDFObjGen> seen;
-    if (countedPages(root, seen) == static_cast<long long>(pages.size())) return;
     pdf.pushInheritedAttributesToPage();
     for (QPDFObjectHandle page : pages) page.replaceKey("/Parent", root);
     root.replaceKey("/Kids", QPDFObjectHandle::newArray(pages));

@@ -11,4 +11,7 @@ namespace vellora {
 // keeping what it inherited. A sound tree is left as it is.
 void repairPageTree(QPDF& pdf);
 
+// Whether the tree's counts agree with the pages qpdf finds in it, each reached once.
+bool pageTreeIsSound(QPDF& pdf);
+
 }  // namespace vellora

@@ -38,6 +38,7 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
     document->m_wasEncrypted = opened.pdf->isEncrypted();
     document->m_openPassword = std::move(opened.password);
     document->m_sourcePath = path;
+    document->m_source = std::move(opened.source);
     document->m_pdf = std::move(opened.pdf);
     document->m_selectedPage = document->page(1);
     return document;

@@ -24,6 +24,10 @@
 
 namespace vellora {
 
+class BufferedFileSource;
+struct LastRevision;
+struct SavedPdfExpectation;
+
 // A page turned into a reusable drawing: a form XObject whose space is the page as shown,
 // width x height points from the origin.
 struct CapturedPage {
@@ -125,6 +129,9 @@ class PdfDocument {
     void setProtection(const Protection& protection) { m_protection = protection; }
     // Keeps the protection the file was opened with; false (and no protection) when it had none.
     bool keepOriginalProtection();
+    // Whether a signed document that cannot be saved by appending may be rewritten, which
+    // invalidates its signatures; otherwise saving it fails.
+    void allowBreakingSignatures(bool allow) { m_mayBreakSignatures = allow; }
     void setInformation(const std::string& key, const QString& text);
     QString information(const std::string& key);
     void setOpenAction(const std::vector<QPDFObjectHandle>& destination);
@@ -135,11 +142,13 @@ class PdfDocument {
     void finishResources();
     // Writes the document (temp file + rename); false with a reason on failure.
     bool save(const QString& path, QString& error);
-    // Writes the document completely into a file that waits to replace the target, and reads it
-    // back (checkSavedPdf): a file that would not open again with the document's pages and
-    // protection is never pending. Nothing is pending on failure (error says why). The file takes
-    // the permission bits and group of the file the document was read from, if any (else the
-    // target's).
+    // Writes the document into a file that waits to replace the target, and reads it back
+    // (checkSavedPdf). A document read from a file that opened cleanly is saved by appending: the
+    // file's bytes first, as they are, then what changed (so signatures stay valid for the
+    // revision they sign); any other is written completely: a file that would not open again with
+    // the document's pages and protection is never pending. Nothing is pending on failure (error
+    // says why). The file takes the permission bits and group of the file the document was read
+    // from, if any (else the target's).
     PendingFile writePending(const QString& path, QString& error);
     // Writes the document into memory, unprotected (for the process's own use, never a file).
     bool writeToMemory(QByteArray& data, QString& error);
@@ -155,12 +164,22 @@ class PdfDocument {
     // Made sound for writing: what the writer copies from the file as it was read must let the
     // written file open again.
     void readyForWriting();
+    // Why the document cannot be saved by appending to its file; empty when it can.
+    QString whyNotAppendable();
+    // The update to append to the file, as bytes.
+    std::string appendedUpdate(const LastRevision& base);
+    // Raises the catalog's /Version where what was added needs a later one than the file's.
+    void declareVersionNeeded();
+    PendingFile writeAppendedPending(const QString& path, const LastRevision& base,
+                                     const PendingFileOptions& options, QString& error);
     // Streams this document made, by their data, so equal page drawings share one stream.
     QPDFObjectHandle sharedStream(const std::string& data, bool alike);
     PageCanvas::StreamMaker streamMaker();
 
     std::shared_ptr<QPDF> m_pdf;
-    QString m_sourcePath;        // the file it was read from; empty when made in memory
+    QString m_sourcePath;  // the file it was read from; empty when made in memory
+    std::shared_ptr<BufferedFileSource> m_source;  // that file, open; null when made in memory
+    bool m_mayBreakSignatures = false;
     std::string m_openPassword;  // the form of the password that opened the file
     QByteArray m_memory;         // what m_pdf reads from, when it was loaded from memory
     bool m_wasEncrypted = false;

@@ -1,12 +1,17 @@
 // The writing of PdfDocument: the writer's set-up, the file made sound for it, and the output.
+#include "buffered_file_source.h"
+#include "last_revision.h"
 #include "page_tree_repair.h"
 #include "pdf_document.h"
 #include "pdf_encryption.h"
 #include "qpdf_reason.h"
 #include "saved_pdf_check.h"
+#include "signature_fields.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFWriter.hh>
+
+#include <optional>
 
 namespace vellora {
 
@@ -25,6 +30,17 @@ std::vector<std::string> pdfVersionsNeeded(const std::map<int, PdfDocument::Font
     return versions;
 }
 
+// "1.7" -> 17, "2.0" -> 20; 0 for what is not a version.
+int versionNumber(const std::string& version) {
+    const size_t dot = version.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= version.size()) return 0;
+    try {
+        return std::stoi(version.substr(0, dot)) * 10 + std::stoi(version.substr(dot + 1));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 void configureWriter(QPDFWriter& writer, const std::vector<std::string>& versions,
                      const Protection& how) {
     for (const std::string& version : versions) writer.setMinimumPDFVersion(version);
@@ -37,6 +53,23 @@ void configureWriter(QPDFWriter& writer, const std::vector<std::string>& version
 }
 
 }  // namespace
+
+void PdfDocument::declareVersionNeeded() {
+    int needed = 0;
+    std::string name;
+    for (const std::string& version : pdfVersionsNeeded(m_fonts)) {
+        if (versionNumber(version) > needed) {
+            needed = versionNumber(version);
+            name = version;
+        }
+    }
+    QPDFObjectHandle root = m_pdf->getRoot();
+    QPDFObjectHandle declared = root.getKey("/Version");
+    const int current =
+        std::max(versionNumber(m_pdf->getPDFVersion()),
+                 declared.isName() ? versionNumber(declared.getName().substr(1)) : 0);
+    if (needed > current) root.replaceKey("/Version", QPDFObjectHandle::newName("/" + name));
+}
 
 void PdfDocument::readyForWriting() {
     repairPageTree(*m_pdf);
@@ -60,9 +93,19 @@ void PdfDocument::readyForWriting() {
 
 PendingFile PdfDocument::writePending(const QString& path, QString& error) {
     SavedPdfExpectation expected;
+    std::optional<LastRevision> base;
     try {
         finishResources();
-        readyForWriting();
+        if (whyNotAppendable().isEmpty()) base = readLastRevision(*m_source);
+        const bool signedDocument =
+            hasSignedSignatureField(*m_pdf) || certificationForbidsChanges(*m_pdf);
+        if (signedDocument && !m_mayBreakSignatures &&
+            (!base || certificationForbidsChanges(*m_pdf))) {
+            error = QStringLiteral(
+                "The document is signed; stamping it would invalidate its signature.");
+            return {};
+        }
+        if (!base) readyForWriting();
         expected.pageCount = pageCount();
         if (m_protection.kind == Protection::Kind::AsOpened && m_wasEncrypted) {
             expected.password = m_openPassword;
@@ -75,13 +118,14 @@ PendingFile PdfDocument::writePending(const QString& path, QString& error) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, qpdfReason(e));
         return {};
     }
-    const Protection how = m_protection;
-    const std::vector<std::string> versions = pdfVersionsNeeded(m_fonts);
     PendingFileOptions options;
     options.permissionsFrom = m_sourcePath;
     options.check = [&expected](const QString& written, QString& reason) {
         return checkSavedPdf(written, expected, reason);
     };
+    if (base) return writeAppendedPending(path, *base, options, error);
+    const Protection how = m_protection;
+    const std::vector<std::string> versions = pdfVersionsNeeded(m_fonts);
     return writePdfPending(
         *m_pdf, path,
         [&how, &versions](QPDFWriter& writer) { configureWriter(writer, versions, how); }, error,

@@ -135,6 +135,13 @@ int PdfLibrary::KeepOriginalProtection() {
     return d->onDocument([&](PdfDocument& doc) { return doc.keepOriginalProtection(); });
 }
 
+int PdfLibrary::AllowBreakingSignatures(int allow) {
+    return d->onDocument([&](PdfDocument& doc) {
+        doc.allowBreakingSignatures(allow != 0);
+        return 1;
+    });
+}
+
 int PdfLibrary::IsEncrypted() const {
     return d->onDocument([&](PdfDocument& doc) { return doc.wasEncrypted(); });
 }

@@ -76,6 +76,9 @@ class PdfLibrary {
     int KeepOriginalProtection();
     // 1 when the selected document was read from a protected file.
     int IsEncrypted() const;
+    // 1: a signed document that cannot be saved by appending is rewritten, its signatures
+    // broken; 0 (the default): saving it fails instead. 1 when a document is selected.
+    int AllowBreakingSignatures(int allow);
     // New pictures are stored compressed (they always are); kept for callers that set it.
     int CompressImages(int compress);
 

@@ -75,7 +75,7 @@ OpenedPdf openPdfFile(const QString& path, const QString& password) {
     const std::string fileName = QFile::encodeName(path).toStdString();
     QString passwordError;
     for (const std::string& candidate : pdfPasswordCandidates(password)) {
-        std::shared_ptr<InputSource> source;
+        std::shared_ptr<BufferedFileSource> source;
         try {
             // Buffered: qpdf reads the cross-reference table a line at a time, and through stdio
             // every line costs a seek and a read.
@@ -92,6 +92,7 @@ OpenedPdf openPdfFile(const QString& path, const QString& password) {
             OpenedPdf opened;
             opened.pdf = std::move(pdf);
             opened.password = candidate;
+            opened.source = std::move(source);
             return opened;
         } catch (const QPDFExc& error) {
             if (error.getErrorCode() == qpdf_e_system) {

@@ -12,6 +12,10 @@
 class QPDF;
 
 namespace vellora {
+class BufferedFileSource;
+}
+
+namespace vellora {
 
 // A PDF file opened with its password, or why it could not be.
 struct OpenedPdf {
@@ -19,6 +23,9 @@ struct OpenedPdf {
     PdfError error = PdfError::None;
     QString errorText;     // the reason, without the file's name; never holds a password
     std::string password;  // the form of the password that opened it
+    // What qpdf reads the file through: the file as it was opened, even if its name is given to
+    // another file later.
+    std::shared_ptr<BufferedFileSource> source;
 };
 
 // Opens the file the one way every reader of PDF files uses (analysis, loading, rendering): the

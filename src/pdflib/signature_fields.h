@@ -9,4 +9,8 @@ namespace vellora {
 // field tree only.
 bool hasSignedSignatureField(QPDF& pdf);
 
+// Whether the document is certified with no changes permitted (/Perms /DocMDP with /P 1): even an
+// appended update invalidates that certification.
+bool certificationForbidsChanges(QPDF& pdf);
+
 }  // namespace vellora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "pdflib/last_revision.h"
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <string>
+#include <vector>
+
+namespace vellora {
+
+// An update to a file: objects it replaces or adds, written after the file's own bytes, which
+// stay as they are (so that signatures over them stay valid).
+struct IncrementalUpdate {
+    LastRevision base;
+    // Indirect objects, each written once with its number and generation.
+    std::vector<QPDFObjectHandle> objects;
+    // The document's trailer: its /Root, /Info, /ID and /Encrypt go into the update's trailer.
+    QPDFObjectHandle trailer;
+    // The update's file identifier, second half: 16 bytes that differ from the base's.
+    std::string revisionId;
+};
+
+// The bytes to append to the base file: the objects, a cross-reference section of the base's
+// kind (a table after a table, a stream after a stream) with /Prev pointing at the base's, and
+// the end of file. Offsets count from the start of the base file.
+std::string incrementalUpdateBytes(const IncrementalUpdate& update);
+
+}  // namespace vellora

@@ -1,0 +1,87 @@
+// Saving a PdfDocument by appending an update to the file it was read from.
+#include "buffered_file_source.h"
+#include "file_bytes_copy.h"
+#include "incremental_update.h"
+#include "page_tree_repair.h"
+#include "pdf_document.h"
+#include "qpdf_reason.h"
+#include "update_objects.h"
+
+#include <QRandomGenerator>
+
+#include <qpdf/QPDFXRefEntry.hh>
+
+namespace vellora {
+
+namespace {
+
+std::string newRevisionId() {
+    std::string id(16, '\0');
+    for (char& c : id) c = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    return id;
+}
+
+// The highest object number of the file as read: later objects are this document's own.
+int lastObjectOfFile(QPDF& pdf) {
+    const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
+    return table.empty() ? 0 : table.rbegin()->first.getObj();
+}
+
+}  // namespace
+
+QString PdfDocument::whyNotAppendable() {
+    if (!m_source) return QStringLiteral("it was not read from a file");
+    // New objects would have to be encrypted with the document's key; it is written completely.
+    if (m_wasEncrypted) return QStringLiteral("it is protected");
+    if (m_protection.kind == Protection::Kind::New)
+        return QStringLiteral("it gets a new protection");
+    // What qpdf repaired would differ from what other readers find in the original bytes.
+    if (m_pdf->anyWarnings()) return QStringLiteral("it needed repair to open");
+    if (!pageTreeIsSound(*m_pdf)) return QStringLiteral("its page tree needs repair");
+    return {};
+}
+
+std::string PdfDocument::appendedUpdate(const LastRevision& base) {
+    declareVersionNeeded();
+    const int lastOriginal = lastObjectOfFile(*m_pdf);
+    // The file as it is on the disk, to compare with: only the objects stamping may have changed
+    // are read from it.
+    QPDF original;
+    original.setSuppressWarnings(true);
+    original.processInputSource(m_source->sameFile(), m_openPassword.c_str());
+    const std::vector<QPDFObjGen> changed = changedObjects(
+        *m_pdf, original, objectsStampingMayChange(*m_pdf, m_fittedAnnotations), lastOriginal);
+
+    IncrementalUpdate update;
+    update.base = base;
+    update.trailer = m_pdf->getTrailer();
+    update.revisionId = newRevisionId();
+    std::vector<QPDFObjectHandle> roots{update.trailer};
+    for (const QPDFObjGen& og : changed) roots.push_back(m_pdf->getObjectByObjGen(og));
+    update.objects.assign(roots.begin() + 1, roots.end());
+    for (const QPDFObjGen& og : newObjectsReached(roots, lastOriginal)) {
+        update.objects.push_back(m_pdf->getObjectByObjGen(og));
+    }
+    return incrementalUpdateBytes(update);
+}
+
+PendingFile PdfDocument::writeAppendedPending(const QString& path, const LastRevision& base,
+                                              const PendingFileOptions& options, QString& error) {
+    std::string update;
+    try {
+        update = appendedUpdate(base);
+    } catch (const std::exception& e) {
+        error = QStringLiteral("Cannot save %1: %2").arg(path, qpdfReason(e));
+        return {};
+    }
+    const int fd = m_source->fileDescriptor();
+    return writeFilePending(
+        path,
+        [&](std::FILE* file, QString& reason) {
+            if (!copyFileBytes(fd, base.fileSize, file, reason)) return false;
+            return std::fwrite(update.data(), 1, update.size(), file) == update.size();
+        },
+        error, options);
+}
+
+}  // namespace vellora
