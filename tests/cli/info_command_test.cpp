@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cli_process.h"
 #include "support/test_paths.h"
 
 namespace vellora {
@@ -23,31 +23,8 @@ namespace {
 
 using test::cliPath;
 using test::corpusFile;
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the CLI without a controlling terminal, as from a script or a service.
-CliRun runCli(const QStringList& args, const QByteArray& input = {}) {
-    QProcess process;
-    process.setChildProcessModifier([] { ::setsid(); });
-    process.start(cliPath(), args);
-    process.write(input);
-    process.closeWriteChannel();
-    CliRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using test::runCli;
+using CliRun = test::CliResult;
 
 QStringList lines(const QString& text) {
     QStringList all = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -163,7 +140,7 @@ TEST(InfoCommand, UsageErrorsExitWithTwo) {
 
 TEST(InfoCommand, UnlockNeverTakesThePasswordFromStandardInput) {
     const QString locked = corpusFile(QStringLiteral("pysample-libreoffice-writer-password.pdf"));
-    const CliRun run = runCli({"info", "--unlock", locked}, "openpassword\n");
+    const CliRun run = runCli({"info", "--unlock", locked}, {}, "openpassword\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(lines(run.out).isEmpty());
     EXPECT_TRUE(run.err.contains(QStringLiteral("no terminal"))) << run.err.toStdString();

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -25,6 +27,14 @@ ToolResult runTool(const QString& program, const QStringList& arguments, int tim
     result.errors = QString::fromUtf8(process.readAllStandardError());
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
+}
+
+QStringList missingTools(const QStringList& programs) {
+    QStringList missing;
+    for (const QString& program : programs) {
+        if (QStandardPaths::findExecutable(program).isEmpty()) missing << program;
+    }
+    return missing;
 }
 
 static QStringList passwordArgs(const QString& password, const QString& option) {
@@ -144,6 +154,59 @@ QJsonObject PdfObjects::pageDictionary(int page) const {
     return resolve(pageIds.at(page - 1)).toObject();
 }
 
+QJsonObject PdfObjects::catalog() const {
+    const QJsonObject trailer = objects.value(QStringLiteral("trailer"))
+                                    .toObject()
+                                    .value(QStringLiteral("value"))
+                                    .toObject();
+    return resolve(trailer.value(QStringLiteral("/Root"))).toObject();
+}
+
+namespace {
+
+bool isReference(const QJsonValue& value) {
+    static const QRegularExpression reference(QStringLiteral("^\\d+ \\d+ R$"));
+    return value.isString() && reference.match(value.toString()).hasMatch();
+}
+
+QJsonValue expandedValue(const PdfObjects& pdf, const QJsonValue& value, QStringList& met) {
+    if (isReference(value)) {
+        const QString id = value.toString();
+        const qsizetype page = pdf.pageIds.indexOf(id);
+        if (page >= 0) return QStringLiteral("page %1").arg(page + 1);
+        const qsizetype seen = met.indexOf(id);
+        if (seen >= 0) return QStringLiteral("#%1").arg(seen);
+        met << id;
+        const QJsonObject object = pdf.objects.value(QStringLiteral("obj:") + id).toObject();
+        const QJsonValue stream = object.value(QStringLiteral("stream"));
+        return expandedValue(pdf,
+                             stream.isObject() ? stream.toObject().value(QStringLiteral("dict"))
+                                               : object.value(QStringLiteral("value")),
+                             met);
+    }
+    if (value.isArray()) {
+        QJsonArray items;
+        for (const QJsonValue& item : value.toArray()) items << expandedValue(pdf, item, met);
+        return items;
+    }
+    if (value.isObject()) {
+        QJsonObject entries;
+        const QJsonObject dictionary = value.toObject();
+        for (auto it = dictionary.begin(); it != dictionary.end(); ++it) {
+            entries.insert(it.key(), expandedValue(pdf, it.value(), met));
+        }
+        return entries;
+    }
+    return value;
+}
+
+}  // namespace
+
+QJsonValue PdfObjects::expanded(const QJsonValue& value) const {
+    QStringList met;
+    return expandedValue(*this, value, met);
+}
+
 PdfObjects readPdfObjects(const QString& pdfPath, const QString& password) {
     QStringList args{QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"),
                      QStringLiteral("--json-key=pages")};
@@ -172,17 +235,37 @@ int annotationCount(const QString& pdfPath, int page, const QString& password) {
     return count;
 }
 
-int formFieldCount(const QString& pdfPath, const QString& password) {
+namespace {
+
+QJsonArray formFields(const QString& pdfPath, const QString& password) {
     QStringList args{QStringLiteral("--json=2"), QStringLiteral("--json-key=acroform")};
     if (!password.isEmpty()) args << QStringLiteral("--password=") + password;
     args << pdfPath;
     const ToolResult result = runTool(QStringLiteral("qpdf"), args);
     const QJsonObject root = QJsonDocument::fromJson(result.output.toUtf8()).object();
-    return static_cast<int>(root.value(QStringLiteral("acroform"))
-                                .toObject()
-                                .value(QStringLiteral("fields"))
-                                .toArray()
-                                .size());
+    return root.value(QStringLiteral("acroform"))
+        .toObject()
+        .value(QStringLiteral("fields"))
+        .toArray();
+}
+
+}  // namespace
+
+int formFieldCount(const QString& pdfPath, const QString& password) {
+    return static_cast<int>(formFields(pdfPath, password).size());
+}
+
+QStringList formFieldValues(const QString& pdfPath, const QString& password) {
+    QStringList fields;
+    for (const QJsonValue& entry : formFields(pdfPath, password)) {
+        const QJsonObject field = entry.toObject();
+        const QJsonValue value = field.value(QStringLiteral("value"));
+        fields << QStringLiteral("%1 (%2) = %3")
+                      .arg(field.value(QStringLiteral("fullname")).toString(),
+                           field.value(QStringLiteral("fieldtype")).toString(),
+                           value.isNull() ? QStringLiteral("null") : value.toVariant().toString());
+    }
+    return fields;
 }
 
 }  // namespace vellora::test

@@ -21,6 +21,9 @@ struct ToolResult {
 
 ToolResult runTool(const QString& program, const QStringList& arguments, int timeoutMs = 120000);
 
+// Those of the programs that are not installed, for a test's skip message.
+QStringList missingTools(const QStringList& programs);
+
 // One page rendered by pdftoppm, addressed in PDF points of the page as shown: origin at the
 // bottom-left corner, y upwards.
 class RenderedPage {
@@ -75,6 +78,11 @@ struct PdfObjects {
     // Value of an object by id, following one indirection when `value` is a reference string.
     QJsonValue resolve(const QJsonValue& value) const;
     QJsonObject pageDictionary(int page) const;  // page from 1
+    QJsonObject catalog() const;
+    // The value with every reference replaced by what it leads to, so that two files can be
+    // compared whatever their object numbers: a page becomes "page N", an object met before
+    // "#k" (k-th object met), a stream its dictionary.
+    QJsonValue expanded(const QJsonValue& value) const;
 };
 PdfObjects readPdfObjects(const QString& pdfPath, const QString& password = {});
 
@@ -82,5 +90,7 @@ PdfObjects readPdfObjects(const QString& pdfPath, const QString& password = {});
 int annotationCount(const QString& pdfPath, int page = 0, const QString& password = {});
 // Form fields of the AcroForm (terminal fields as qpdf lists them).
 int formFieldCount(const QString& pdfPath, const QString& password = {});
+// The same fields as "full name (type) = value", value in qpdf's JSON ("u:text", "/Off", null).
+QStringList formFieldValues(const QString& pdfPath, const QString& password = {});
 
 }  // namespace vellora::test

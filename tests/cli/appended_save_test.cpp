@@ -1,0 +1,481 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+#include "model/file_bytes.h"
+#include "rules/qstring_printing.h"
+#include "support/cli_process.h"
+#include "support/page_pictures.h"
+#include "support/pdf_render_check.h"
+#include "support/qpdf_json_files.h"
+#include "support/test_paths.h"
+#include "support/test_signer.h"
+
+// Saving a document that opened cleanly appends an update after its bytes, so that signatures
+// keep the revision they signed; the rest is rewritten as a whole.
+namespace vellora {
+namespace {
+
+using test::corpusFile;
+
+// One text stamp, red and large, so that it is easy to find in a page picture.
+const char kWatermarkList[] =
+    "[Main]\nFileCount=1\n"
+    "[WatermarkList0]\nWMType=0\nWMstrType=Text\nWMOnCheck=1\nWMName=Stamp\n"
+    "TextWMName=Stamp\nTextWMText=CLISTAMP\nTextWMFont=Helvetica\nTextWMStandardFont=1\n"
+    "TextWMCharSize=60\nTextWMCharClr=255\n";
+
+const QString kSignedDetail =
+    QStringLiteral("The document is signed; stamping it would invalidate its signature.");
+
+// Where a reader starts: the offset after the file's last "startxref"; -1 when there is none.
+qint64 lastStartXref(const QByteArray& bytes) {
+    static const QRegularExpression startXref(QStringLiteral("startxref\\s+(\\d+)"));
+    qint64 offset = -1;
+    for (const QRegularExpressionMatch& m : startXref.globalMatch(QString::fromLatin1(bytes))) {
+        offset = m.captured(1).toLongLong();
+    }
+    return offset;
+}
+
+// The file's bytes up to the end of the first "%%EOF" line at or after `from`.
+QByteArray cutAfterEof(const QByteArray& bytes, qsizetype from) {
+    const qsizetype eof = bytes.indexOf("%%EOF", from);
+    if (eof < 0) return {};
+    qsizetype end = eof + 5;
+    while (end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n')) ++end;
+    return bytes.left(end);
+}
+
+// An appended update: `earlier` (the file before the save) unchanged at the start, then objects
+// and a cross-reference section whose /Prev leads to the one a reader found in `earlier`.
+void expectAppendedTo(const QByteArray& earlier, const QString& output) {
+    const QByteArray written = readBytes(output);
+    ASSERT_GT(written.size(), earlier.size()) << "nothing was appended to " << output.toStdString();
+    qsizetype same = 0;
+    while (same < earlier.size() && written[same] == earlier[same]) ++same;
+    EXPECT_EQ(same, earlier.size()) << "the earlier bytes changed from offset " << same;
+    const QString update = QString::fromLatin1(written.mid(earlier.size()));
+    const QRegularExpression prev(QStringLiteral("/Prev\\s+%1\\b").arg(lastStartXref(earlier)));
+    EXPECT_TRUE(prev.match(update).hasMatch())
+        << "no /Prev " << lastStartXref(earlier) << " in the update";
+    EXPECT_GE(lastStartXref(written), earlier.size()) << "startxref does not lead to the update";
+    EXPECT_TRUE(update.trimmed().endsWith(QLatin1String("%%EOF")));
+}
+
+// Every reader draws the stamp: red where the same page had none before the save.
+void expectStampShows(const QString& before, const QString& after, int page = 1) {
+    for (test::PdfReader reader : test::kEveryPdfReader) {
+        SCOPED_TRACE(test::readerName(reader).toStdString());
+        const QImage was = test::pagePicture(reader, before, page, 36);
+        const QImage is = test::pagePicture(reader, after, page, 36);
+        ASSERT_FALSE(was.isNull());
+        ASSERT_FALSE(is.isNull()) << "cannot draw " << after.toStdString();
+        ASSERT_EQ(was.size(), is.size());
+        // The stamp covers about 0.7 % of these pages.
+        EXPECT_GT(test::addedColourShare(was, is, Qt::red), 0.003);
+        std::cerr << "SHARE " << test::readerName(reader).toStdString() << " "
+                  << test::addedColourShare(was, is, Qt::red) << " self "
+                  << test::addedColourShare(was, was, Qt::red) << " size " << is.width() << "x"
+                  << is.height() << "\n";
+        is.save(
+            QStringLiteral("/tmp/sigexp/%1-%2.png").arg(int(reader)).arg(QFileInfo(before).size()));
+    }
+}
+
+// A reader opens the file as it is, without repairing anything.
+void expectReadersOpenWithoutRepair(const QString& path) {
+    EXPECT_TRUE(test::qpdfCheck(path).ok()) << test::qpdfCheck(path).output.toStdString();
+    const test::ToolResult poppler = test::runTool(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(poppler.ok() && poppler.errors.isEmpty()) << poppler.errors.toStdString();
+    const test::ToolResult mupdf =
+        test::runTool(QStringLiteral("mutool"), {QStringLiteral("info"), path});
+    EXPECT_TRUE(mupdf.ok() && !mupdf.errors.contains(QLatin1String("repair")) &&
+                !mupdf.errors.contains(QLatin1String("error")))
+        << mupdf.errors.toStdString();
+}
+
+class AppendedSave : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("home"))));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("docs"))));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("kept"))));
+        writeBytes(dir.filePath(QStringLiteral("marks.wlis")), kWatermarkList);
+        const QStringList missing = test::missingTools(
+            {QStringLiteral("qpdf"), QStringLiteral("pdftoppm"), QStringLiteral("mutool")});
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << "not installed: " << missing.join(QStringLiteral(", ")).toStdString()
+                         << " (scripts/install-deps.sh installs them)";
+        }
+    }
+
+    // A copy of a corpus file among the documents, writable as a user's own file is.
+    QString document(const QString& corpusName, const QString& name) const {
+        const QString target = docsPath(name);
+        EXPECT_TRUE(QFile::copy(corpusFile(corpusName), target)) << corpusName.toStdString();
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+    QString docsPath(const QString& name) const {
+        return dir.filePath(QStringLiteral("docs/") + name);
+    }
+    // A copy of the file as it is now, outside the documents, to compare with later.
+    QString keep(const QString& path, const QString& name) const {
+        const QString copy = dir.filePath(QStringLiteral("kept/") + name);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(path, copy));
+        return copy;
+    }
+
+    test::CliResult stamp(const QString& path, const QStringList& options = {}) const {
+        QStringList args{QStringLiteral("run"), QStringLiteral("--watermarks"),
+                         dir.filePath(QStringLiteral("marks.wlis")), QStringLiteral("--no-backup")};
+        return test::runCli(args + options + QStringList{path},
+                            dir.filePath(QStringLiteral("home")));
+    }
+    void expectSucceeded(const test::CliResult& r, const QString& name) const {
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(name + QStringLiteral(": Succeeded to add watermark!")))
+            << r.out.toStdString() << r.err.toStdString();
+    }
+
+    QTemporaryDir dir;
+};
+
+// Signed fixtures need the signing tools on top of the readers.
+class SignedSave : public AppendedSave {
+  protected:
+    void SetUp() override {
+        AppendedSave::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const QStringList missing = test::TestSigner::missingTools();
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << "not installed: " << missing.join(QStringLiteral(", ")).toStdString()
+                         << " (scripts/install-deps.sh installs libnss3-tools, poppler-utils)";
+        }
+        ASSERT_TRUE(signer.isReady()) << signer.errorText().toStdString();
+    }
+
+    // The corpus file signed `times` times (each signature over the file the last one made),
+    // checked valid before any test relies on it.
+    QString signedDocument(const QString& corpusName, const QString& name, int times) {
+        QString current = corpusFile(corpusName);
+        for (int n = 1; n <= times; ++n) {
+            const QString next = dir.filePath(QStringLiteral("kept/%1-%2.pdf").arg(name).arg(n));
+            EXPECT_TRUE(signer.sign(current, next)) << signer.errorText().toStdString();
+            current = next;
+        }
+        const QString target = docsPath(name);
+        EXPECT_TRUE(QFile::copy(current, target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        const QList<test::SignatureVerdict> verdicts = signer.verdicts(target);
+        EXPECT_EQ(verdicts.size(), times) << signer.errorText().toStdString();
+        for (const test::SignatureVerdict& v : verdicts) {
+            EXPECT_TRUE(v.isValid()) << v.validation.toStdString();
+        }
+        return target;
+    }
+
+    test::TestSigner signer;
+};
+
+// The checks below only mean something if pdfsig tells a signature over a file that later
+// revisions were appended to from one whose signed bytes were rewritten. pdfsig's own signing is
+// such an appended update, of the form every save of a clean document must take.
+TEST_F(SignedSave, PdfsigKeepsASignatureOverAnAppendedFileAndRejectsARewrittenOne) {
+    const QString corpusName = QStringLiteral("pysample-minimal-document.pdf");
+    const QString once = signedDocument(corpusName, QStringLiteral("once.pdf"), 1);
+    expectAppendedTo(readBytes(corpusFile(corpusName)), once);
+    const QString twice = docsPath(QStringLiteral("twice.pdf"));
+    ASSERT_TRUE(signer.sign(once, twice)) << signer.errorText().toStdString();
+    expectAppendedTo(readBytes(once), twice);
+    EXPECT_TRUE(cutAfterEof(readBytes(twice), readBytes(corpusFile(corpusName)).size()) ==
+                readBytes(once));
+
+    const QList<test::SignatureVerdict> verdicts = signer.verdicts(twice);
+    ASSERT_EQ(verdicts.size(), 2);
+    EXPECT_FALSE(verdicts[0].coversWholeFile);
+    EXPECT_TRUE(verdicts[1].coversWholeFile);
+
+    // Rewritten with its signed bytes moved: the signed ranges no longer hold what was signed,
+    // or no longer fit in the file.
+    const QString expanded = dir.filePath(QStringLiteral("kept/expanded.pdf"));
+    ASSERT_TRUE(
+        test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), once, expanded}).ok());
+    const QList<test::SignatureVerdict> afterExpanding = signer.verdicts(expanded);
+    ASSERT_EQ(afterExpanding.size(), 1);
+    EXPECT_EQ(afterExpanding[0].validation, QStringLiteral("Digest Mismatch."));
+    const QString packed = dir.filePath(QStringLiteral("kept/packed.pdf"));
+    ASSERT_TRUE(test::runTool(QStringLiteral("qpdf"), {once, packed}).ok());
+    const QList<test::SignatureVerdict> afterPacking = signer.verdicts(packed);
+    ASSERT_EQ(afterPacking.size(), 1);
+    EXPECT_FALSE(afterPacking[0].isValid()) << afterPacking[0].validation.toStdString();
+}
+
+struct CleanCase {
+    const char* corpusName;
+    bool saveAs;
+    friend void PrintTo(const CleanCase& c, std::ostream* out) {
+        *out << c.corpusName << (c.saveAs ? "/save-as" : "/in-place");
+    }
+};
+
+class AppendedSaveOfCleanDocuments : public AppendedSave,
+                                     public ::testing::WithParamInterface<CleanCase> {};
+
+// In place or saved as another file: the original's bytes first, then the update.
+TEST_P(AppendedSaveOfCleanDocuments, OutputStartsWithTheOriginalsBytes) {
+    const QString name = QStringLiteral("doc.pdf");
+    const QString source = document(QLatin1String(GetParam().corpusName), name);
+    const QByteArray original = readBytes(source);
+    const int pages = test::pdfPageCount(source);
+    const QString outFolder = dir.filePath(QStringLiteral("out/"));
+    const test::CliResult r = stamp(
+        source, GetParam().saveAs ? QStringList{QStringLiteral("--mode"), QStringLiteral("save-as"),
+                                                QStringLiteral("--output"), outFolder}
+                                  : QStringList{});
+    expectSucceeded(r, name);
+    const QString output = GetParam().saveAs ? outFolder + name : source;
+    if (GetParam().saveAs) {
+        EXPECT_TRUE(readBytes(source) == original) << "the source changed";
+    }
+
+    expectAppendedTo(original, output);
+    EXPECT_TRUE(test::qpdfCheck(output).ok()) << test::qpdfCheck(output).output.toStdString();
+    EXPECT_EQ(test::pdfPageCount(output), pages);
+    EXPECT_TRUE(test::pdfText(output, 1, 1).contains(QStringLiteral("CLISTAMP")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, AppendedSaveOfCleanDocuments,
+                         ::testing::Values(CleanCase{"pysample-minimal-document.pdf", false},
+                                           CleanCase{"pysample-pdflatex-4-pages.pdf", true},
+                                           CleanCase{"pysample-habibi-rotated.pdf", false},
+                                           CleanCase{"pysample-annotated_pdf.pdf", true},
+                                           CleanCase{"pysample-libre-office-link.pdf", false},
+                                           CleanCase{"pysample-002-trivial-libre-office-writer.pdf",
+                                                     true}));
+
+// A second stamp appends a second update; the revision the first one made still opens by itself.
+TEST_F(AppendedSave, StampingTwiceAppendsTwiceAndEachRevisionOpens) {
+    const QString pdf =
+        document(QStringLiteral("pysample-pdflatex-4-pages.pdf"), QStringLiteral("twice.pdf"));
+    const QByteArray original = readBytes(pdf);
+    expectSucceeded(stamp(pdf), QStringLiteral("twice.pdf"));
+    const QByteArray first = readBytes(pdf);
+    expectSucceeded(stamp(pdf), QStringLiteral("twice.pdf"));
+    expectAppendedTo(first, pdf);
+    expectAppendedTo(original, pdf);
+
+    const QString firstRevision = dir.filePath(QStringLiteral("kept/first-revision.pdf"));
+    writeBytes(firstRevision, cutAfterEof(readBytes(pdf), original.size()));
+    EXPECT_TRUE(readBytes(firstRevision) == first) << "the first revision is not what it was";
+    for (const QString& revision : {firstRevision, pdf}) {
+        SCOPED_TRACE(revision.toStdString());
+        expectReadersOpenWithoutRepair(revision);
+        EXPECT_EQ(test::pdfPageCount(revision), 4);
+        EXPECT_TRUE(test::pdfText(revision, 4, 4).contains(QStringLiteral("CLISTAMP")));
+    }
+}
+
+struct SignedCase {
+    const char* corpusName;
+    int signatures;
+    friend void PrintTo(const SignedCase& c, std::ostream* out) {
+        *out << c.corpusName << '/' << c.signatures << "-signatures";
+    }
+};
+
+class StampingSignedDocuments : public SignedSave,
+                                public ::testing::WithParamInterface<SignedCase> {};
+
+// Stamped in place, a signed document keeps every signature valid for the revision it signed,
+// and every reader shows the stamp.
+TEST_P(StampingSignedDocuments, EverySignatureStaysValidAndEveryReaderShowsTheStamp) {
+    const QString pdf = signedDocument(QLatin1String(GetParam().corpusName),
+                                       QStringLiteral("signed.pdf"), GetParam().signatures);
+    const QList<test::SignatureVerdict> before = signer.verdicts(pdf);
+    const QString signedCopy = keep(pdf, QStringLiteral("signed-before.pdf"));
+    const QByteArray original = readBytes(pdf);
+
+    expectSucceeded(stamp(pdf), QStringLiteral("signed.pdf"));
+    expectAppendedTo(original, pdf);
+    const QList<test::SignatureVerdict> after = signer.verdicts(pdf);
+    ASSERT_EQ(after.size(), GetParam().signatures) << signer.errorText().toStdString();
+    for (int n = 0; n < after.size(); ++n) {
+        SCOPED_TRACE(n + 1);
+        EXPECT_EQ(after[n].fieldName, before[n].fieldName);
+        EXPECT_EQ(after[n].validation, QStringLiteral("Signature is Valid."));
+    }
+    EXPECT_TRUE(test::qpdfCheck(pdf).ok()) << test::qpdfCheck(pdf).output.toStdString();
+    expectStampShows(signedCopy, pdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signatures, StampingSignedDocuments,
+                         ::testing::Values(SignedCase{"pysample-minimal-document.pdf", 1},
+                                           SignedCase{"pysample-minimal-document.pdf", 2},
+                                           SignedCase{"pysample-pdflatex-4-pages.pdf", 2},
+                                           SignedCase{"pysample-pdflatex-forms.pdf", 1}));
+
+// An encrypted document takes no appended update yet: stamping it would rewrite the bytes its
+// signature covers, so it fails and stays as it was, unless the user lets signatures break.
+TEST_F(SignedSave, ASignedDocumentThatCannotBeAppendedToFailsUnlessSignaturesMayBreak) {
+    const QString pdf = signedDocument(QStringLiteral("qpdf-encrypted-with-images.pdf"),
+                                       QStringLiteral("locked.pdf"), 1);
+    const QByteArray original = readBytes(pdf);
+
+    const test::CliResult refused = stamp(pdf);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString() << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.contains(QStringLiteral("locked.pdf: Failed to add watermark!")))
+        << refused.out.toStdString();
+    EXPECT_TRUE(refused.out.contains(kSignedDetail)) << refused.out.toStdString();
+    EXPECT_TRUE(readBytes(pdf) == original) << "the refused document changed";
+    EXPECT_EQ(QDir(docsPath({})).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("locked.pdf")});
+
+    const test::CliResult broken = stamp(pdf, {QStringLiteral("--break-signatures")});
+    expectSucceeded(broken, QStringLiteral("locked.pdf"));
+    EXPECT_FALSE(readBytes(pdf).startsWith(original)) << "appended, not rewritten";
+    EXPECT_TRUE(test::qpdfCheck(pdf).ok()) << test::qpdfCheck(pdf).output.toStdString();
+    EXPECT_TRUE(test::pdfText(pdf, 1, 1).contains(QStringLiteral("CLISTAMP")));
+    for (const test::SignatureVerdict& v : signer.verdicts(pdf)) EXPECT_FALSE(v.isValid());
+}
+
+// The catalog an update rewrites keeps the form: every field with its value.
+TEST_F(AppendedSave, FormFieldsKeepTheirValues) {
+    const QString source = corpusFile(QStringLiteral("pysample-pdflatex-forms.pdf"));
+    const test::PdfObjects objects = test::readPdfObjects(source);
+    QJsonObject filled;
+    for (auto it = objects.objects.begin(); it != objects.objects.end(); ++it) {
+        QJsonObject value = it.value().toObject().value(QStringLiteral("value")).toObject();
+        const QString field = value.value(QStringLiteral("/T")).toString();
+        if (field == QLatin1String("u:Name")) {
+            value.insert(QStringLiteral("/V"), QStringLiteral("u:Alice"));
+        } else if (field == QLatin1String("u:Check")) {
+            value.insert(QStringLiteral("/V"), QStringLiteral("/Yes"));
+            value.insert(QStringLiteral("/AS"), QStringLiteral("/Yes"));
+        } else {
+            continue;
+        }
+        filled.insert(it.key(), QJsonObject{{QStringLiteral("value"), value}});
+    }
+    ASSERT_EQ(filled.size(), 2);
+    const QString pdf = docsPath(QStringLiteral("form.pdf"));
+    ASSERT_TRUE(test::writeWithObjectsReplaced(source, pdf, filled));
+    const QStringList fields = test::formFieldValues(pdf);
+    ASSERT_TRUE(fields.contains(QStringLiteral("Name (/Tx) = u:Alice")))
+        << fields.join('\n').toStdString();
+    ASSERT_TRUE(fields.contains(QStringLiteral("Check (/Btn) = /Yes")));
+    const QByteArray original = readBytes(pdf);
+
+    expectSucceeded(stamp(pdf), QStringLiteral("form.pdf"));
+    EXPECT_EQ(test::formFieldValues(pdf), fields);
+    EXPECT_EQ(test::annotationCount(pdf, 1), test::annotationCount(source, 1));
+    expectAppendedTo(original, pdf);
+}
+
+// A tagged page: its text is marked content 0 of a paragraph in a Document element.
+QJsonObject taggedDocumentObjects() {
+    const auto object = [](const QJsonObject& value) {
+        return QJsonObject{{QStringLiteral("value"), value}};
+    };
+    return {
+        {"obj:1 0 R", object({{"/Type", "/Catalog"},
+                              {"/Pages", "2 0 R"},
+                              {"/StructTreeRoot", "7 0 R"},
+                              {"/MarkInfo", QJsonObject{{"/Marked", true}}},
+                              {"/Lang", "u:en"}})},
+        {"obj:2 0 R", object({{"/Type", "/Pages"}, {"/Kids", QJsonArray{"3 0 R"}}, {"/Count", 1}})},
+        {"obj:3 0 R", object({{"/Type", "/Page"},
+                              {"/Parent", "2 0 R"},
+                              {"/MediaBox", QJsonArray{0, 0, 400, 300}},
+                              {"/Contents", "4 0 R"},
+                              {"/Resources", QJsonObject{{"/Font", QJsonObject{{"/F1", "5 0 R"}}}}},
+                              {"/StructParents", 0}})},
+        {"obj:4 0 R", test::jsonStream("/P <</MCID 0>> BDC BT /F1 24 Tf 40 240 Td (Tagged text) "
+                                       "Tj ET EMC\n")},
+        {"obj:5 0 R",
+         object({{"/Type", "/Font"}, {"/Subtype", "/Type1"}, {"/BaseFont", "/Helvetica"}})},
+        {"obj:6 0 R", object({{"/Type", "/StructElem"},
+                              {"/S", "/P"},
+                              {"/P", "8 0 R"},
+                              {"/Pg", "3 0 R"},
+                              {"/K", 0}})},
+        {"obj:7 0 R", object({{"/Type", "/StructTreeRoot"},
+                              {"/K", "8 0 R"},
+                              {"/ParentTree", "9 0 R"},
+                              {"/ParentTreeNextKey", 1}})},
+        {"obj:8 0 R", object({{"/Type", "/StructElem"},
+                              {"/S", "/Document"},
+                              {"/P", "7 0 R"},
+                              {"/K", QJsonArray{"6 0 R"}}})},
+        {"obj:9 0 R", object({{"/Nums", QJsonArray{0, QJsonArray{"6 0 R"}}}})},
+        {"trailer", object({{"/Root", "1 0 R"}, {"/Size", 10}})},
+    };
+}
+
+// The structure tree is the document's, not the stamp's: the update leaves it as it was.
+TEST_F(AppendedSave, ATaggedDocumentKeepsItsStructureTree) {
+    const QString pdf = docsPath(QStringLiteral("tagged.pdf"));
+    ASSERT_TRUE(test::writePdfFromObjects(pdf, taggedDocumentObjects()));
+    const auto structure = [](const QString& path) {
+        const test::PdfObjects objects = test::readPdfObjects(path);
+        const QJsonObject catalog = objects.catalog();
+        return QJsonObject{{"/StructTreeRoot", objects.expanded(catalog.value("/StructTreeRoot"))},
+                           {"/MarkInfo", objects.expanded(catalog.value("/MarkInfo"))}};
+    };
+    const QJsonObject before = structure(pdf);
+    ASSERT_TRUE(before.value("/StructTreeRoot").isObject());
+    const QByteArray original = readBytes(pdf);
+
+    expectSucceeded(stamp(pdf), QStringLiteral("tagged.pdf"));
+    EXPECT_EQ(structure(pdf), before);
+    EXPECT_EQ(test::pdfText(pdf).count(QStringLiteral("Tagged text")), 1);
+    expectAppendedTo(original, pdf);
+}
+
+// A file that readers open only by repairing it is rewritten whole: appending would leave the
+// damaged part in every later revision.
+TEST_F(AppendedSave, AFileThatNeedsRepairIsRewrittenAndThenOpensCleanly) {
+    const QString pdf = document(QStringLiteral("qpdf-bad-xref.pdf"), QStringLiteral("bad.pdf"));
+    const QByteArray original = readBytes(pdf);
+    expectSucceeded(stamp(pdf), QStringLiteral("bad.pdf"));
+    EXPECT_FALSE(readBytes(pdf).startsWith(original));
+    expectReadersOpenWithoutRepair(pdf);
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("Potato")));
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("CLISTAMP")));
+}
+
+// `info` marks a signed file with a last field "Signed"; an unsigned one has none.
+TEST_F(SignedSave, InfoMarksSignedFiles) {
+    struct Case {
+        QString name;
+        QString path;
+        bool isSigned;
+    } const cases[] = {
+        {"plain.pdf", document("pysample-minimal-document.pdf", "plain.pdf"), false},
+        {"signed.pdf", signedDocument("pysample-minimal-document.pdf", "signed.pdf", 1), true},
+        {"encrypted.pdf", signedDocument("qpdf-encrypted-with-images.pdf", "encrypted.pdf", 1),
+         true},
+        {"form.pdf", document("pysample-pdflatex-forms.pdf", "form.pdf"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const test::CliResult r = test::runCli({QStringLiteral("info"), c.path});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList fields = r.out.trimmed().split(QLatin1Char('\t'));
+        EXPECT_EQ(fields.first(), c.name);
+        EXPECT_EQ(fields.size(), c.isSigned ? 4 : 3) << r.out.toStdString();
+        EXPECT_EQ(fields.last() == QLatin1String("Signed"), c.isSigned) << r.out.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace vellora
