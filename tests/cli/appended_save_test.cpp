@@ -80,12 +80,6 @@ void expectStampShows(const QString& before, const QString& after, int page = 1)
         ASSERT_EQ(was.size(), is.size());
         // The stamp covers about 0.7 % of these pages.
         EXPECT_GT(test::addedColourShare(was, is, Qt::red), 0.003);
-        std::cerr << "SHARE " << test::readerName(reader).toStdString() << " "
-                  << test::addedColourShare(was, is, Qt::red) << " self "
-                  << test::addedColourShare(was, was, Qt::red) << " size " << is.width() << "x"
-                  << is.height() << "\n";
-        is.save(
-            QStringLiteral("/tmp/sigexp/%1-%2.png").arg(int(reader)).arg(QFileInfo(before).size()));
     }
 }
 
@@ -451,6 +445,60 @@ TEST_F(AppendedSave, AFileThatNeedsRepairIsRewrittenAndThenOpensCleanly) {
     expectReadersOpenWithoutRepair(pdf);
     EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("Potato")));
     EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("CLISTAMP")));
+}
+
+// Only the objects stamping is known to change are compared with the file and appended; a change
+// anywhere else would be lost. Every kind of watermark, a link and shrunk pages (which move
+// annotations) are stamped onto the file and onto a copy that is rewritten whole (encrypted, with
+// an empty user password, so it opens as the original does): every page must come out the same.
+TEST_F(AppendedSave, AnAppendedSaveHoldsEveryChangeARewriteHolds) {
+    const QDir examples(test::sourceFile(QStringLiteral("examples")));
+    for (const char* picture : {"sample-logo.png", "sample-stamp.pdf"}) {
+        ASSERT_TRUE(QFile::copy(examples.filePath(QLatin1String(picture)),
+                                dir.filePath(QLatin1String(picture))));
+    }
+    QByteArray list = readBytes(examples.filePath(QStringLiteral("sample-watermarks.wlis")));
+    list.replace("TextWMAppLink=0", "TextWMAppLink=1");
+    list.replace("TextWMLinkWeb=\n", "TextWMLinkWeb=https://example.com/\n");
+    const QString listPath = dir.filePath(QStringLiteral("every-kind.wlis"));
+    writeBytes(listPath, list);
+
+    for (const char* name : {"pysample-pdflatex-4-pages.pdf", "pysample-habibi-rotated.pdf",
+                             "pysample-annotated_pdf.pdf", "pysample-libre-office-link.pdf",
+                             "pysample-pdflatex-forms.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString appended =
+            document(QLatin1String(name), QStringLiteral("appended-") + QLatin1String(name));
+        const QString rewritten = docsPath(QStringLiteral("rewritten-") + QLatin1String(name));
+        ASSERT_TRUE(
+            test::runTool(QStringLiteral("qpdf"),
+                          {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
+                           QStringLiteral("256"), QStringLiteral("--"), appended, rewritten})
+                .ok());
+        const QByteArray original = readBytes(appended);
+        const test::CliResult r =
+            test::runCli({QStringLiteral("run"), QStringLiteral("--watermarks"), listPath,
+                          QStringLiteral("--all"), QStringLiteral("--no-backup"),
+                          QStringLiteral("--scale"), QStringLiteral("80"), appended, rewritten},
+                         dir.filePath(QStringLiteral("home")));
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        expectAppendedTo(original, appended);
+        EXPECT_FALSE(readBytes(rewritten).contains("/Prev"))
+            << "the encrypted copy was appended to";
+        EXPECT_TRUE(test::qpdfCheck(appended).ok())
+            << test::qpdfCheck(appended).output.toStdString();
+
+        const int pages = test::pdfPageCount(appended);
+        ASSERT_EQ(pages, test::pdfPageCount(rewritten));
+        EXPECT_EQ(test::annotationCount(appended), test::annotationCount(rewritten));
+        EXPECT_GT(test::annotationCount(appended), test::annotationCount(corpusFile(name)));
+        for (int page = 1; page <= pages; ++page) {
+            const QImage a = test::pagePicture(test::PdfReader::Poppler, appended, page, 36);
+            const QImage b = test::pagePicture(test::PdfReader::Poppler, rewritten, page, 36);
+            ASSERT_FALSE(a.isNull());
+            EXPECT_TRUE(a == b) << "page " << page << " differs";
+        }
+    }
 }
 
 // `info` marks a signed file with a last field "Signed"; an unsigned one has none.
