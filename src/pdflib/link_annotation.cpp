@@ -152,12 +152,12 @@ void addLinkAnnotation(QPDF& pdf, Handle page, const ShownPage& shown, double le
     annotation.replaceKey("/P", page);
     annotation = pdf.makeIndirectObject(annotation);
 
+    // The page gets an array of its own: one that other pages share, or that is an object of
+    // its own, is left as it is (an appended save writes the page, not that array).
     Handle annots = page.getKey("/Annots");
-    if (!annots.isArray()) {
-        annots = Handle::newArray();
-        page.replaceKey("/Annots", annots);
-    }
+    annots = annots.isArray() ? annots.shallowCopy() : Handle::newArray();
     annots.appendItem(annotation);
+    page.replaceKey("/Annots", annots);
 }
 
 }  // namespace vellora

@@ -23,18 +23,19 @@ std::unique_ptr<PdfDocument> PdfDocument::open(const QString& path, const QStrin
         reason = QStringLiteral("%1: %2").arg(path, opened.errorText);
         return nullptr;
     }
+    std::unique_ptr<PdfDocument> document(new PdfDocument);
     try {
         if (opened.pdf->getAllPages().empty()) {
             error = PdfError::Failed;
             reason = QStringLiteral("%1: The document has no pages").arg(path);
             return nullptr;
         }
+        document->m_opened = OpenedObjects::of(*opened.pdf);
     } catch (const std::exception& e) {
         error = PdfError::Failed;
         reason = QStringLiteral("%1: %2").arg(path, damagedFileReason(e));
         return nullptr;
     }
-    std::unique_ptr<PdfDocument> document(new PdfDocument);
     document->m_wasEncrypted = opened.pdf->isEncrypted();
     document->m_openPassword = std::move(opened.password);
     document->m_sourcePath = path;

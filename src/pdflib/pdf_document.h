@@ -7,6 +7,7 @@
 #include "pdf_encryption.h"
 #include "pdf_error.h"
 #include "pdf_image.h"
+#include "update_objects.h"
 
 #include <QByteArray>
 #include <QString>
@@ -179,6 +180,7 @@ class PdfDocument {
     std::shared_ptr<QPDF> m_pdf;
     QString m_sourcePath;  // the file it was read from; empty when made in memory
     std::shared_ptr<BufferedFileSource> m_source;  // that file, open; null when made in memory
+    OpenedObjects m_opened;  // its catalog and pages as read, to tell what an update must hold
     bool m_mayBreakSignatures = false;
     std::string m_openPassword;  // the form of the password that opened the file
     QByteArray m_memory;         // what m_pdf reads from, when it was loaded from memory

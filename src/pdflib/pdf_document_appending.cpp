@@ -44,13 +44,8 @@ QString PdfDocument::whyNotAppendable() {
 std::string PdfDocument::appendedUpdate(const LastRevision& base) {
     declareVersionNeeded();
     const int lastOriginal = lastObjectOfFile(*m_pdf);
-    // The file as it is on the disk, to compare with: only the objects stamping may have changed
-    // are read from it.
-    QPDF original;
-    original.setSuppressWarnings(true);
-    original.processInputSource(m_source->sameFile(), m_openPassword.c_str());
-    const std::vector<QPDFObjGen> changed = changedObjects(
-        *m_pdf, original, objectsStampingMayChange(*m_pdf, m_fittedAnnotations), lastOriginal);
+    const std::vector<QPDFObjGen> changed =
+        changedObjects(*m_pdf, m_opened, m_fittedAnnotations, lastOriginal);
 
     IncrementalUpdate update;
     update.base = base;

@@ -1,10 +1,7 @@
 #include "pdflib/update_objects.h"
 
-#include <qpdf/Buffer.hh>
-
-#include <algorithm>
-#include <cstring>
 #include <functional>
+#include <string>
 
 namespace vellora {
 
@@ -35,66 +32,52 @@ void forEachReference(QPDFObjectHandle object, const std::function<void(QPDFObje
     }
 }
 
-bool sameStreamData(QPDFObjectHandle a, QPDFObjectHandle b) {
-    const auto left = a.getRawStreamData();
-    const auto right = b.getRawStreamData();
-    return left->getSize() == right->getSize() &&
-           (left->getSize() == 0 ||
-            std::memcmp(left->getBuffer(), right->getBuffer(), left->getSize()) == 0);
+std::size_t fingerprint(QPDFObjectHandle object) {
+    return std::hash<std::string>()(object.isStream() ? object.getDict().unparseResolved()
+                                                      : object.unparseResolved());
+}
+
+// The catalog, the document information, the page tree's root, the pages and the nodes above them.
+std::set<QPDFObjGen> pageTreeAndCatalog(QPDF& pdf) {
+    std::set<QPDFObjGen> objects;
+    QPDFObjectHandle root = pdf.getRoot();
+    addIfIndirect(root, objects);
+    addIfIndirect(pdf.getTrailer().getKey("/Info"), objects);
+    addIfIndirect(root.getKey("/Pages"), objects);
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        addIfIndirect(page, objects);
+        QPDFObjectHandle node = page.getKey("/Parent");
+        while (node.isIndirect() && objects.insert(node.getObjGen()).second) {
+            node = node.getKey("/Parent");
+        }
+    }
+    return objects;
 }
 
 }  // namespace
 
-std::vector<QPDFObjGen> objectsStampingMayChange(QPDF& pdf, const std::set<QPDFObjGen>& touched) {
-    std::set<QPDFObjGen> candidates = touched;
-    QPDFObjectHandle root = pdf.getRoot();
-    addIfIndirect(root, candidates);
-    addIfIndirect(pdf.getTrailer().getKey("/Info"), candidates);
-    addIfIndirect(root.getKey("/Pages"), candidates);
-    for (QPDFObjectHandle page : pdf.getAllPages()) {
-        addIfIndirect(page, candidates);
-        // The nodes above it: their kids or inherited entries change when pages come and go.
-        QPDFObjectHandle node = page.getKey("/Parent");
-        while (node.isIndirect() && candidates.insert(node.getObjGen()).second) {
-            node = node.getKey("/Parent");
-        }
-        QPDFObjectHandle resources = page.getKey("/Resources");
-        addIfIndirect(resources, candidates);
-        if (resources.isDictionary()) {
-            for (auto& [category, group] : resources.ditems()) addIfIndirect(group, candidates);
-        }
-        // Content streams are never rewritten, only the array that lists them.
-        QPDFObjectHandle contents = page.getKey("/Contents");
-        if (contents.isArray()) addIfIndirect(contents, candidates);
-        QPDFObjectHandle annotations = page.getKey("/Annots");
-        addIfIndirect(annotations, candidates);
-        if (annotations.isArray()) {
-            for (QPDFObjectHandle annotation : annotations.aitems()) {
-                addIfIndirect(annotation, candidates);
-            }
-        }
+OpenedObjects OpenedObjects::of(QPDF& pdf) {
+    OpenedObjects opened;
+    for (const QPDFObjGen& og : pageTreeAndCatalog(pdf)) {
+        opened.m_fingerprints.emplace(og, fingerprint(pdf.getObjectByObjGen(og)));
     }
-    return {candidates.begin(), candidates.end()};
+    return opened;
 }
 
-std::vector<QPDFObjGen> changedObjects(QPDF& pdf, QPDF& original,
-                                       const std::vector<QPDFObjGen>& candidates,
-                                       int lastOriginal) {
-    std::vector<QPDFObjGen> changed;
-    for (const QPDFObjGen& og : candidates) {
-        if (og.getObj() > lastOriginal) continue;
-        QPDFObjectHandle now = pdf.getObjectByObjGen(og);
-        QPDFObjectHandle before = original.getObjectByObjGen(og);
-        bool same = false;
-        if (now.isStream() && before.isStream()) {
-            same = now.getDict().unparseResolved() == before.getDict().unparseResolved() &&
-                   sameStreamData(now, before);
-        } else if (!now.isStream() && !before.isStream()) {
-            same = now.unparseResolved() == before.unparseResolved();
+bool OpenedObjects::changed(QPDFObjectHandle object) const {
+    const auto found = m_fingerprints.find(object.getObjGen());
+    return found == m_fingerprints.end() || found->second != fingerprint(object);
+}
+
+std::vector<QPDFObjGen> changedObjects(QPDF& pdf, const OpenedObjects& opened,
+                                       const std::set<QPDFObjGen>& touched, int lastOriginal) {
+    std::set<QPDFObjGen> changed = touched;
+    for (const QPDFObjGen& og : pageTreeAndCatalog(pdf)) {
+        if (og.getObj() <= lastOriginal && opened.changed(pdf.getObjectByObjGen(og))) {
+            changed.insert(og);
         }
-        if (!same) changed.push_back(og);
     }
-    return changed;
+    return {changed.begin(), changed.end()};
 }
 
 std::vector<QPDFObjGen> newObjectsReached(const std::vector<QPDFObjectHandle>& roots,

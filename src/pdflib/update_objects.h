@@ -4,23 +4,34 @@
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <cstddef>
+#include <map>
 #include <set>
 #include <vector>
 
 namespace vellora {
 
-// Which objects an update appended to a file must hold, found without reading the whole file:
-// stamping changes a known kind of object, and only those are compared with the file.
+// Which objects an update appended to a file must hold, found without reading more of the file
+// than stamping did. Stamping changes the catalog, the document information, pages and the page
+// tree in place; everything else it changes it copies first (resources, annotation arrays) or
+// makes new. Annotations moved with their page are named by the caller.
 
-// The file's objects that stamping may have changed: the catalog, the document information,
-// every page with the page tree nodes above it, its resources and their groups, its content
-// array, its annotations and their array, plus `touched` (objects changed elsewhere).
-std::vector<QPDFObjGen> objectsStampingMayChange(QPDF& pdf, const std::set<QPDFObjGen>& touched);
+// What the catalog, the document information, the page tree and the pages were when the file was
+// read (qpdf has read all of them by then): a fingerprint of each, to tell later which changed.
+class OpenedObjects {
+  public:
+    static OpenedObjects of(QPDF& pdf);
+    // True for an object that differs from what was read, or that was not fingerprinted.
+    bool changed(QPDFObjectHandle object) const;
 
-// Of `candidates`, the objects of the file (numbered up to `lastOriginal`) that differ from the
-// file's own version of them, which `original` (the same file, opened again) reads.
-std::vector<QPDFObjGen> changedObjects(QPDF& pdf, QPDF& original,
-                                       const std::vector<QPDFObjGen>& candidates, int lastOriginal);
+  private:
+    std::map<QPDFObjGen, std::size_t> m_fingerprints;
+};
+
+// The objects of the file (numbered up to `lastOriginal`) to write again: those of the catalog,
+// document information, page tree and pages that changed since `opened`, and `touched`.
+std::vector<QPDFObjGen> changedObjects(QPDF& pdf, const OpenedObjects& opened,
+                                       const std::set<QPDFObjGen>& touched, int lastOriginal);
 
 // The new objects (numbered above `lastOriginal`) that `roots` reach through new objects.
 std::vector<QPDFObjGen> newObjectsReached(const std::vector<QPDFObjectHandle>& roots,
