@@ -27,10 +27,19 @@ bool PdfPrinter::print(PdfDocument& doc, const QString& printer, int first, int 
         return false;
     }
     const QString path = folder.filePath(QStringLiteral("print.pdf"));
-    doc.finishResources();
-    std::unique_ptr<PdfDocument> pages = PdfDocument::empty();
-    for (int n = first; n <= last; ++n) pages->appendCopyOf(doc, n);
-    if (!pages->save(path, error)) return false;
+    // The whole of an unprotected document is printed from the file a save makes (appended to
+    // the original where it can be: no page is copied); a range, a protected document (the
+    // printer cannot ask for its password) or one whose save is refused (signed, and it would
+    // have to be rewritten) from a new document of copies of its pages.
+    QString wholeError;
+    const bool whole = first == 1 && last == doc.pageCount() && !doc.wasEncrypted() &&
+                       doc.save(path, wholeError);
+    if (!whole) {
+        doc.finishResources();
+        std::unique_ptr<PdfDocument> pages = PdfDocument::empty();
+        for (int n = first; n <= last; ++n) pages->appendCopyOf(doc, n);
+        if (!pages->save(path, error)) return false;
+    }
     PrintJobOptions options;
     options.title = m_title;
     const PrintJobResult result = printPdfFile(printer, path, options);
