@@ -225,6 +225,7 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     }
     m_library.SetInformation(6, runtext::kProducer);
     m_library.SetInformation(5, runtext::kProducer);
+    if (m_library.WithdrawPdfaClaim() == 1) warnings.append(runtext::kPdfaClaimWithdrawn);
     m_library.SetOpenActionDestinationFull(1, 100, 2, 0, 0, 0, 0);
     // A protected document stays protected exactly as it was.
     if (m_library.IsEncrypted()) m_library.KeepOriginalProtection();

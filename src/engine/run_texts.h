@@ -26,6 +26,10 @@ inline const QString kCodePrintFailed = QStringLiteral("104");
 inline const QString kBackupFailed =
     QStringLiteral("Failed to make a backup copy! The document was left unchanged.");
 
+// The warning of a stamped document that claimed PDF/A conformance.
+inline const QString kPdfaClaimWithdrawn = QStringLiteral(
+    "it no longer claims PDF/A conformance: the stamp was not checked against its level");
+
 // Producer and Creator of every saved document: the product name and its web address.
 inline const QString kProducer = QStringLiteral("Vellora (" VELLORA_WEB_SITE ")");
 

@@ -2,6 +2,7 @@
 
 #include "declared_page_count.h"
 #include "pdf_opening.h"
+#include "pdfa_claim.h"
 #include "qpdf_reason.h"
 #include "single_page_copy.h"
 #include "stored_stream.h"
@@ -362,6 +363,13 @@ void PdfDocument::setInformation(const std::string& key, const QString& text) {
         trailer.replaceKey("/Info", info);
     }
     info.replaceKey(key, QPDFObjectHandle::newUnicodeString(text.toStdString()));
+}
+
+bool PdfDocument::withdrawPdfaClaim() {
+    QPDFObjectHandle metadata = vellora::withdrawPdfaClaim(*m_pdf);
+    if (!metadata.isInitialized()) return false;
+    m_changedInPlace.insert(metadata.getObjGen());
+    return true;
 }
 
 void PdfDocument::setOpenAction(const std::vector<QPDFObjectHandle>& destination) {

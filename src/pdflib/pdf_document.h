@@ -130,6 +130,9 @@ class PdfDocument {
     void setProtection(const Protection& protection) { m_protection = protection; }
     // Keeps the protection the file was opened with; false (and no protection) when it had none.
     bool keepOriginalProtection();
+    // Takes a PDF/A conformance claim out of the metadata (withdrawPdfaClaim); whether there was
+    // one.
+    bool withdrawPdfaClaim();
     // Whether a signed document that cannot be saved by appending may be rewritten, which
     // invalidates its signatures; otherwise saving it fails.
     void allowBreakingSignatures(bool allow) { m_mayBreakSignatures = allow; }
@@ -195,6 +198,8 @@ class PdfDocument {
     std::map<int, CapturedPage> m_captures;
     std::map<int, QPDFObjectHandle> m_foreignCaptures;  // captures of other documents, copied in
     std::set<QPDFObjGen> m_fittedAnnotations;  // fitted to a scaled page; other pages may share
+    // Objects of the file changed in place beyond the catalog and the pages (the metadata).
+    std::set<QPDFObjGen> m_changedInPlace;
     std::map<QPDFObjGen, PageCanvas> m_canvases;
     std::map<int, QPDFObjectHandle> m_transparencyStates;
     std::map<int, int> m_resourceNumbers;  // library-wide id -> number within the document

@@ -44,8 +44,9 @@ QString PdfDocument::whyNotAppendable() {
 std::string PdfDocument::appendedUpdate(const LastRevision& base) {
     declareVersionNeeded();
     const int lastOriginal = lastObjectOfFile(*m_pdf);
-    const std::vector<QPDFObjGen> changed =
-        changedObjects(*m_pdf, m_opened, m_fittedAnnotations, lastOriginal);
+    std::set<QPDFObjGen> touched = m_changedInPlace;
+    touched.insert(m_fittedAnnotations.begin(), m_fittedAnnotations.end());
+    const std::vector<QPDFObjGen> changed = changedObjects(*m_pdf, m_opened, touched, lastOriginal);
 
     IncrementalUpdate update;
     update.base = base;

@@ -135,6 +135,10 @@ int PdfLibrary::KeepOriginalProtection() {
     return d->onDocument([&](PdfDocument& doc) { return doc.keepOriginalProtection(); });
 }
 
+int PdfLibrary::WithdrawPdfaClaim() {
+    return d->onDocument([&](PdfDocument& doc) { return doc.withdrawPdfaClaim() ? 1 : 0; });
+}
+
 int PdfLibrary::AllowBreakingSignatures(int allow) {
     return d->onDocument([&](PdfDocument& doc) {
         doc.allowBreakingSignatures(allow != 0);

@@ -76,6 +76,9 @@ class PdfLibrary {
     int KeepOriginalProtection();
     // 1 when the selected document was read from a protected file.
     int IsEncrypted() const;
+    // Takes a PDF/A conformance claim out of the selected document's metadata (see
+    // withdrawPdfaClaim): 1 when it claimed conformance, 0 when not or on failure.
+    int WithdrawPdfaClaim();
     // 1: a signed document that cannot be saved by appending is rewritten, its signatures
     // broken; 0 (the default): saving it fails instead. 1 when a document is selected.
     int AllowBreakingSignatures(int allow);

@@ -32,8 +32,8 @@ bool PdfPrinter::print(PdfDocument& doc, const QString& printer, int first, int 
     // printer cannot ask for its password) or one whose save is refused (signed, and it would
     // have to be rewritten) from a new document of copies of its pages.
     QString wholeError;
-    const bool whole = first == 1 && last == doc.pageCount() && !doc.wasEncrypted() &&
-                       doc.save(path, wholeError);
+    const bool whole =
+        first == 1 && last == doc.pageCount() && !doc.wasEncrypted() && doc.save(path, wholeError);
     if (!whole) {
         doc.finishResources();
         std::unique_ptr<PdfDocument> pages = PdfDocument::empty();

@@ -447,6 +447,66 @@ TEST_F(AppendedSave, AFileThatNeedsRepairIsRewrittenAndThenOpensCleanly) {
     EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("CLISTAMP")));
 }
 
+// A PDF/A claim is withdrawn from a stamped document, in either form XMP writes properties, and
+// the metadata's producer follows the document information; the run says so.
+TEST_F(AppendedSave, AStampedPdfaDocumentNoLongerClaimsConformance) {
+    const char* const packets[] = {
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" "
+        "pdfaid:part=\"1\" pdfaid:conformance=\"B\"/>"
+        "<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" "
+        "pdf:Producer=\"Typesetter 1.0\"/></rdf:RDF></x:xmpmeta>",
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">"
+        "<pdfaid:part>2</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>"
+        "</rdf:Description><rdf:Description rdf:about=\"\" "
+        "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"><pdf:Producer>Typesetter 1.0</pdf:Producer>"
+        "</rdf:Description></rdf:RDF></x:xmpmeta>",
+    };
+    int n = 0;
+    for (const char* packet : packets) {
+        SCOPED_TRACE(packet);
+        QJsonObject objects = taggedDocumentObjects();
+        QJsonObject catalog = objects.value("obj:1 0 R").toObject().value("value").toObject();
+        catalog.insert("/Metadata", "10 0 R");
+        objects.insert("obj:1 0 R", QJsonObject{{"value", catalog}});
+        objects.insert("obj:10 0 R",
+                       test::jsonStream(packet, {{"/Type", "/Metadata"}, {"/Subtype", "/XML"}}));
+        objects.insert("trailer",
+                       QJsonObject{{"value", QJsonObject{{"/Root", "1 0 R"}, {"/Size", 11}}}});
+        const QString name = QStringLiteral("pdfa-%1.pdf").arg(++n);
+        const QString pdf = docsPath(name);
+        ASSERT_TRUE(test::writePdfFromObjects(pdf, objects));
+        const QByteArray original = readBytes(pdf);
+
+        const test::CliResult r = stamp(pdf);
+        expectSucceeded(r, name);
+        EXPECT_TRUE(r.err.contains(name + QLatin1String(": it no longer claims PDF/A conformance")))
+            << r.err.toStdString();
+        expectAppendedTo(original, pdf);
+        // The current revision's objects only, streams decoded.
+        const QString current = dir.filePath(QStringLiteral("kept/current-") + name);
+        ASSERT_TRUE(test::runTool(QStringLiteral("qpdf"),
+                                  {QStringLiteral("--qdf"),
+                                   QStringLiteral("--object-streams=disable"), pdf, current})
+                        .ok());
+        const QByteArray xmp = readBytes(current);
+        EXPECT_FALSE(xmp.contains("pdfaid:part"));
+        EXPECT_FALSE(xmp.contains("pdfaid:conformance"));
+        EXPECT_TRUE(xmp.contains("Producer=\"Vellora") || xmp.contains("<pdf:Producer>Vellora"));
+        EXPECT_FALSE(xmp.contains("Typesetter"));
+        EXPECT_TRUE(test::qpdfCheck(pdf).ok()) << test::qpdfCheck(pdf).output.toStdString();
+    }
+    // A document that claims nothing is not told about it.
+    const QString plain =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("plain.pdf"));
+    const test::CliResult r = stamp(plain);
+    expectSucceeded(r, QStringLiteral("plain.pdf"));
+    EXPECT_FALSE(r.err.contains(QLatin1String("PDF/A"))) << r.err.toStdString();
+}
+
 // Only the objects stamping is known to change are compared with the file and appended; a change
 // anywhere else would be lost. Every kind of watermark, a link and shrunk pages (which move
 // annotations) are stamped onto the file and onto a copy that is rewritten whole (encrypted, with
