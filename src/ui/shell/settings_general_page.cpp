@@ -141,7 +141,7 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, const Extende
     m_breakSignatures =
         new QCheckBox(tr("Stamp signed documents even when it breaks their signatures"), this);
     m_breakSignatures->setToolTip(
-        tr("Off by default: once broken, a signature no longer proves who signed the document "
+        tr("Off by default: once broken, a signature no longer proves\nwho signed the document "
            "or that it is unchanged."));
 
     auto* scaleColumn = new QVBoxLayout;
