@@ -117,4 +117,12 @@ bool loadSettingsForCommand(const QString& command, const CommonOptions& options
     return true;
 }
 
+ExtendedSettings loadExtendedSettingsForCommand(const CommonOptions& options) {
+    // The program keeps the file beside its "RunVar.ini": the same holds for one named.
+    const DataFolder folder = options.settingsFile.isEmpty()
+                                  ? userDataFolder()
+                                  : DataFolder::at(QFileInfo(options.settingsFile).absolutePath());
+    return ExtendedSettings::load(folder.extendedSettingsFile());
+}
+
 }  // namespace vellora::cli

@@ -9,6 +9,7 @@
 
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
+#include "settings/extended_settings.h"
 #include "settings/settings.h"
 
 namespace vellora::cli {
@@ -73,5 +74,9 @@ bool checkWatermarkNumbers(const QString& command, const CWatermarkList& waterma
 // False, with a message, when a file named with --settings does not exist.
 bool loadSettingsForCommand(const QString& command, const CommonOptions& options,
                             SSetting& settings, QTextStream& err);
+
+// The settings of "Vellora.ini" in the folder of the --settings file (default: the user's data
+// folder); the defaults when it is missing or cannot be read.
+ExtendedSettings loadExtendedSettingsForCommand(const CommonOptions& options);
 
 }  // namespace vellora::cli

@@ -17,8 +17,8 @@ void printInfoUsage(QTextStream& out) {
     out << "Usage: vellora-cli info [--unlock] FILE...\n"
            "\n"
            "Shows each PDF file as the document list does, one line per file:\n"
-           "name, size, pages (\"Unknown\" while locked) and \"Locked\" when the file needs a\n"
-           "password, separated by tabs.\n"
+           "name, size, pages (\"Unknown\" while locked), \"Locked\" when the file needs a\n"
+           "password and \"Signed\" when it holds a signature, separated by tabs.\n"
            "\n"
            "  --unlock    ask on the terminal for the password of each locked file (input is\n"
            "              not shown) and show its pages; an empty answer leaves it locked\n"
@@ -67,6 +67,7 @@ bool reportFile(const QString& path, bool unlock, QTextStream& out, QTextStream&
     out << name << '\t' << documentSizeText(quint64(info.size())) << '\t'
         << pageCountText(analysis.pageCount);
     if (password != PasswordState::None) out << '\t' << passwordStateText(password);
+    if (analysis.isSigned) out << '\t' << kSignedDocumentNote;
     out << '\n';
     out.flush();
     return true;

@@ -62,7 +62,8 @@ void printRunUsage(QTextStream& out) {
            "  --only NAME           use only the entry named NAME (repeatable)\n"
            "                          vellora-cli run --only Confidential --only Logo a.pdf\n"
            "\n"
-           "Settings (read from the \"Setting\" section, overridden for this run):\n"
+           "Settings (read from the \"Setting\" section and from \"Vellora.ini\" in the same\n"
+           "folder, overridden for this run):\n"
            "  --settings FILE       read the settings from FILE (default: the user's "
            "\"RunVar.ini\")\n"
            "                          vellora-cli run --settings office/RunVar.ini a.pdf\n"
@@ -77,6 +78,11 @@ void printRunUsage(QTextStream& out) {
            "  --scale PERCENT       shrink each stamped page to PERCENT first\n"
            "  --scale-position CELL where the shrunk page goes: 2 6 8 / 1 3 5 / 0 4 7 (3 centre)\n"
            "                          vellora-cli run --scale 80 --scale-position 6 a.pdf\n"
+           "  --break-signatures    stamp a signed document even where that breaks its\n"
+           "                        signatures (a protected or damaged file); without it such\n"
+           "                        a document fails (default: \"BreakSignatures\" of\n"
+           "                        \"Vellora.ini\")\n"
+           "                          vellora-cli run --break-signatures contracts/\n"
            "\n"
            "Action:\n"
            "  --mode MODE           add (save in place, default), save-as, print, add-and-print\n"
@@ -128,6 +134,7 @@ struct Options {
     bool all = false;
     RunParameters parameters;
     bool noBackup = false;
+    bool breakSignatures = false;
     QString backupDir;
     QString pages;
     int parity = -1;
@@ -171,6 +178,8 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
             o.all = true;
         } else if (a == QLatin1String("--no-backup")) {
             o.noBackup = true;
+        } else if (a == QLatin1String("--break-signatures")) {
+            o.breakSignatures = true;
         } else if (a == QLatin1String("--backup-dir")) {
             if (!value(o.backupDir)) return false;
         } else if (a == QLatin1String("--pages")) {
@@ -425,6 +434,8 @@ int runRunCommand(const QStringList& args) {
     if (!loadSettingsForCommand(command, o.common, settings, err)) return kExitUsage;
     applySettingOverrides(o, settings);
     o.parameters.settings = settings;
+    o.parameters.breakSignatures =
+        o.breakSignatures || loadExtendedSettingsForCommand(o.common).breakSignatures;
 
     if (o.parameters.mode == RunMode::SaveAs) {
         if (o.output.endsWith(QLatin1Char('/')) || QFileInfo(o.output).isDir()) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "documents/document_cell_texts.h"
 #include "pdflib/file_analysis.h"
 
 namespace vellora {
@@ -29,6 +30,7 @@ bool AddPdfToList(CPDFDocmentsList& documents, const QString& path, bool fromDro
         record.FileIsLock = 1;
         record.FilePageCount = analysis.error == PdfError::None ? analysis.pageCount : 0;
     }
+    if (analysis.isSigned) record.FileNote = kSignedDocumentNote;
     documents.append(record);
     return true;
 }

@@ -9,9 +9,10 @@ namespace vellora {
 // The one way a file enters the document list: the record gets the file's name, full path and
 // size, and from an analysis with the empty password either its page count or, when it needs a
 // password, FilePassword "Locked", FileIsLock 0 and FilePageCount -1. A file that cannot be
-// analysed otherwise is still added (page count 0), so that the run reports it. Returns whether
-// a record was appended: not for a path that is no file, not for a drop that is not ".pdf", and
-// not when the list already holds the same document (same name and path).
+// analysed otherwise is still added (page count 0), so that the run reports it. A signed
+// document gets the note "Signed" (a locked one once it is unlocked). Returns whether a record
+// was appended: not for a path that is no file, not for a drop that is not ".pdf", and not when
+// the list already holds the same document (same name and path).
 bool AddPdfToList(CPDFDocmentsList& documents, const QString& path, bool fromDrop = false);
 
 }  // namespace vellora

@@ -15,6 +15,10 @@ PasswordState passwordState(const CPDFDocmentsData& document);
 // file may hold a wrong one beside FileIsLock=0.
 QString passwordStateText(PasswordState state);
 
+// The "Information" cell of a document that holds a signature, from its addition until a run
+// writes its result there.
+inline const QString kSignedDocumentNote = QStringLiteral("Signed");
+
 // The "Pages" cell: the count, or "Unknown" while it is not known (-1: a locked document).
 QString pageCountText(int pageCount);
 

@@ -88,6 +88,7 @@ void DocumentList::takeUnlocked(int index, const CPDFDocmentsData& unlocked) {
     d.FilePassword = unlocked.FilePassword;
     d.FileIsLock = unlocked.FileIsLock;
     d.FilePageCount = unlocked.FilePageCount;
+    d.FileNote = unlocked.FileNote;
     emit changed(index, index);
 }
 

@@ -1,5 +1,6 @@
 #include "documents/unlock_document.h"
 
+#include "documents/document_cell_texts.h"
 #include "pdflib/file_analysis.h"
 
 namespace vellora {
@@ -12,6 +13,7 @@ bool UnlockDocument(CPDFDocmentsList& documents, int index, const QString& passw
     record.FilePassword = password;
     record.FileIsLock = 1;
     record.FilePageCount = analysis.pageCount;
+    if (analysis.isSigned && record.FileNote.isEmpty()) record.FileNote = kSignedDocumentNote;
     return true;
 }
 

@@ -7,7 +7,8 @@
 namespace vellora {
 
 // Opens the file of document `index` with the password. When it opens, the record keeps the
-// password, becomes usable (FileIsLock 1) and gets its page count; otherwise (wrong password,
+// password, becomes usable (FileIsLock 1) and gets its page count, and the note "Signed" when it
+// holds a signature and no run has written a note yet; otherwise (wrong password,
 // unreadable file, no such index) the record stays as it was and the result is false.
 bool UnlockDocument(CPDFDocmentsList& documents, int index, const QString& password);
 

@@ -34,6 +34,10 @@ QString DataFolder::runVariablesFile() const {
     return dataFolder() + QStringLiteral("/RunVar.ini");
 }
 
+QString DataFolder::extendedSettingsFile() const {
+    return dataFolder() + QStringLiteral("/Vellora.ini");
+}
+
 QString DataFolder::pageViewPicture() const {
     return imagesFolder() + QStringLiteral("/PDFView.jpg");
 }

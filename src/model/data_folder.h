@@ -9,8 +9,9 @@
 namespace vellora {
 
 // Where the program keeps its files: "Quenby Software/Watermark/" under the user's documents
-// folder, with the list and settings file "RunVar.ini", the thumbnails in "Watermark_Images/"
-// and scratch files in "Temp/". Paths end without a separator.
+// folder, with the list and settings file "RunVar.ini", the settings it cannot hold in
+// "Vellora.ini", the thumbnails in "Watermark_Images/" and scratch files in "Temp/". Paths end
+// without a separator.
 class DataFolder {
   public:
     // The data folder under the user's documents folder (QStandardPaths::DocumentsLocation,
@@ -26,11 +27,12 @@ class DataFolder {
 
     // <documents>/Quenby Software/Watermark, or the folder chosen
     const QString& dataFolder() const { return m_data; }
-    QString imagesFolder() const;      // <data>/Watermark_Images
-    QString tempFolder() const;        // <data>/Temp
-    QString runVariablesFile() const;  // <data>/RunVar.ini
-    QString pageViewPicture() const;   // <data>/Watermark_Images/PDFView.jpg
-    QString tempPdfFile() const;       // <data>/Temp/QVTR_WATERMARK_TEMP_PDF.PDF
+    QString imagesFolder() const;          // <data>/Watermark_Images
+    QString tempFolder() const;            // <data>/Temp
+    QString runVariablesFile() const;      // <data>/RunVar.ini
+    QString extendedSettingsFile() const;  // <data>/Vellora.ini
+    QString pageViewPicture() const;       // <data>/Watermark_Images/PDFView.jpg
+    QString tempPdfFile() const;           // <data>/Temp/QVTR_WATERMARK_TEMP_PDF.PDF
 
     // Creates the data, images and temp folders when missing. False when one cannot be made.
     bool ensureCreated() const;

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
                           rows->visualRect(rows->model()->index(0, 0)).center());
         ok &= save(&window, "main-window.png");
 
-        vellora::ui::SettingsSheet settings(window.settings(), &window);
+        vellora::ui::SettingsSheet settings(window.settings(), window.extendedSettings(), &window);
         ok &= save(&settings, "settings-general.png");
         vellora::ui::AboutDialog about(&window);
         ok &= save(&about, "about.png");

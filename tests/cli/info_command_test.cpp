@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 
 #include "support/cli_process.h"
 #include "support/test_paths.h"
+#include "support/test_signer.h"
 
 namespace vellora {
 namespace {
@@ -117,6 +119,32 @@ TEST(InfoCommand, SizesReadAsTheDocumentListShowsThemAndAMissingFileDoesNotStopT
 
     args.removeAll(dir.filePath(QStringLiteral("missing.pdf")));
     EXPECT_EQ(runCli(args).exitCode, 0);
+}
+
+TEST(InfoCommand, SignedFilesEndTheirLineWithSigned) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString signedPdf = dir.filePath(QStringLiteral("signed.pdf"));
+    const QString openable = dir.filePath(QStringLiteral("signed-protected.pdf"));
+    QString error;
+    ASSERT_TRUE(test::signPdfForTest(corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf")),
+                                     signedPdf, &error))
+        << error.toStdString();
+    // Protected with an empty user password: it opens as it is, and is still signed.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"),
+                                {"--encrypt", "", "owner", "256", "--", signedPdf, openable}),
+              0);
+    const CliRun run = runCli(
+        {"info", signedPdf, openable, corpusFile(QStringLiteral("pysample-pdflatex-forms.pdf"))});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList shown = lines(run.out);
+    ASSERT_EQ(shown.size(), 3) << run.out.toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("signed.pdf\t"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\t4\tSigned"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("\t4\tSigned"))) << shown[1].toStdString();
+    // A form without a signature is not signed.
+    EXPECT_EQ(shown[2], QStringLiteral("pysample-pdflatex-forms.pdf\t27.06 KB\t1"));
+    EXPECT_TRUE(runCli({"info", "--help"}).out.contains(QStringLiteral("\"Signed\"")));
 }
 
 TEST(InfoCommand, UsageErrorsExitWithTwo) {

@@ -15,6 +15,7 @@
 #include "documents/unlock_document.h"
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
+#include "support/test_signer.h"
 
 namespace vellora {
 namespace {
@@ -90,18 +91,33 @@ class RunCommand : public ::testing::Test {
 TEST_F(RunCommand, HelpDocumentsEveryOption) {
     const Result r = run({QStringLiteral("run"), QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--recursive",   "--filter",
-                               "--documents",   "--watermarks",
-                               "--all",         "--only",
-                               "--settings",    "--no-backup",
-                               "--backup-dir",  "--pages",
-                               "--odd",         "--even",
-                               "--scale",       "--scale-position",
-                               "--mode",        "--output",
-                               "--printer",     "--copies",
-                               "--print-pages", "--no-collate",
-                               "--jobs",        "--include-backups",
-                               "Exit status",   "vellora-cli run --"}) {
+    for (const char* option : {"--recursive",
+                               "--filter",
+                               "--documents",
+                               "--watermarks",
+                               "--all",
+                               "--only",
+                               "--settings",
+                               "--no-backup",
+                               "--backup-dir",
+                               "--pages",
+                               "--odd",
+                               "--even",
+                               "--scale",
+                               "--scale-position",
+                               "--mode",
+                               "--output",
+                               "--printer",
+                               "--copies",
+                               "--print-pages",
+                               "--no-collate",
+                               "--jobs",
+                               "--include-backups",
+                               "--break-signatures",
+                               "  vellora-cli run --break-signatures ",
+                               "\"Vellora.ini\"",
+                               "Exit status",
+                               "vellora-cli run --"}) {
         EXPECT_TRUE(r.out.contains(QLatin1String(option))) << option;
     }
 }
@@ -175,6 +191,36 @@ TEST_F(RunCommand, AFailedBackupFailsTheDocumentAndChangesNothing) {
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("0 succeeded, 1 failed")));
     EXPECT_EQ(bytesOf(pdf), before);
+}
+
+// Breaking signatures is allowed by the option or by "Vellora.ini" beside the settings file; a
+// protected signed document is then stamped.
+TEST_F(RunCommand, BreakingSignaturesIsAllowedByTheOptionOrTheSettingsFolder) {
+    const QString signedPdf = dir.filePath(QStringLiteral("signed.pdf"));
+    QString error;
+    ASSERT_TRUE(test::signPdfForTest(
+        test::corpusFile(QStringLiteral("pysample-minimal-document.pdf")), signedPdf, &error))
+        << error.toStdString();
+    QDir().mkpath(dir.filePath(QStringLiteral("office")));
+    const QString settings =
+        fileWith(QStringLiteral("office/RunVar.ini"), "[Setting]\nSetGlblBkFile=0\n");
+    fileWith(QStringLiteral("office/Vellora.ini"), "[General]\nBreakSignatures=1\n");
+    const QStringList allowed[] = {
+        {QStringLiteral("--break-signatures"), QStringLiteral("--no-backup")},
+        {QStringLiteral("--settings"), settings},
+    };
+    for (const QStringList& allowing : allowed) {
+        SCOPED_TRACE(allowing.join(u' ').toStdString());
+        const QString protectedPdf = dir.filePath(QStringLiteral("docs/contract.pdf"));
+        QFile::remove(protectedPdf);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"), {"--encrypt", "", "owner", "256", "--",
+                                                             signedPdf, protectedPdf}),
+                  0);
+        const Result r = run(withList(allowing + QStringList{protectedPdf}));
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("1 succeeded, 0 failed")));
+        EXPECT_TRUE(test::pdfText(protectedPdf).contains(QStringLiteral("CLISTAMP")));
+    }
 }
 
 // A second run over the same folder stamps the documents again, not the first run's backups,

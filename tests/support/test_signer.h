@@ -51,4 +51,13 @@ class TestSigner {
     QString m_error;
 };
 
+// Signs `source` into `target` once, with a signer of its own; false with *error set when a tool
+// fails.
+inline bool signPdfForTest(const QString& source, const QString& target, QString* error) {
+    TestSigner signer;
+    if (signer.isReady() && signer.sign(source, target)) return true;
+    *error = signer.errorText();
+    return false;
+}
+
 }  // namespace vellora::test

@@ -38,12 +38,14 @@ const char* const kNoPrinter =
 }  // namespace
 
 ActionRunner::ActionRunner(QWidget* window, CPDFDocmentsList& documents,
-                           const CWatermarkList& watermarks, const SSetting& settings)
+                           const CWatermarkList& watermarks, const SSetting& settings,
+                           const ExtendedSettings& extendedSettings)
     : QObject(window),
       m_window(window),
       m_documents(documents),
       m_watermarks(watermarks),
-      m_settings(settings) {}
+      m_settings(settings),
+      m_extendedSettings(extendedSettings) {}
 
 void ActionRunner::start(RunMode mode) {
     buildPagePlans(m_documents, m_settings, m_watermarks);
@@ -53,6 +55,7 @@ void ActionRunner::start(RunMode mode) {
     RunParameters parameters;
     parameters.mode = mode;
     parameters.settings = m_settings;
+    parameters.breakSignatures = m_extendedSettings.breakSignatures;
     switch (mode) {
         case RunMode::Save:
             if (!confirmAddWatermark()) return;

@@ -8,6 +8,7 @@
 #include "documents/pdf_documents_data.h"
 #include "engine/run_parameters.h"
 #include "model/watermark_data.h"
+#include "settings/extended_settings.h"
 #include "settings/settings.h"
 
 class QWidget;
@@ -21,7 +22,7 @@ class ActionRunner : public QObject {
     Q_OBJECT
   public:
     ActionRunner(QWidget* window, CPDFDocmentsList& documents, const CWatermarkList& watermarks,
-                 const SSetting& settings);
+                 const SSetting& settings, const ExtendedSettings& extendedSettings);
 
     RunMode lastAction() const { return m_lastAction; }
     void start(RunMode mode);
@@ -44,6 +45,7 @@ class ActionRunner : public QObject {
     CPDFDocmentsList& m_documents;
     const CWatermarkList& m_watermarks;
     const SSetting& m_settings;
+    const ExtendedSettings& m_extendedSettings;
     RunMode m_lastAction = RunMode::Save;
 };
 

@@ -99,6 +99,7 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     // Read once for the settings and the library: a large library is a large file.
     const IniFile runVariables(m_dataFolder.runVariablesFile());
     LoadSettings(m_settings, runVariables);
+    m_extendedSettings = ExtendedSettings::load(m_dataFolder.extendedSettingsFile());
 
     m_flags = new RunFlags(this);
     m_previews = new PreviewService(this);
@@ -107,7 +108,8 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
     createPanes();
     m_watermarkPane->loadWatermarks(runVariables);
 
-    m_actions = new ActionRunner(this, m_documents.recordsForRun(), m_library.list(), m_settings);
+    m_actions = new ActionRunner(this, m_documents.recordsForRun(), m_library.list(), m_settings,
+                                 m_extendedSettings);
     connect(m_actions, &ActionRunner::lastActionChanged, this, &MainWindow::showRunPicture);
     connect(m_actions, &ActionRunner::runStarted, m_documentPane, &DocumentListPane::refreshList);
     connect(m_actions, &ActionRunner::documentStarted, m_documentPane,
@@ -316,8 +318,12 @@ void MainWindow::listsChanged() {
 }
 
 void MainWindow::showSettings() {
-    SettingsSheet sheet(m_settings, this);
-    connect(&sheet, &SettingsSheet::applied, this, &MainWindow::applySettings);
+    SettingsSheet sheet(m_settings, m_extendedSettings, this);
+    connect(&sheet, &SettingsSheet::applied, this,
+            [this](const SSetting& settings, const ExtendedSettings& extended) {
+                applySettings(settings);
+                applyExtendedSettings(extended);
+            });
     sheet.exec();
 }
 
@@ -328,6 +334,15 @@ void MainWindow::applySettings(const SSetting& settings) {
     m_settings = settings;
     if (redraw) m_watermarkPane->refreshPreview();
     SetAutoRun(m_settings.SetSaAutoRun != 0, QCoreApplication::applicationFilePath());
+}
+
+void MainWindow::applyExtendedSettings(const ExtendedSettings& extended) {
+    if (extended == m_extendedSettings) return;
+    m_extendedSettings = extended;
+    QString error;
+    if (!m_extendedSettings.save(m_dataFolder.extendedSettingsFile(), &error)) {
+        warn(this, tr("The settings could not be saved:\n") + error);
+    }
 }
 
 void MainWindow::runLastAction() {

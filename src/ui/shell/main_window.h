@@ -9,6 +9,7 @@
 #include "library/watermark_library.h"
 #include "model/data_folder.h"
 #include "model/watermark_data.h"
+#include "settings/extended_settings.h"
 #include "settings/settings.h"
 
 class QAction;
@@ -44,6 +45,7 @@ class MainWindow : public QMainWindow {
     const CWatermarkList& watermarks() const { return m_library.list(); }
     WatermarkLibrary& library() { return m_library; }
     const SSetting& settings() const { return m_settings; }
+    const ExtendedSettings& extendedSettings() const { return m_extendedSettings; }
     const DataFolder& dataFolder() const { return m_dataFolder; }
 
     DocumentListPane* documentPane() const { return m_documentPane; }
@@ -70,6 +72,9 @@ class MainWindow : public QMainWindow {
     // Replaces the settings, redraws the preview when the page scaling shown in it changed, and
     // turns the start at login on or off.
     void applySettings(const vellora::SSetting& settings);
+    // Replaces the settings of "Vellora.ini" and writes them there when they changed; a file
+    // that cannot be written is said, and the settings still hold until the program closes.
+    void applyExtendedSettings(const vellora::ExtendedSettings& extended);
 
   signals:
     void documentsChanged();
@@ -98,6 +103,7 @@ class MainWindow : public QMainWindow {
     DataFolder m_dataFolder;
     DocumentList m_documents;
     SSetting m_settings;
+    ExtendedSettings m_extendedSettings;
     WatermarkLibrary m_library;
     ActionRunner* m_actions = nullptr;
     BandedSplitter* m_splitter = nullptr;

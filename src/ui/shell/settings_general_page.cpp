@@ -57,7 +57,8 @@ void keepCheckedId(const QButtonGroup* group, int& field) {
 
 }  // namespace
 
-SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, QWidget* parent)
+SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, const ExtendedSettings& extended,
+                                         QWidget* parent)
     : QWidget(parent) {
     // Page range
     auto* rangeBox = new QGroupBox(tr("Page Range"), this);
@@ -136,6 +137,13 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, QWidget* pare
     besideLine->addWidget(besideRadio);
     besideLine->addStretch();
 
+    // Signed documents
+    m_breakSignatures =
+        new QCheckBox(tr("Stamp signed documents even when it breaks their signatures"), this);
+    m_breakSignatures->setToolTip(
+        tr("Off by default: once broken, a signature no longer proves\nwho signed the document "
+           "or that it is unchanged."));
+
     auto* scaleColumn = new QVBoxLayout;
     scaleColumn->addWidget(m_scale);
     scaleColumn->addLayout(scaleLine);
@@ -150,6 +158,7 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, QWidget* pare
     layout->addWidget(m_backup);
     layout->addLayout(besideLine);
     layout->addLayout(folderLine);
+    layout->addWidget(m_breakSignatures);
     layout->addStretch();
 
     // The controls show the settings.
@@ -162,6 +171,7 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, QWidget* pare
     m_backup->setChecked(settings.SetGlblBkFile != 0);
     checkById(m_backupPlace, settings.SetGlBkRadio);
     m_backupFolder->setText(settings.SetGlPagePath);
+    m_breakSignatures->setChecked(extended.breakSignatures);
     applyEnableRules();
 
     for (QButtonGroup* group : {m_range, m_rangeList, m_position, m_backupPlace}) {
@@ -171,6 +181,7 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, QWidget* pare
         connect(box, &QCheckBox::clicked, this, &SettingsGeneralPage::changed);
         connect(box, &QCheckBox::clicked, this, &SettingsGeneralPage::applyEnableRules);
     }
+    connect(m_breakSignatures, &QCheckBox::clicked, this, &SettingsGeneralPage::changed);
     connect(m_rangeList, &QButtonGroup::idClicked, this, [this](int id) {
         applyEnableRules();
         if (id == 1) m_pageList->setFocus();
@@ -244,7 +255,7 @@ bool SettingsGeneralPage::checkEntries() {
     return true;
 }
 
-void SettingsGeneralPage::writeInto(SSetting& settings) const {
+void SettingsGeneralPage::writeInto(SSetting& settings, ExtendedSettings& extended) const {
     keepCheckedId(m_range, settings.SetGlRangeRadio);
     keepCheckedId(m_rangeList, settings.SetGlRangeNORadio);
     settings.SetGlPageNO = m_pageList->text();
@@ -254,6 +265,7 @@ void SettingsGeneralPage::writeInto(SSetting& settings) const {
     settings.SetGlblBkFile = m_backup->isChecked() ? 1 : 0;
     keepCheckedId(m_backupPlace, settings.SetGlBkRadio);
     settings.SetGlPagePath = m_backupFolder->text();
+    extended.breakSignatures = m_breakSignatures->isChecked();
 }
 
 }  // namespace vellora::ui

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "settings/extended_settings.h"
 #include "settings/settings.h"
 
 class QAbstractButton;
@@ -18,15 +19,17 @@ class PageRangeEdit;
 class ReadOnlyPathEdit;
 
 // The General page of the settings sheet: which pages get watermarks, the page scaling with the
-// scaled page's position, and the backup of the original files.
+// scaled page's position, the backup of the original files, and whether signed documents may be
+// stamped at the cost of their signatures.
 class SettingsGeneralPage : public QWidget {
     Q_OBJECT
   public:
-    explicit SettingsGeneralPage(const SSetting& settings, QWidget* parent = nullptr);
+    SettingsGeneralPage(const SSetting& settings, const ExtendedSettings& extended,
+                        QWidget* parent = nullptr);
 
-    // Writes the controls into the record. A radio group without a checked button leaves its
+    // Writes the controls into the records. A radio group without a checked button leaves its
     // field as it is.
-    void writeInto(SSetting& settings) const;
+    void writeInto(SSetting& settings, ExtendedSettings& extended) const;
     // "Page No." is chosen with a blank page list, the pages are to be scaled to a size that is
     // not above 0 %, or backups are to go to a folder that has not been chosen.
     bool hasRefusedEntry() const;
@@ -58,6 +61,7 @@ class SettingsGeneralPage : public QWidget {
     QRadioButton* m_backupToFolder = nullptr;
     ReadOnlyPathEdit* m_backupFolder = nullptr;
     QPushButton* m_browse = nullptr;
+    QCheckBox* m_breakSignatures = nullptr;
 };
 
 }  // namespace vellora::ui

@@ -12,13 +12,14 @@
 
 namespace vellora::ui {
 
-SettingsSheet::SettingsSheet(const SSetting& current, QWidget* parent)
-    : QDialog(parent), m_working(current) {
+SettingsSheet::SettingsSheet(const SSetting& current, const ExtendedSettings& currentExtended,
+                             QWidget* parent)
+    : QDialog(parent), m_working(current), m_workingExtended(currentExtended) {
     setWindowTitle(tr("Settings"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_tabs = new QTabWidget(this);
-    m_general = new SettingsGeneralPage(current, m_tabs);
+    m_general = new SettingsGeneralPage(current, currentExtended, m_tabs);
     m_start = new SettingsStartPage(current, m_tabs);
     m_tabs->addTab(m_general, tr("General"));
     m_tabs->addTab(m_start, tr("Start-Up"));
@@ -64,7 +65,7 @@ bool SettingsSheet::collect() {
         m_general->checkEntries();
         return false;
     }
-    m_general->writeInto(m_working);
+    m_general->writeInto(m_working, m_workingExtended);
     m_start->writeInto(m_working);
     return true;
 }
@@ -72,12 +73,12 @@ bool SettingsSheet::collect() {
 void SettingsSheet::ok() {
     if (!collect()) return;
     accept();
-    emit applied(m_working);
+    emit applied(m_working, m_workingExtended);
 }
 
 void SettingsSheet::apply() {
     if (!collect()) return;
-    emit applied(m_working);
+    emit applied(m_working, m_workingExtended);
     m_apply->setEnabled(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "settings/extended_settings.h"
 #include "settings/settings.h"
 
 class QPushButton;
@@ -13,17 +14,18 @@ class SettingsGeneralPage;
 class SettingsStartPage;
 
 // The "Settings" sheet: the General and Start-Up pages with OK, Cancel and Apply. Its working
-// copy starts from the current settings, so the groups it has no page for keep their values.
-// OK and Apply hand the working copy on through applied().
+// copies start from the current settings, so the groups it has no page for keep their values.
+// OK and Apply hand the working copies on through applied().
 class SettingsSheet : public QDialog {
     Q_OBJECT
   public:
-    explicit SettingsSheet(const SSetting& current, QWidget* parent = nullptr);
+    SettingsSheet(const SSetting& current, const ExtendedSettings& currentExtended,
+                  QWidget* parent = nullptr);
 
     const SSetting& workingCopy() const { return m_working; }
 
   signals:
-    void applied(const vellora::SSetting& settings);
+    void applied(const vellora::SSetting& settings, const vellora::ExtendedSettings& extended);
 
   private:
     // Checks the edits and the General page's entries and collects both pages into the working
@@ -34,6 +36,7 @@ class SettingsSheet : public QDialog {
     void leavePage(int index);
 
     SSetting m_working;
+    ExtendedSettings m_workingExtended;
     QTabWidget* m_tabs = nullptr;
     SettingsGeneralPage* m_general = nullptr;
     SettingsStartPage* m_start = nullptr;

@@ -40,6 +40,7 @@
 #include "support/file_digest.h"
 #include "support/pdf_render_check.h"
 #include "support/test_paths.h"
+#include "support/test_signer.h"
 #include "ui/documents/document_list_pane.h"
 #include "ui/documents/document_list_view.h"
 #include "ui/shell/batch_run_dialog.h"
@@ -576,6 +577,53 @@ class MainWindowTest : public QObject {
         window->applySettings(s);
         window->applySettings(s);
         QVERIFY(!QFile::exists(entry));
+    }
+
+    // A signed document shows "Signed" in its Information cell from its addition on. Whether a
+    // run may break signatures is kept in "Vellora.ini", which other copies of the program leave
+    // alone, never in "RunVar.ini".
+    void signedDocumentsAreNotedAndBreakingTheirSignaturesIsASettingOfItsOwnFile() {
+        const QString data = m_dir.filePath("signed-data");
+        QDir().mkpath(data);
+        QFile extended(data + "/Vellora.ini");
+        QVERIFY(extended.open(QIODevice::WriteOnly));
+        extended.write("[General]\nBreakSignatures=1\n[Later]\nKept=yes\n");
+        extended.close();
+        auto window = makeWindow("signed");
+        QVERIFY(window->extendedSettings().breakSignatures);
+
+        const QString plain = copyOf("pysample-minimal-document.pdf", "signed/plain.pdf");
+        const QString signedPdf = m_dir.filePath("signed/contract.pdf");
+        QString error;
+        QVERIFY2(test::signPdfForTest(plain, signedPdf, &error), qPrintable(error));
+        window->addFiles({signedPdf, plain});
+        const QAbstractItemModel* rows = window->documentPane()->listView()->model();
+        QCOMPARE(rows->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Information"));
+        QCOMPARE(rows->index(0, 5).data().toString(), QStringLiteral("Signed"));
+        QCOMPARE(rows->index(1, 5).data().toString(), QString());
+
+        // The user turns it off on the General page of the settings.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        bool wasChecked = false;
+        test::onNextModal([&](QWidget* sheet) {
+            for (QCheckBox* box : sheet->findChildren<QCheckBox*>()) {
+                if (box->text() != "Stamp signed documents even when it breaks their signatures")
+                    continue;
+                wasChecked = box->isChecked();
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            }
+            QTest::mouseClick(sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        action(*window, "Settings")->trigger();
+        QVERIFY(wasChecked);
+        QVERIFY(!window->extendedSettings().breakSignatures);
+        const IniFile saved(data + "/Vellora.ini");
+        QCOMPARE(saved.readString("General", "BreakSignatures"), QStringLiteral("0"));
+        QCOMPARE(saved.readString("Later", "Kept"), QStringLiteral("yes"));
+        QVERIFY(window->saveLibraryAndSettings());
+        QVERIFY(!readAll(data + "/RunVar.ini").contains("BreakSignatures"));
     }
 
     void helpOpensTheGuideAndTheWebCommandsTheirAddresses() {

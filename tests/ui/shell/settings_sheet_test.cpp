@@ -59,7 +59,7 @@ class SettingsSheetTest : public QObject {
         current.SetMlSubject = QStringLiteral("kept");
         current.SetSaModeRd = 1;  // hidden controls keep their values too
         current.SetSaMinimized = 1;
-        ui::SettingsSheet sheet(current);
+        ui::SettingsSheet sheet(current, ExtendedSettings{});
         QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);
         sheet.show();
 
@@ -71,6 +71,10 @@ class SettingsSheetTest : public QObject {
         QVERIFY(positionCell(&sheet, "Bottom right")->isChecked());
         QVERIFY(named<QRadioButton>(&sheet, "Even Pages")->isChecked());
         QVERIFY(!sheetButton(&sheet, QDialogButtonBox::Apply)->isEnabled());
+        auto* breakSignatures =
+            named<QCheckBox>(&sheet, "Stamp signed documents even when it breaks their signatures");
+        QVERIFY(!breakSignatures->isChecked());  // off by default, and says why
+        QVERIFY(!breakSignatures->toolTip().isEmpty());
 
         QTest::mouseClick(positionCell(&sheet, "Top centre"), Qt::LeftButton);
         QVERIFY(sheetButton(&sheet, QDialogButtonBox::Apply)->isEnabled());
@@ -78,6 +82,7 @@ class SettingsSheetTest : public QObject {
         scale->selectAll();
         QTest::keyClicks(scale, "80");
         QTest::mouseClick(named<QRadioButton>(&sheet, "Odd Pages"), Qt::LeftButton);
+        clickBox(breakSignatures);
         QTest::mouseClick(sheetButton(&sheet, QDialogButtonBox::Ok), Qt::LeftButton);
 
         QCOMPARE(applied.size(), 1);
@@ -89,11 +94,12 @@ class SettingsSheetTest : public QObject {
         QCOMPARE(result.SetMlSubject, QStringLiteral("kept"));
         QCOMPARE(result.SetSaModeRd, 1);
         QCOMPARE(result.SetSaMinimized, 1);
+        QVERIFY(applied.first().at(1).value<ExtendedSettings>().breakSignatures);
         QVERIFY(!sheet.isVisible());
     }
 
     void pageNoWithABlankListKeepsTheSheetOpen() {
-        ui::SettingsSheet sheet(SSetting{});
+        ui::SettingsSheet sheet(SSetting{}, {});
         QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
@@ -138,7 +144,7 @@ class SettingsSheetTest : public QObject {
         for (const char* typed : {"0", "0.00"}) {
             SSetting current;
             current.SetGlblPageSc = 1;
-            ui::SettingsSheet sheet(current);
+            ui::SettingsSheet sheet(current, {});
             QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);
             sheet.show();
             QVERIFY(QTest::qWaitForWindowActive(&sheet));
@@ -173,7 +179,7 @@ class SettingsSheetTest : public QObject {
         SSetting off;
         off.SetGlblPageSc = 0;
         off.SetGlPageSc = 0;
-        ui::SettingsSheet sheet(off);
+        ui::SettingsSheet sheet(off, {});
         QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);
         sheet.show();
         QTest::mouseClick(sheetButton(&sheet, QDialogButtonBox::Ok), Qt::LeftButton);
@@ -184,7 +190,7 @@ class SettingsSheetTest : public QObject {
         SSetting current;
         current.SetGlblPageSc = 0;
         current.SetGlblBkFile = 0;
-        ui::SettingsSheet sheet(current);
+        ui::SettingsSheet sheet(current, {});
         sheet.show();
         auto* scale = sheet.findChild<ui::NumberEdit*>();
         auto* browse = named<QPushButton>(&sheet, "Browse...");
@@ -211,7 +217,7 @@ class SettingsSheetTest : public QObject {
         current.SetGlblBkFile = 1;
         current.SetGlBkRadio = 1;
         current.SetGlPagePath = QStringLiteral("/tmp/old backups/");
-        ui::SettingsSheet sheet(current);
+        ui::SettingsSheet sheet(current, {});
         QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
@@ -244,7 +250,7 @@ class SettingsSheetTest : public QObject {
     }
 
     void cancelHandsOnNothing() {
-        ui::SettingsSheet sheet(SSetting{});
+        ui::SettingsSheet sheet(SSetting{}, {});
         QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);
         sheet.show();
         clickBox(named<QCheckBox>(&sheet, "Page Scale"));

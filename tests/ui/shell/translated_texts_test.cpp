@@ -147,7 +147,7 @@ class TranslatedTextsTest : public QObject {
     void dialogsAndControls_data() {
         QTest::addColumn<WidgetMaker>("make");
         QTest::newRow("settings sheet")
-            << WidgetMaker([] { return new ui::SettingsSheet(SSetting()); });
+            << WidgetMaker([] { return new ui::SettingsSheet(SSetting(), ExtendedSettings()); });
         QTest::newRow("about dialog") << WidgetMaker([] { return new ui::AboutDialog; });
         QTest::newRow("batch run dialog") << WidgetMaker([] {
             static CPDFDocmentsList noDocuments;
