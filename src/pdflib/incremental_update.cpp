@@ -17,21 +17,58 @@ struct Entry {
     int generation = 0;
 };
 
-void appendObject(std::string& out, QPDFObjectHandle object) {
+// An object's direct contents as PDF syntax, its strings encrypted with the key of `owner` (the
+// indirect object they belong to).
+std::string encryptedSyntax(QPDFObjectHandle object, const QPDFObjGen& owner,
+                            const ObjectEncryption& encryption) {
+    const auto part = [&](QPDFObjectHandle item) {
+        return item.isIndirect() ? item.unparse() : encryptedSyntax(item, owner, encryption);
+    };
+    if (object.isString()) {
+        return QPDFObjectHandle::newString(encryption.string(object.getStringValue(), owner))
+            .unparse();
+    }
+    if (object.isArray()) {
+        std::string out = "[";
+        for (QPDFObjectHandle item : object.aitems()) out += " " + part(item);
+        return out + " ]";
+    }
+    if (object.isDictionary()) {
+        std::string out = "<<";
+        for (auto& [key, value] : object.ditems()) {
+            if (value.isNull()) continue;
+            out += " " + QPDFObjectHandle::newName(key).unparse() + " " + part(value);
+        }
+        return out + " >>";
+    }
+    return object.unparse();
+}
+
+std::string directSyntax(QPDFObjectHandle object, const QPDFObjGen& owner,
+                         const ObjectEncryption* encryption) {
+    return encryption ? encryptedSyntax(object, owner, *encryption) : object.unparseResolved();
+}
+
+void appendObject(std::string& out, QPDFObjectHandle object, const ObjectEncryption* encryption) {
     const QPDFObjGen og = object.getObjGen();
     out += std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n";
     if (object.isStream()) {
         // Stream data as it is held (already encoded, or raw with no filter), its length direct.
-        const auto data = object.getRawStreamData();
+        const auto raw = object.getRawStreamData();
+        std::string data(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
         QPDFObjectHandle dictionary = object.getDict().shallowCopy();
-        dictionary.replaceKey(
-            "/Length", QPDFObjectHandle::newInteger(static_cast<long long>(data->getSize())));
-        out += dictionary.unparseResolved();
+        if (encryption) {
+            QPDFObjectHandle type = dictionary.getKey("/Type");
+            data = encryption->stream(data, og, type.isName() && type.getName() == "/Metadata");
+        }
+        dictionary.replaceKey("/Length",
+                              QPDFObjectHandle::newInteger(static_cast<long long>(data.size())));
+        out += directSyntax(dictionary, og, encryption);
         out += "\nstream\n";
-        out.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        out += data;
         out += "\nendstream\nendobj\n";
     } else {
-        out += object.unparseResolved();
+        out += directSyntax(object, og, encryption);
         out += "\nendobj\n";
     }
 }
@@ -94,7 +131,7 @@ std::string incrementalUpdateBytes(const IncrementalUpdate& update) {
         const QPDFObjGen og = object.getObjGen();
         if (entries.count(og.getObj()) != 0) continue;
         entries[og.getObj()] = Entry{start + static_cast<qpdf_offset_t>(out.size()), og.getGen()};
-        appendObject(out, object);
+        appendObject(out, object, update.encryption);
     }
     QPDFObjectHandle trailer = update.trailer;
     QPDFObjectHandle sizeEntry = trailer.getKey("/Size");

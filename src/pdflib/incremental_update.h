@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdflib/last_revision.h"
+#include "pdflib/object_encryption.h"
 
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -17,6 +18,8 @@ struct IncrementalUpdate {
     std::vector<QPDFObjectHandle> objects;
     // The document's trailer: its /Root, /Info, /ID and /Encrypt go into the update's trailer.
     QPDFObjectHandle trailer;
+    // For a protected document: how its objects are encrypted (null: they are not).
+    const ObjectEncryption* encryption = nullptr;
     // The update's file identifier, second half: 16 bytes that differ from the base's.
     std::string revisionId;
 };

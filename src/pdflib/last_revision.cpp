@@ -120,16 +120,21 @@ qpdf_offset_t previousTable(BufferedFileSource& file, qpdf_offset_t at) {
     return -1;
 }
 
-// Every table of the chain is well formed (a chain that goes on into streams is left to qpdf,
-// which reads those strictly).
+// Every table of the chain of sections is well formed; the chain is followed through stream
+// sections too, whose own syntax qpdf reads strictly.
 bool tablesAreWellFormed(BufferedFileSource& file, qpdf_offset_t at) {
     std::set<qpdf_offset_t> seen;
     while (at > 0 && seen.insert(at).second) {
-        const std::string head = bytesAt(file, at, 4);
-        if (head != "xref") return true;
-        const qpdf_offset_t trailer = TableReader(file, at).trailerStart();
-        if (trailer < 0) return false;
-        at = previousTable(file, trailer);
+        qpdf_offset_t dictionary = -1;
+        if (bytesAt(file, at, 4) == "xref") {
+            dictionary = TableReader(file, at).trailerStart();
+            if (dictionary < 0) return false;
+        } else {
+            const size_t open = bytesAt(file, at, 64).find("<<");
+            if (open == std::string::npos) return false;
+            dictionary = at + static_cast<qpdf_offset_t>(open);
+        }
+        at = previousTable(file, dictionary);
         if (at < 0) return false;
     }
     return true;
@@ -162,10 +167,8 @@ std::optional<LastRevision> readLastRevision(BufferedFileSource& file) {
 
     // A table starts with its keyword; a stream with "N G obj".
     const std::string head = bytesAt(file, offset, 32);
-    if (head.rfind("xref", 0) == 0) {
-        if (!tablesAreWellFormed(file, offset)) return std::nullopt;
-        return revision;
-    }
+    if (!tablesAreWellFormed(file, offset)) return std::nullopt;
+    if (head.rfind("xref", 0) == 0) return revision;
     size_t i = 0;
     for (int number = 0; number < 2; ++number) {
         const size_t start = i;

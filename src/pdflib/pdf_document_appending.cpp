@@ -31,10 +31,16 @@ int lastObjectOfFile(QPDF& pdf) {
 
 QString PdfDocument::whyNotAppendable() {
     if (!m_source) return QStringLiteral("it was not read from a file");
-    // New objects would have to be encrypted with the document's key; it is written completely.
-    if (m_wasEncrypted) return QStringLiteral("it is protected");
-    if (m_protection.kind == Protection::Kind::New)
+    // A protected document keeps its protection as it is, or it is written anew.
+    if (m_protection.kind == Protection::Kind::New) {
         return QStringLiteral("it gets a new protection");
+    }
+    if (m_wasEncrypted && m_protection.kind != Protection::Kind::AsOpened) {
+        return QStringLiteral("it loses its protection");
+    }
+    if (m_wasEncrypted && !ObjectEncryption::of(*m_pdf).usable()) {
+        return QStringLiteral("it is protected with a method that cannot be added to");
+    }
     // What qpdf repaired would differ from what other readers find in the original bytes.
     if (m_pdf->anyWarnings()) return QStringLiteral("it needed repair to open");
     if (!pageTreeIsSound(*m_pdf)) return QStringLiteral("its page tree needs repair");
@@ -52,6 +58,8 @@ std::string PdfDocument::appendedUpdate(const LastRevision& base) {
     update.base = base;
     update.trailer = m_pdf->getTrailer();
     update.revisionId = newRevisionId();
+    const ObjectEncryption encryption = ObjectEncryption::of(*m_pdf);
+    if (m_wasEncrypted) update.encryption = &encryption;
     std::vector<QPDFObjectHandle> roots{update.trailer};
     for (const QPDFObjGen& og : changed) roots.push_back(m_pdf->getObjectByObjGen(og));
     update.objects.assign(roots.begin() + 1, roots.end());

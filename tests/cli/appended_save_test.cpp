@@ -135,6 +135,47 @@ class AppendedSave : public ::testing::Test {
         return test::runCli(args + options + QStringList{path},
                             dir.filePath(QStringLiteral("home")));
     }
+    // A copy of the corpus file rewritten by qpdf with a cross-reference table that qpdf reads
+    // leniently but is malformed (a word after an entry), so that a save rewrites it whole.
+    QString withMalformedCrossReference(const QString& corpusName, const QString& name) const {
+        const QString plain = dir.filePath(QStringLiteral("kept/plain-") + name);
+        EXPECT_TRUE(test::runTool(
+                        QStringLiteral("qpdf"),
+                        {QStringLiteral("--object-streams=disable"), corpusFile(corpusName), plain})
+                        .ok());
+        QByteArray bytes = readBytes(plain);
+        const qsizetype table = bytes.lastIndexOf("\nxref");
+        const qsizetype entry = bytes.indexOf("65535 f", table);
+        EXPECT_GT(entry, table);
+        bytes.insert(entry + 7, " free");
+        const QString target = docsPath(name);
+        writeBytes(target, bytes);
+        EXPECT_TRUE(test::qpdfCheck(target).ok()) << test::qpdfCheck(target).output.toStdString();
+        return target;
+    }
+
+    // The sample list with every kind ticked, its pictures beside it, and a link on the text.
+    QString everyKindList() const {
+        const QDir examples(test::sourceFile(QStringLiteral("examples")));
+        for (const char* picture : {"sample-logo.png", "sample-stamp.pdf"}) {
+            QFile::remove(dir.filePath(QLatin1String(picture)));
+            EXPECT_TRUE(QFile::copy(examples.filePath(QLatin1String(picture)),
+                                    dir.filePath(QLatin1String(picture))));
+        }
+        QByteArray list = readBytes(examples.filePath(QStringLiteral("sample-watermarks.wlis")));
+        list.replace("TextWMAppLink=0", "TextWMAppLink=1");
+        list.replace("TextWMLinkWeb=\n", "TextWMLinkWeb=https://example.com/\n");
+        const QString path = dir.filePath(QStringLiteral("every-kind.wlis"));
+        writeBytes(path, list);
+        return path;
+    }
+    test::CliResult stampWithEveryKind(const QStringList& arguments) const {
+        return test::runCli(
+            QStringList{QStringLiteral("run"), QStringLiteral("--watermarks"), everyKindList(),
+                        QStringLiteral("--all"), QStringLiteral("--no-backup")} +
+                arguments,
+            dir.filePath(QStringLiteral("home")));
+    }
     void expectSucceeded(const test::CliResult& r, const QString& name) const {
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(name + QStringLiteral(": Succeeded to add watermark!")))
@@ -161,7 +202,11 @@ class SignedSave : public AppendedSave {
     // The corpus file signed `times` times (each signature over the file the last one made),
     // checked valid before any test relies on it.
     QString signedDocument(const QString& corpusName, const QString& name, int times) {
-        QString current = corpusFile(corpusName);
+        return signedVersionOf(corpusFile(corpusName), name, times);
+    }
+    // `source` signed `times` times, as above.
+    QString signedVersionOf(const QString& source, const QString& name, int times) {
+        QString current = source;
         for (int n = 1; n <= times; ++n) {
             const QString next = dir.filePath(QStringLiteral("kept/%1-%2.pdf").arg(name).arg(n));
             EXPECT_TRUE(signer.sign(current, next)) << signer.errorText().toStdString();
@@ -316,13 +361,17 @@ INSTANTIATE_TEST_SUITE_P(Signatures, StampingSignedDocuments,
                          ::testing::Values(SignedCase{"pysample-minimal-document.pdf", 1},
                                            SignedCase{"pysample-minimal-document.pdf", 2},
                                            SignedCase{"pysample-pdflatex-4-pages.pdf", 2},
-                                           SignedCase{"pysample-pdflatex-forms.pdf", 1}));
+                                           SignedCase{"pysample-pdflatex-forms.pdf", 1},
+                                           SignedCase{"qpdf-encrypted-with-images.pdf", 1}));
 
-// An encrypted document takes no appended update yet: stamping it would rewrite the bytes its
-// signature covers, so it fails and stays as it was, unless the user lets signatures break.
+// A document with a malformed cross-reference table takes no appended update: stamping it would
+// rewrite the bytes its signature covers, so it fails and stays as it was, unless the user lets
+// signatures break.
 TEST_F(SignedSave, ASignedDocumentThatCannotBeAppendedToFailsUnlessSignaturesMayBreak) {
-    const QString pdf = signedDocument(QStringLiteral("qpdf-encrypted-with-images.pdf"),
-                                       QStringLiteral("locked.pdf"), 1);
+    const QString malformed = withMalformedCrossReference(
+        QStringLiteral("pysample-pdflatex-4-pages.pdf"), QStringLiteral("malformed.pdf"));
+    const QString pdf = signedVersionOf(malformed, QStringLiteral("locked.pdf"), 1);
+    QFile::remove(malformed);
     const QByteArray original = readBytes(pdf);
 
     const test::CliResult refused = stamp(pdf);
@@ -509,42 +558,24 @@ TEST_F(AppendedSave, AStampedPdfaDocumentNoLongerClaimsConformance) {
 
 // Only the objects stamping is known to change are compared with the file and appended; a change
 // anywhere else would be lost. Every kind of watermark, a link and shrunk pages (which move
-// annotations) are stamped onto the file and onto a copy that is rewritten whole (encrypted, with
-// an empty user password, so it opens as the original does): every page must come out the same.
+// annotations) are stamped onto the file and onto a copy that is rewritten whole (its
+// cross-reference table is malformed): every page must come out the same.
 TEST_F(AppendedSave, AnAppendedSaveHoldsEveryChangeARewriteHolds) {
-    const QDir examples(test::sourceFile(QStringLiteral("examples")));
-    for (const char* picture : {"sample-logo.png", "sample-stamp.pdf"}) {
-        ASSERT_TRUE(QFile::copy(examples.filePath(QLatin1String(picture)),
-                                dir.filePath(QLatin1String(picture))));
-    }
-    QByteArray list = readBytes(examples.filePath(QStringLiteral("sample-watermarks.wlis")));
-    list.replace("TextWMAppLink=0", "TextWMAppLink=1");
-    list.replace("TextWMLinkWeb=\n", "TextWMLinkWeb=https://example.com/\n");
-    const QString listPath = dir.filePath(QStringLiteral("every-kind.wlis"));
-    writeBytes(listPath, list);
-
     for (const char* name : {"pysample-pdflatex-4-pages.pdf", "pysample-habibi-rotated.pdf",
                              "pysample-annotated_pdf.pdf", "pysample-libre-office-link.pdf",
                              "pysample-pdflatex-forms.pdf"}) {
         SCOPED_TRACE(name);
         const QString appended =
             document(QLatin1String(name), QStringLiteral("appended-") + QLatin1String(name));
-        const QString rewritten = docsPath(QStringLiteral("rewritten-") + QLatin1String(name));
-        ASSERT_TRUE(
-            test::runTool(QStringLiteral("qpdf"),
-                          {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
-                           QStringLiteral("256"), QStringLiteral("--"), appended, rewritten})
-                .ok());
+        const QString rewritten =
+            withMalformedCrossReference(QLatin1String(name), QStringLiteral("rewritten-") + name);
         const QByteArray original = readBytes(appended);
-        const test::CliResult r =
-            test::runCli({QStringLiteral("run"), QStringLiteral("--watermarks"), listPath,
-                          QStringLiteral("--all"), QStringLiteral("--no-backup"),
-                          QStringLiteral("--scale"), QStringLiteral("80"), appended, rewritten},
-                         dir.filePath(QStringLiteral("home")));
+        const test::CliResult r = stampWithEveryKind(
+            {QStringLiteral("--scale"), QStringLiteral("80"), appended, rewritten});
         ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
         expectAppendedTo(original, appended);
         EXPECT_FALSE(readBytes(rewritten).contains("/Prev"))
-            << "the encrypted copy was appended to";
+            << "the malformed copy was appended to";
         EXPECT_TRUE(test::qpdfCheck(appended).ok())
             << test::qpdfCheck(appended).output.toStdString();
 
@@ -557,6 +588,50 @@ TEST_F(AppendedSave, AnAppendedSaveHoldsEveryChangeARewriteHolds) {
             const QImage b = test::pagePicture(test::PdfReader::Poppler, rewritten, page, 36);
             ASSERT_FALSE(a.isNull());
             EXPECT_TRUE(a == b) << "page " << page << " differs";
+        }
+    }
+}
+
+// A protected document is appended to with its objects encrypted under its own key, by each
+// method PDF has (RC4 40 and 128 bits, AES 128 and 256 bits): it opens with the same (empty) user
+// password, and every page shows what the same stamp shows on the unprotected document.
+TEST_F(AppendedSave, AProtectedDocumentIsAppendedToUnderItsOwnKey) {
+    const QString source = corpusFile(QStringLiteral("pysample-pdflatex-4-pages.pdf"));
+    const QString plain =
+        document(QStringLiteral("pysample-pdflatex-4-pages.pdf"), QStringLiteral("plain.pdf"));
+    const QList<QStringList> methods = {
+        {"40"}, {"128", "--use-aes=n"}, {"128", "--use-aes=y"}, {"256"}};
+    QStringList protectedFiles;
+    QList<QByteArray> originals;
+    QStringList encryptions;
+    for (const QStringList& method : methods) {
+        const QString path = docsPath(QStringLiteral("protected-%1.pdf").arg(method.join("")));
+        ASSERT_TRUE(test::runTool(QStringLiteral("qpdf"),
+                                  QStringList{"--allow-weak-crypto", "--encrypt", "", "owner"} +
+                                      method + QStringList{"--", source, path})
+                        .ok());
+        protectedFiles << path;
+        originals << readBytes(path);
+        encryptions << test::runTool(QStringLiteral("qpdf"), {"--show-encryption", path}).output;
+    }
+    const test::CliResult r = stampWithEveryKind(QStringList{plain} + protectedFiles);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    for (int i = 0; i < protectedFiles.size(); ++i) {
+        const QString& pdf = protectedFiles[i];
+        SCOPED_TRACE(pdf.toStdString());
+        expectAppendedTo(originals[i], pdf);
+        EXPECT_TRUE(test::qpdfCheck(pdf).ok()) << test::qpdfCheck(pdf).output.toStdString();
+        EXPECT_EQ(test::runTool(QStringLiteral("qpdf"), {"--show-encryption", pdf}).output,
+                  encryptions[i]);
+        // Strings too: the information the run set reads back.
+        EXPECT_TRUE(test::runTool(QStringLiteral("pdfinfo"), {pdf}).output.contains("Vellora"));
+        for (int page = 1; page <= 4; ++page) {
+            for (test::PdfReader reader : {test::PdfReader::Poppler, test::PdfReader::MuPdf}) {
+                const QImage expected = test::pagePicture(reader, plain, page, 36);
+                ASSERT_FALSE(expected.isNull());
+                EXPECT_TRUE(test::pagePicture(reader, pdf, page, 36) == expected)
+                    << test::readerName(reader).toStdString() << " page " << page;
+            }
         }
     }
 }

@@ -193,33 +193,50 @@ TEST_F(RunCommand, AFailedBackupFailsTheDocumentAndChangesNothing) {
     EXPECT_EQ(bytesOf(pdf), before);
 }
 
-// Breaking signatures is allowed by the option or by "Vellora.ini" beside the settings file; a
-// protected signed document is then stamped.
+// A signed document that cannot be appended to (its cross-reference table is malformed, so it is
+// rewritten whole) fails unless breaking signatures is allowed, by the option or by the
+// "Vellora.ini" beside the settings the run reads.
 TEST_F(RunCommand, BreakingSignaturesIsAllowedByTheOptionOrTheSettingsFolder) {
     const QString signedPdf = dir.filePath(QStringLiteral("signed.pdf"));
     QString error;
     ASSERT_TRUE(test::signPdfForTest(
         test::corpusFile(QStringLiteral("pysample-minimal-document.pdf")), signedPdf, &error))
         << error.toStdString();
+    // Written again by qpdf with a table, then a word put after its first entry: qpdf still reads
+    // it, but a save cannot append to it.
+    const QString rewritten = dir.filePath(QStringLiteral("rewritten.pdf"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"),
+                                {"--object-streams=disable", signedPdf, rewritten}),
+              0);
+    QByteArray malformed = bytesOf(rewritten);
+    const qsizetype entry = malformed.indexOf("65535 f", malformed.lastIndexOf("\nxref"));
+    ASSERT_GT(entry, 0);
+    malformed.insert(entry + 7, " free");
+
     QDir().mkpath(dir.filePath(QStringLiteral("office")));
     const QString settings =
         fileWith(QStringLiteral("office/RunVar.ini"), "[Setting]\nSetGlblBkFile=0\n");
     fileWith(QStringLiteral("office/Vellora.ini"), "[General]\nBreakSignatures=1\n");
-    const QStringList allowed[] = {
-        {QStringLiteral("--break-signatures"), QStringLiteral("--no-backup")},
-        {QStringLiteral("--settings"), settings},
+    const struct {
+        QStringList options;
+        bool allowed;
+    } cases[] = {
+        {{QStringLiteral("--no-backup")}, false},
+        {{QStringLiteral("--break-signatures"), QStringLiteral("--no-backup")}, true},
+        {{QStringLiteral("--settings"), settings}, true},
     };
-    for (const QStringList& allowing : allowed) {
-        SCOPED_TRACE(allowing.join(u' ').toStdString());
-        const QString protectedPdf = dir.filePath(QStringLiteral("docs/contract.pdf"));
-        QFile::remove(protectedPdf);
-        ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"), {"--encrypt", "", "owner", "256", "--",
-                                                             signedPdf, protectedPdf}),
-                  0);
-        const Result r = run(withList(allowing + QStringList{protectedPdf}));
-        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("1 succeeded, 0 failed")));
-        EXPECT_TRUE(test::pdfText(protectedPdf).contains(QStringLiteral("CLISTAMP")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const QString contract = fileWith(QStringLiteral("docs/contract.pdf"), malformed);
+        const Result r = run(withList(c.options + QStringList{contract}));
+        EXPECT_EQ(r.exitCode, c.allowed ? 0 : 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(test::pdfText(contract).contains(QStringLiteral("CLISTAMP")), c.allowed);
+        if (!c.allowed) {
+            EXPECT_TRUE(r.out.contains(QStringLiteral(
+                "The document is signed; stamping it would invalidate its signature.")))
+                << r.out.toStdString();
+            EXPECT_EQ(bytesOf(contract), malformed);
+        }
     }
 }
 
