@@ -56,8 +56,9 @@ void stampIntoFolder(vellora::ui::MainWindow& window, const QString& folder) {
     parameters.mode = vellora::RunMode::SaveAs;
     parameters.saveAsPath = folder + QStringLiteral("/marked.pdf");
     parameters.settings = window.settings();
-    vellora::buildPagePlans(window.documents(), parameters.settings, window.watermarks());
-    vellora::ui::BatchRunDialog run(window.documents(), window.watermarks(), parameters, &window);
+    vellora::CPDFDocmentsList& documents = window.documentList().recordsForRun();
+    vellora::buildPagePlans(documents, parameters.settings, window.watermarks());
+    vellora::ui::BatchRunDialog run(documents, window.watermarks(), parameters, &window);
     run.exec();
     window.documentPane()->refreshList();
 }

@@ -41,7 +41,7 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
 }
 
 bool saveDocumentPane(const QDir& source, const QString& work, const SaveWindow& save) {
-    CPDFDocmentsList documents;
+    DocumentList documents;
     ui::RunFlags flags;
     ui::DocumentListPane pane(documents, flags);
     pane.resize(900, 260);
@@ -57,9 +57,11 @@ bool saveDocumentPane(const QDir& source, const QString& work, const SaveWindow&
     ok &= documents.size() == 6;
     if (!ok) return false;
     // As a run leaves them: the second succeeded, the third failed; the last one unlocked.
-    applyRunOutcome(documents[1], documentResultFor(DocumentOutcome::Succeeded));
-    applyRunOutcome(documents[2], documentResultFor(DocumentOutcome::SaveFailed));
-    ok &= UnlockDocument(documents, 5, QString::fromLatin1(kPassword));
+    CPDFDocmentsList& records = documents.recordsForRun();
+    applyRunOutcome(records[1], documentResultFor(DocumentOutcome::Succeeded));
+    applyRunOutcome(records[2], documentResultFor(DocumentOutcome::SaveFailed));
+    ok &= UnlockDocument(records, 5, QString::fromLatin1(kPassword));
+    documents.recordsWritten(1, 5);
     pane.refreshList();
     return save(&pane, QStringLiteral("document-pane-documents.png")) && ok;
 }
