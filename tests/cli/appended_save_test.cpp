@@ -636,6 +636,45 @@ TEST_F(AppendedSave, AProtectedDocumentIsAppendedToUnderItsOwnKey) {
     }
 }
 
+// A certification that permits no changes (/DocMDP with /P 1) is broken by any update, appended or
+// not: such a document is refused like one that must be rewritten; one that permits form filling
+// (/P 2) is appended to as any signed document.
+TEST_F(AppendedSave, ACertificationThatPermitsNoChangesRefusesTheStamp) {
+    for (int permission : {1, 2}) {
+        SCOPED_TRACE(permission);
+        QJsonObject objects = taggedDocumentObjects();
+        QJsonObject catalog = objects.value("obj:1 0 R").toObject().value("value").toObject();
+        catalog.insert("/AcroForm", QJsonObject{{"/Fields", QJsonArray{"10 0 R"}}});
+        catalog.insert("/Perms", QJsonObject{{"/DocMDP", "11 0 R"}});
+        objects.insert("obj:1 0 R", QJsonObject{{"value", catalog}});
+        objects.insert("obj:10 0 R", QJsonObject{{"value", QJsonObject{{"/FT", "/Sig"},
+                                                                       {"/T", "u:Certification"},
+                                                                       {"/V", "11 0 R"}}}});
+        const QJsonObject reference{{"/TransformMethod", "/DocMDP"},
+                                    {"/TransformParams", QJsonObject{{"/P", permission}}}};
+        objects.insert("obj:11 0 R",
+                       QJsonObject{{"value", QJsonObject{{"/Type", "/Sig"},
+                                                         {"/Filter", "/Adobe.PPKLite"},
+                                                         {"/Reference", QJsonArray{reference}}}}});
+        objects.insert("trailer",
+                       QJsonObject{{"value", QJsonObject{{"/Root", "1 0 R"}, {"/Size", 12}}}});
+        const QString name = QStringLiteral("certified-%1.pdf").arg(permission);
+        const QString pdf = docsPath(name);
+        ASSERT_TRUE(test::writePdfFromObjects(pdf, objects));
+        const QByteArray original = readBytes(pdf);
+
+        const test::CliResult r = stamp(pdf);
+        if (permission == 1) {
+            EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(kSignedDetail)) << r.out.toStdString();
+            EXPECT_TRUE(readBytes(pdf) == original);
+        } else {
+            expectSucceeded(r, name);
+            expectAppendedTo(original, pdf);
+        }
+    }
+}
+
 // `info` marks a signed file with a last field "Signed"; an unsigned one has none.
 TEST_F(SignedSave, InfoMarksSignedFiles) {
     struct Case {
