@@ -24,7 +24,7 @@ import report
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # The documents every row runs on: (key, file name). report.py describes them.
-DOCUMENTS = [("big", "big.pdf"), ("book", "book.pdf")]
+DOCUMENTS = [("big", "big.pdf"), ("book", "book.pdf"), ("repeated-book", "repeated-book.pdf")]
 
 VELLORA_LISTS = [("text, standard font", "text-standard"), ("text, subset font", "text-subset"),
                  ("image", "image"), ("PDF page", "pdf-page"), ("all five kinds", "all-five")]
@@ -47,7 +47,7 @@ class Case:
     name: str  # shown in the tables and given to hyperfine; unique within one hyperfine call
     role: str  # "floor", "peer", "reference", "vellora" or "allocator"
     argv: list
-    outputs: str  # a file or a folder the run writes
+    outputs: str  # a file or a folder the run writes; None for a run that writes nothing
     inputs: str  # the file or folder it reads
     pages: int = 0  # pages each output must have (0: compare with its input file by file)
     mem_kb: int = 0
@@ -128,6 +128,8 @@ def same_outputs(folder_a, folder_b):
 
 
 def clear_outputs(case):
+    if case.outputs is None:
+        return
     if os.path.isdir(case.outputs):
         shutil.rmtree(case.outputs)
         os.makedirs(case.outputs)
@@ -149,8 +151,10 @@ def measure_memory(case, results):
     with open(log) as f:
         m = re.search(r"Maximum resident set size \(kbytes\): (\d+)", f.read())
     case.mem_kb = int(m.group(1)) if m else 0
-    case.out_bytes = tree_bytes(case.outputs)
     case.in_bytes = tree_bytes(case.inputs)
+    if case.outputs is None:
+        return
+    case.out_bytes = tree_bytes(case.outputs)
     # The allocator rows run the code of the vellora rows, whose outputs are checked.
     case.check = check_outputs(case) if case.role != "allocator" else "-"
 
@@ -165,7 +169,9 @@ def hyperfine(cases, runs, json_path, loads, section):
     cmd = ["hyperfine", "--warmup", "1", "--runs", str(runs), "--export-json", json_path, "--style", "basic"]
     for c in cases:
         # Every tool writes a fresh file: no run gains from overwriting the output of the last one.
-        if c.outputs.endswith(".pdf"):
+        if c.outputs is None:
+            cmd += ["--prepare", "true"]
+        elif c.outputs.endswith(".pdf"):
             cmd += ["--prepare", sh(["rm", "-f", c.outputs])]
         else:
             cmd += ["--prepare", sh(["rm", "-rf", c.outputs]) + " && " + sh(["mkdir", "-p", c.outputs])]
@@ -294,6 +300,8 @@ def document_cases(key, doc, stamp, out, floor_exe, pages):
     peers = os.path.join(HERE, "peers")
     o = lambda name: os.path.join(out, f"{key}-{name}")  # noqa: E731
     cases = [
+        # Opens the file and reads its page tree, nothing more: the least any qpdf-based tool costs.
+        Case("qpdf --show-npages", "floor", ["qpdf", "--show-npages", doc], None, doc, pages),
         Case("cp", "floor", ["cp", doc, o("cp.pdf")], o("cp.pdf"), doc, pages),
         Case("qpdf rewrite", "floor", ["qpdf", doc, o("qpdf.pdf")], o("qpdf.pdf"), doc, pages),
         Case("qpdf overlay", "peer", ["qpdf", doc, "--overlay", stamp, "--repeat=1", "--", o("qpdf-overlay.pdf")],
@@ -302,6 +310,9 @@ def document_cases(key, doc, stamp, out, floor_exe, pages):
              pages),
         Case("PyMuPDF insert_text", "peer", [py, os.path.join(peers, "fitz_insert_text.py"), doc, o("fitz-text.pdf")],
              o("fitz-text.pdf"), doc, pages),
+        Case("PyMuPDF insert_text, incremental", "peer",
+             [py, os.path.join(peers, "fitz_insert_text_incremental.py"), doc, o("fitz-text-incr.pdf")],
+             o("fitz-text-incr.pdf"), doc, pages),
         Case("PyMuPDF show_pdf_page", "peer",
              [py, os.path.join(peers, "fitz_show_pdf_page.py"), doc, stamp, o("fitz-page.pdf")],
              o("fitz-page.pdf"), doc, pages),
@@ -324,7 +335,13 @@ def main():
     ap.add_argument("--pages", type=int, default=2000)
     ap.add_argument("--small", type=int, default=500)
     ap.add_argument("--no-allocators", action="store_true", help="skip the comparison of allocators")
+    ap.add_argument("--smoke", action="store_true",
+                    help="a check that every row runs: small documents, one timed run, no allocators, "
+                         "the report in work/results/RESULTS-smoke.md")
     args = ap.parse_args()
+    if args.smoke:
+        args.pages, args.small, args.runs, args.no_allocators = 60, 20, 1, True
+        args.results_md = os.path.join(os.path.abspath(args.work), "results", "RESULTS-smoke.md")
 
     started = time.time()
     machine = machine_info()
@@ -347,7 +364,8 @@ def main():
     stamp = os.path.join(docs, "stamp.pdf")
     shutil.rmtree(small, ignore_errors=True)
     pages = {"big": make_docs.make_big(args.corpus, paths["big"], args.pages),
-             "book": make_docs.make_book(args.corpus, paths["book"], args.pages)}
+             "book": make_docs.make_book(args.corpus, paths["book"], args.pages),
+             "repeated-book": make_docs.make_repeated_book(args.corpus, paths["repeated-book"], args.pages)}
     make_docs.make_small(args.corpus, small, args.small)
     make_docs.make_stamp(stamp)
     make_lists.write_all(lists, os.path.join(args.corpus, "pysample-image.jpg"), stamp)
@@ -407,7 +425,7 @@ def main():
     everything = [c for cs in doc_cases.values() for c in cs] + folder_cases
     everything += [c for cs in allocator_cases.values() for c in cs] + folder_allocator_cases
     for c in everything:
-        if not c.outputs.endswith(".pdf"):
+        if c.outputs is not None and not c.outputs.endswith(".pdf"):
             shutil.rmtree(c.outputs, ignore_errors=True)
             os.makedirs(c.outputs)
 
@@ -422,7 +440,7 @@ def main():
                            f"{key}.pdf, pdftk"))
         times[key] = t
     print("== timing the folder of small documents", flush=True)
-    folder_runs = max(3, args.runs - 2)
+    folder_runs = max(1 if args.smoke else 3, args.runs - 2)
     folder_times = hyperfine(folder_cases, folder_runs, os.path.join(results, "folder.json"), loads, "folder")
     allocator_times = {}
     folder_allocator_times = {}

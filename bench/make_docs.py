@@ -9,12 +9,18 @@ book.pdf    a long real book in the way typesetters write one: copies of the cor
             copied in afresh, with the small objects real books carry on every page (links, figures
             as form XObjects, a running line of text), then packed by qpdf into object streams:
             about 17 objects per page, most of them small and inside object streams.
+repeated-book.pdf
+            the corpus's book as its typesetter wrote it, copied whole by `qpdf --empty --pages`
+            until there are >= --pages pages: its own few objects per page, no object streams,
+            no two copies sharing an object.
 stamp.pdf   one page with the benchmark's text watermark, for the tools that overlay a page.
 """
 import argparse
+import math
 import os
 import subprocess
 import sys
+import tempfile
 
 import fitz  # Debian's python3-fitz
 
@@ -132,6 +138,27 @@ def make_book(corpus, out, pages):
     return count
 
 
+def make_repeated_book(corpus, out, pages):
+    """Returns the page count. qpdf opens a file named twice only once and then shares its pages'
+    objects, so each copy is named through a link of its own: the copies share nothing."""
+    book = os.path.join(corpus, BOOK)
+    with fitz.open(book) as src:
+        per_copy = src.page_count
+    copies = max(1, math.ceil(pages / per_copy))
+    with tempfile.TemporaryDirectory() as links:
+        names = []
+        for k in range(copies):
+            names.append(os.path.join(links, f"copy-{k + 1}.pdf"))
+            os.symlink(os.path.abspath(book), names[-1])
+        tmp = out + ".tmp"
+        r = subprocess.run(["qpdf", "--empty", "--pages"] + names + ["--", tmp], capture_output=True, text=True)
+    # Exit status 3: written with warnings.
+    if r.returncode not in (0, 3):
+        sys.exit(f"qpdf could not repeat the book: {r.stderr.strip()}")
+    os.replace(tmp, out)
+    return per_copy * copies
+
+
 def make_small(corpus, folder, count):
     os.makedirs(folder, exist_ok=True)
     for i in range(count):
@@ -167,9 +194,11 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     n = make_big(args.corpus, os.path.join(args.out, "big.pdf"), args.pages)
     b = make_book(args.corpus, os.path.join(args.out, "book.pdf"), args.pages)
+    r = make_repeated_book(args.corpus, os.path.join(args.out, "repeated-book.pdf"), args.pages)
     make_small(args.corpus, os.path.join(args.out, "small"), args.small)
     make_stamp(os.path.join(args.out, "stamp.pdf"))
-    print(f"big.pdf: {n} pages; book.pdf: {b} pages; small/: {args.small} documents; stamp.pdf")
+    print(f"big.pdf: {n} pages; book.pdf: {b} pages; repeated-book.pdf: {r} pages; small/: {args.small} documents; "
+          "stamp.pdf")
 
 
 if __name__ == "__main__":

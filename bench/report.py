@@ -6,7 +6,10 @@ Usage on its own (re-render a finished run): report.py work/results/results.json
 import json
 import sys
 
-PEERS = ["qpdf overlay", "pdftk stamp", "PyMuPDF insert_text", "PyMuPDF show_pdf_page"]
+PEERS = ["qpdf overlay", "pdftk stamp", "PyMuPDF insert_text", "PyMuPDF insert_text, incremental",
+         "PyMuPDF show_pdf_page"]
+# Opens the file and reads its page tree: the floor of any tool built on qpdf.
+OPEN_FLOOR = "qpdf --show-npages"
 MIB = 1024.0
 # Above this load average (one minute) other work shared the cores while a section was timed.
 BUSY_LOAD = 1.0
@@ -16,6 +19,9 @@ DOCUMENT_TITLES = {
            "share content, few objects per page, no object streams",
     "book": "A real book of {pages:,} pages ({mb:.1f} MB): copies of the corpus's book with links, figures and a "
             "running line on every page, about {per_page:.0f} objects per page, most of them in object streams",
+    "repeated-book": "The corpus's book as its typesetter wrote it, copied whole by qpdf, one copy after another, "
+                     "to {pages:,} pages ({mb:.1f} MB): about {per_page:.1f} objects per page, no object streams, no "
+                     "copy sharing an object with another",
 }
 
 
@@ -43,6 +49,17 @@ def growth(row):
     return "-" if g is None else f"{g:+.1f} %"
 
 
+def growth_bytes(row):
+    """Output size - input size: what a run adds to the file (or, below 0, what it leaves out)."""
+    if not row["in_bytes"] or not row["out_bytes"]:
+        return "-"
+    return f"{row['out_bytes'] - row['in_bytes']:+,}"
+
+
+def per_unit_ms(row, units):
+    return f"{row['median'] * 1000 / units:.4f}" if units else "-"
+
+
 def mem(row):
     return f"{row['mem_kb'] / MIB:.0f}" if row["mem_kb"] else "-"
 
@@ -53,18 +70,23 @@ def table(header, rows):
     return lines
 
 
-def document_table(rows):
+def document_table(doc):
+    rows = doc["rows"]
     names = by_name(rows)
     floor = names["qpdf rewrite"]
+    opened = names.get(OPEN_FLOOR)
     fitz = names.get("PyMuPDF insert_text")
-    header = (["Run", "Median s", "± σ", "CPU s", "× qpdf rewrite"] + [f"× {p}" for p in PEERS] +
-              ["Output vs input", "Peak RSS MiB", "RSS × qpdf rewrite", "RSS × PyMuPDF insert_text", "Output check"])
+    header = (["Run", "Median s", "± σ", "CPU s", "ms / page", "ms / object", f"× {OPEN_FLOOR}", "× qpdf rewrite"] +
+              [f"× {p}" for p in PEERS] +
+              ["Output vs input", "Output growth bytes", "Peak RSS MiB", "RSS × qpdf rewrite",
+               "RSS × PyMuPDF insert_text", "Output check"])
     out = []
     for r in rows:
         out.append([r["name"], f"{r['median']:.3f}", spread(r), f"{r['cpu']:.3f}",
-                    ratio(r["median"], floor["median"])] +
+                    per_unit_ms(r, doc["pages"]), per_unit_ms(r, doc.get("objects")),
+                    ratio(r["median"], opened["median"]) if opened else "-", ratio(r["median"], floor["median"])] +
                    [ratio(r["median"], names[p]["median"]) if p in names else "-" for p in PEERS] +
-                   [growth(r), mem(r), ratio(r["mem_kb"], floor["mem_kb"]),
+                   [growth(r), growth_bytes(r), mem(r), ratio(r["mem_kb"], floor["mem_kb"]),
                     ratio(r["mem_kb"], fitz["mem_kb"]) if fitz else "-", r["check"]])
     return table(header, out)
 
@@ -73,13 +95,13 @@ def folder_table(folder):
     names = by_name(folder)
     floor = folder[0]
     one = names.get("vellora text, --jobs 1")
-    header = ["Run", "Median s", "± σ", "CPU s", "× floor", "Speed-up over --jobs 1", "Output vs input", "Peak RSS MiB",
-              "Output check"]
+    header = ["Run", "Median s", "± σ", "CPU s", "× floor", "Speed-up over --jobs 1", "Output vs input",
+              "Output growth bytes", "Peak RSS MiB", "Output check"]
     rows = []
     for r in folder:
         rows.append([r["name"], f"{r['median']:.3f}", spread(r), f"{r['cpu']:.3f}",
                      ratio(r["median"], floor["median"]), ratio(one["median"], r["median"]) if one else "-", growth(r),
-                     mem(r), r["check"]])
+                     growth_bytes(r), mem(r), r["check"]])
     return table(header, rows)
 
 
@@ -238,7 +260,7 @@ def render(data):
     out += load_lines(data)
     for key, doc in data["documents"].items():
         out += ["", f"## {key}.pdf: {document_title(key, doc)}", ""]
-        out += document_table(doc["rows"])
+        out += document_table(doc)
     out += ["", f"## A folder of {data['small_count']} small documents (one text watermark, standard font)", ""]
     out += folder_table(data["folder"])
     if data.get("jobs_outputs"):
@@ -264,7 +286,8 @@ def render(data):
     out += targets(data)
     out += ["", "What the profile of these runs shows: bench/PROFILE.md.", "",
             "What each row runs:", "",
-            "- cp, qpdf rewrite: the floor, copying the file and rewriting it with qpdf unchanged.",
+            "- cp, qpdf rewrite: the floor, copying the file and rewriting it with qpdf unchanged; qpdf --show-npages: "
+            "opening the file and reading its page tree, the least any tool built on qpdf costs.",
             "- qpdf library, text stamp: bench/floor/text_stamp_floor.cpp, the least a text stamp on every page "
             "costs through the qpdf library (shared font and graphics state, one small stream per page, streams "
             "passed through): the yardstick for vellora's writer.",
@@ -272,8 +295,12 @@ def render(data):
             "output OUT`; STAMP is one page with the text watermark (60 pt Helvetica, blue, 45°, 50 % opaque).",
             "- PyMuPDF insert_text: the same text with the page number, rotated and translucent, on every page; "
             "PyMuPDF show_pdf_page: the stamp page drawn over every page; both saved with compression "
-            "(bench/peers/), without object streams. PyMuPDF 1.21 writes the rotation of insert_text as `cm` inside "
-            "BT/ET, which MuPDF draws and poppler does not; the work timed is the same.",
+            "(bench/peers/), without object streams. PyMuPDF insert_text, incremental: the same text, saved as an "
+            "update appended to a copy of the input (`saveIncr()`; the copy is timed too). PyMuPDF 1.21 writes the "
+            "rotation of insert_text as `cm` inside BT/ET, which MuPDF draws and poppler does not; the work timed is "
+            "the same.",
+            "- ms / page and ms / object: the median divided by the document's pages and by the objects of its "
+            "cross-reference table (`qpdf --show-xref`); output growth bytes: output size minus input size.",
             "- vellora: `vellora-cli run --mode save-as` with the lists of bench/make_lists.py: the text with "
             "\"%PageNumber%\" in Helvetica (standard font) or DejaVu Sans (embedded subset), a JPEG picture, "
             "the stamp page stretched over the page, and all five kinds at once (text, date/time, picture, "

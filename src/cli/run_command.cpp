@@ -16,14 +16,12 @@
 #include "cli/terminal_password.h"
 #include "documents/add_pdf_to_list.h"
 #include "documents/document_list_file.h"
-#include "documents/page_count_worker.h"
 #include "documents/pdf_folder_search.h"
 #include "documents/unlock_document.h"
 #include "engine/batch_run.h"
 #include "engine/page_plan.h"
 #include "model/data_folder.h"
 #include "model/watermark_list_store.h"
-#include "pdflib/file_analysis.h"
 #include "rules/page_list_check.h"
 #include "settings/settings.h"
 
@@ -109,7 +107,9 @@ void printRunUsage(QTextStream& out) {
            "Passwords of protected files come from the \"*.lis\" file or are asked on the "
            "terminal\n"
            "(input not shown); never from the command line or the environment. A protected file\n"
-           "without its password fails with code 102.\n"
+           "without its password fails with code 102. Files named or found in folders are looked\n"
+           "at for passwords before the run only when standard input is a terminal; otherwise\n"
+           "each is first opened by the run itself.\n"
            "\n"
            "Exit status: 0 all documents succeeded, 1 some failed, 2 usage or input error,\n"
            "130 interrupted (Ctrl+C stops after the current step; that document stays "
@@ -290,26 +290,42 @@ bool parseOptions(const QStringList& args, Options& o, QString& error) {
     return true;
 }
 
-// Adds the files to the list in order. Each file is looked at (page count, password needed) on
-// one of `jobs` threads, as the run itself will be.
-void addFiles(const QStringList& files, int jobs, CPDFDocmentsList& documents) {
-    std::vector<CPDFDocmentsList> one(files.size());
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next++; i < files.size(); i = next++) AddPdfToList(one[i], files.at(i));
-    };
-    std::vector<std::thread> threads;
-    for (int t = 1; t < std::min<int>(jobs, files.size()); ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-    for (const CPDFDocmentsList& added : one) {
-        for (const CPDFDocmentsData& d : added) {
-            if (findDocument(documents, d.FileName, d.FilePath) < 0) documents.append(d);
-        }
-    }
+// Whether passwords can be asked for: only then are the files looked at before the run.
+bool runsOnTerminal() {
+    return isatty(STDIN_FILENO) == 1;
 }
 
-bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream& err) {
+// The records of the files in order, each file once. With `analyse`, each file is looked at
+// first (page count, password needed) on `jobs` threads; otherwise the records carry the names
+// alone and the run's workers open each file as they take it.
+CPDFDocmentsList recordsOfFiles(const QStringList& files, bool analyse, int jobs) {
+    CPDFDocmentsList records;
+    if (!analyse) {
+        for (const QString& file : files) {
+            if (std::optional<CPDFDocmentsData> record = unreadPdfRecord(file)) {
+                records.append(std::move(*record));
+            }
+        }
+    } else {
+        std::vector<CPDFDocmentsList> one(files.size());
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int i = next++; i < files.size(); i = next++) AddPdfToList(one[i], files.at(i));
+        };
+        std::vector<std::thread> threads;
+        for (int t = 1; t < std::min<int>(jobs, files.size()); ++t) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+        for (const CPDFDocmentsList& added : one) records += added;
+    }
+    CPDFDocmentsList unique;
+    appendNewDocuments(unique, records);
+    return unique;
+}
+
+// With `analyse`, files named or found are looked at before the run (see recordsOfFiles).
+bool collectDocuments(const Options& o, bool analyse, CPDFDocmentsList& documents,
+                      QTextStream& err) {
     if (!o.documentsFile.isEmpty()) {
         QString error;
         if (!ImportDocumentList(documents, o.documentsFile, &error)) {
@@ -317,9 +333,9 @@ bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream
                 << error << "\n";
             return false;
         }
-        // The page plans are built from the page counts, and a list file may claim any count:
-        // each usable document's count is read from the document itself.
-        for (CPDFDocmentsData& d : documents) d.FilePageCount = readPageCount(d);
+        // A list file may claim any page count: each document's plan waits for the count the
+        // worker finds when it loads the document.
+        for (CPDFDocmentsData& d : documents) d.FilePageCount = -1;
         return true;
     }
     QStringList files;
@@ -340,7 +356,7 @@ bool collectDocuments(const Options& o, CPDFDocmentsList& documents, QTextStream
             return false;
         }
     }
-    addFiles(files, o.parameters.jobs, documents);
+    documents = recordsOfFiles(files, analyse, o.parameters.jobs);
     return true;
 }
 
@@ -446,8 +462,12 @@ int runRunCommand(const QStringList& args) {
         }
     }
 
+    // Without a terminal nobody can give a password, so no file is opened before the run: a
+    // protected one fails there with "102", as it would after an unanswered question.
+    const bool analyse = runsOnTerminal();
+    o.parameters.recordsFromNamesOnly = !analyse && o.documentsFile.isEmpty();
     CPDFDocmentsList documents;
-    if (!collectDocuments(o, documents, err)) return kExitUsage;
+    if (!collectDocuments(o, analyse, documents, err)) return kExitUsage;
     if (documents.isEmpty()) {
         err << "vellora-cli run: no PDF documents found\n";
         return kExitUsage;

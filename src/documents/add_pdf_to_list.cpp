@@ -8,30 +8,34 @@
 
 namespace vellora {
 
-bool AddPdfToList(CPDFDocmentsList& documents, const QString& path, bool fromDrop) {
-    if (fromDrop && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return false;
+std::optional<CPDFDocmentsData> unreadPdfRecord(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile()) return false;
-
+    if (!info.isFile()) return std::nullopt;
     CPDFDocmentsData record;
     record.FileName = info.fileName();
     record.FilePath = QDir::cleanPath(info.absoluteFilePath());
-    // Checked before the analysis: a duplicate is dropped anyway, so it need not be opened.
-    if (findDocument(documents, record.FileName, record.FilePath) >= 0) return false;
     record.FileSize = static_cast<quint64>(info.size());
+    record.FileIsLock = 1;
+    record.FilePageCount = -1;
+    return record;
+}
 
-    const PdfFileAnalysis analysis = analysePdfFile(record.FilePath, QString());
+bool AddPdfToList(CPDFDocmentsList& documents, const QString& path, bool fromDrop) {
+    if (fromDrop && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return false;
+    std::optional<CPDFDocmentsData> record = unreadPdfRecord(path);
+    // Checked before the analysis: a duplicate is dropped anyway, so it need not be opened.
+    if (!record || findDocument(documents, record->FileName, record->FilePath) >= 0) return false;
+
+    const PdfFileAnalysis analysis = analysePdfFile(record->FilePath, QString());
     if (analysis.error == PdfError::PasswordNeeded) {
-        record.FilePassword = kLockedPasswordMarker;
-        record.FileIsLock = 0;
-        record.FilePageCount = -1;
+        record->FilePassword = kLockedPasswordMarker;
+        record->FileIsLock = 0;
+        record->FilePageCount = -1;
     } else {
-        record.FilePassword.clear();
-        record.FileIsLock = 1;
-        record.FilePageCount = analysis.error == PdfError::None ? analysis.pageCount : 0;
+        record->FilePageCount = analysis.error == PdfError::None ? analysis.pageCount : 0;
     }
-    if (analysis.isSigned) record.FileNote = kSignedDocumentNote;
-    documents.append(record);
+    if (analysis.isSigned) record->FileNote = kSignedDocumentNote;
+    documents.append(*record);
     return true;
 }
 

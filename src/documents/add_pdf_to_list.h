@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "documents/pdf_documents_data.h"
 
 namespace vellora {
@@ -14,5 +16,10 @@ namespace vellora {
 // was appended: not for a path that is no file, not for a drop that is not ".pdf", and not when
 // the list already holds the same document (same name and path).
 bool AddPdfToList(CPDFDocmentsList& documents, const QString& path, bool fromDrop = false);
+
+// A record of the file at `path` from its name and size alone, for a run whose workers open each
+// file as they take it: usable without a password, its page count unknown (-1) until then.
+// Nothing is read from the file. Nothing when the path is no file.
+std::optional<CPDFDocmentsData> unreadPdfRecord(const QString& path);
 
 }  // namespace vellora

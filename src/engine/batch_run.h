@@ -46,7 +46,8 @@ void applyRunOutcome(CPDFDocmentsData& record, const DocumentResult& result);
 // instead.
 class BatchRun {
   public:
-    // The page plans of the documents must be built (buildPagePlans) against the same list.
+    // The page plans of the documents must be built (buildPagePlans) against the same list; a
+    // record whose page count is not known yet (-1) gets its plan once its worker has loaded it.
     BatchRun(CPDFDocmentsList documents, CWatermarkList watermarks, RunParameters parameters);
 
     void setObserver(RunObserver observer) { m_observer = std::move(observer); }

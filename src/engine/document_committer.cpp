@@ -11,6 +11,9 @@ namespace {
 // Files written ahead of the committer: enough to keep the workers busy while it waits on the
 // disk, few enough that a killed run leaves few temporary files behind.
 constexpr int kMostUncommitted = 8;
+// Documents one folder sync may serve: each sync costs as much as a file's, but the reports of a
+// batch wait for it, so a committer behind the workers must not hold them back for long.
+constexpr std::size_t kMostPerFolderSync = 16;
 
 }  // namespace
 
@@ -54,42 +57,56 @@ void DocumentCommitter::run() {
                 // A stopped run: documents after one that never came are still committed.
                 m_next = m_waiting.begin()->first;
             }
-            // Everything ready in list order goes together, so that one folder sync serves all.
-            for (auto it = m_waiting.find(m_next); it != m_waiting.end() && it->first == m_next;
-                 it = m_waiting.find(m_next)) {
-                batch.insert(m_waiting.extract(it));
-                ++m_next;
-            }
+            takeReady(batch);
         }
         commitAndReport(batch);
     }
 }
 
+bool DocumentCommitter::takeReady(std::map<int, Item>& batch) {
+    bool took = false;
+    for (auto it = m_waiting.find(m_next);
+         it != m_waiting.end() && it->first == m_next && batch.size() < kMostPerFolderSync;
+         it = m_waiting.find(m_next)) {
+        batch.insert(m_waiting.extract(it));
+        ++m_next;
+        took = true;
+    }
+    return took;
+}
+
 void DocumentCommitter::commitAndReport(std::map<int, Item>& batch) {
     std::set<QString> folders;
-    int committed = 0;
-    for (auto& [index, item] : batch) {
-        if (!item.file.isPending()) continue;
-        ++committed;
-        QString error;
-        if (item.file.commit(error)) {
-            folders.insert(item.file.folder());
-        } else if (item.result.outcome == DocumentOutcome::Succeeded) {
-            // Printed (or not printing) but not saved: the save failure.
-            const DocumentResult failed = documentResultFor(DocumentOutcome::SaveFailed);
-            item.result.outcome = failed.outcome;
-            item.result.note = failed.note;
-            item.result.iconIndex = failed.iconIndex;
-            item.result.outputPath.clear();
-            item.result.detail = error;
+    auto next = batch.begin();
+    for (;;) {
+        int committed = 0;
+        for (; next != batch.end(); ++next) {
+            Item& item = next->second;
+            if (!item.file.isPending()) continue;
+            ++committed;
+            QString error;
+            if (item.file.commit(error)) {
+                folders.insert(item.file.folder());
+            } else if (item.result.outcome == DocumentOutcome::Succeeded) {
+                // Printed (or not printing) but not saved: the save failure.
+                const DocumentResult failed = documentResultFor(DocumentOutcome::SaveFailed);
+                item.result.outcome = failed.outcome;
+                item.result.note = failed.note;
+                item.result.iconIndex = failed.iconIndex;
+                item.result.outputPath.clear();
+                item.result.detail = error;
+            }
         }
-    }
-    for (const QString& folder : folders) syncFolder(folder);
-    {
         std::lock_guard lock(m_mutex);
         m_uncommitted -= committed;
         m_changed.notify_all();
+        // Documents that became ready while the files were synced join the batch, so that the
+        // folder sync serves them too.
+        const int last = batch.rbegin()->first;
+        if (!takeReady(batch)) break;
+        next = batch.upper_bound(last);
     }
+    for (const QString& folder : folders) syncFolder(folder);
     for (auto& [index, item] : batch) m_report(index, std::move(item.result));
 }
 

@@ -13,10 +13,10 @@ namespace vellora {
 
 // Puts the files a run has written in place of their targets, on a thread of its own, while the
 // workers go on with the next documents. Documents are taken in list order: each waiting file is
-// synced to the disk and renamed over its target, then every folder that received files is synced
-// once for all of them, and only then are those documents reported, in list order. A file that
-// cannot take its target's place fails its document with the save failure; the target keeps
-// what it had.
+// synced to the disk and renamed over its target (documents that become ready meanwhile join in,
+// up to a bound), then every folder that received files is synced once for all of them, and only
+// then are those documents reported, in list order. A file that cannot take its target's place
+// fails its document with the save failure; the target keeps what it had.
 class DocumentCommitter {
   public:
     using Report = std::function<void(int index, DocumentResult result)>;
@@ -40,6 +40,9 @@ class DocumentCommitter {
         PendingFile file;
     };
     void run();
+    // Moves the documents ready in list order into `batch`, up to the bound of one folder sync;
+    // whether there was any. Called with m_mutex held.
+    bool takeReady(std::map<int, Item>& batch);
     void commitAndReport(std::map<int, Item>& batch);
 
     Report m_report;

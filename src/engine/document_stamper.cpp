@@ -7,6 +7,7 @@
 #include "engine/run_texts.h"
 #include "engine/watermark_drawing.h"
 #include "pdflib/atomic_file.h"
+#include "pdflib/pdf_error.h"
 #include "pdflib/pdf_library.h"
 
 namespace vellora {
@@ -164,8 +165,12 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
         record.FilePassword == kLockedPasswordMarker ? QString() : record.FilePassword);
     const int loaded = m_library.LoadFromFile(record.FilePath);
     if (loaded != 1 || record.FileIsLock == 0) {
-        DocumentResult r = documentResultFor(record.FileIsLock ? DocumentOutcome::LoadFailed
-                                                               : DocumentOutcome::NeedsPassword);
+        const bool needsPassword =
+            record.FileIsLock == 0 ||
+            (m_parameters.recordsFromNamesOnly &&
+             pdfErrorFromCode(m_library.LastErrorCode()) == PdfError::PasswordNeeded);
+        DocumentResult r = documentResultFor(needsPassword ? DocumentOutcome::NeedsPassword
+                                                           : DocumentOutcome::LoadFailed);
         r.detail = loaded == 1 ? QStringLiteral("needs a password") : m_library.LastErrorText();
         if (loaded == 1) m_library.RemoveDocument(m_library.SelectedDocument());
         return r;
@@ -175,8 +180,9 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     notify(events.status, runtext::kStatusLoaded);
     notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
     const int loadedPageCount = m_library.PageCount();
-    // The list took the page count from what the file declares; the loaded page tree is the
-    // truth, and a plan for another count would stamp the wrong pages ("last page", odd/even).
+    // The list took the page count from what the file declares, or has none yet; the loaded page
+    // tree is the truth, and a plan for another count would stamp the wrong pages ("last page",
+    // odd/even).
     CPDFDocmentsData corrected;
     const CPDFDocmentsData& doc = loadedPageCount == record.FilePageCount ? record : corrected;
     if (&doc == &corrected) {

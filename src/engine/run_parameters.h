@@ -33,6 +33,9 @@ struct RunParameters {
     bool breakSignatures = false;
     // The local date and time the macros use; invalid means "now" when the run starts.
     QDateTime now;
+    // The records were made from the files' names alone (unreadPdfRecord): a document that turns
+    // out to need a password when it is loaded fails as a record that needs one would ("102").
+    bool recordsFromNamesOnly = false;
 };
 
 enum class DocumentOutcome {

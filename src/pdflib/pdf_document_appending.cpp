@@ -4,6 +4,7 @@
 #include "incremental_update.h"
 #include "page_tree_repair.h"
 #include "pdf_document.h"
+#include "pdf_encryption.h"
 #include "qpdf_reason.h"
 #include "update_objects.h"
 
@@ -38,6 +39,9 @@ QString PdfDocument::whyNotAppendable() {
     if (m_wasEncrypted && m_protection.kind != Protection::Kind::AsOpened) {
         return QStringLiteral("it loses its protection");
     }
+    // Readers would make another key from the length it states; rewritten, it states the right one.
+    if (!statesItsKeyLength(*m_pdf))
+        return QStringLiteral("its protection states a wrong key length");
     if (m_wasEncrypted && !ObjectEncryption::of(*m_pdf).usable()) {
         return QStringLiteral("it is protected with a method that cannot be added to");
     }

@@ -2,6 +2,7 @@
 
 #include "pdf_permissions.h"
 
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
@@ -46,6 +47,16 @@ void setEncryption(QPDFWriter& writer, const Protection& how) {
                                              assemble, annotate, fill, modify, printing, true);
             break;
     }
+}
+
+bool statesItsKeyLength(QPDF& pdf) {
+    if (!pdf.isEncrypted()) return true;
+    QPDFObjectHandle encrypt = pdf.getTrailer().getKey("/Encrypt");
+    QPDFObjectHandle version = encrypt.getKey("/V");
+    if (!version.isInteger() || version.getIntValue() < 2) return true;
+    QPDFObjectHandle length = encrypt.getKey("/Length");
+    return length.isInteger() &&
+           length.getIntValue() == static_cast<long long>(pdf.getEncryptionKey().size()) * 8;
 }
 
 }  // namespace vellora

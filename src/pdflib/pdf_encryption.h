@@ -4,6 +4,7 @@
 
 #include <string>
 
+class QPDF;
 class QPDFWriter;
 
 namespace vellora {
@@ -27,5 +28,10 @@ std::string passwordBytes(const QString& password, bool pdfDocEncoding);
 
 // Sets the writer to encrypt with the protection's new passwords, strength and permissions.
 void setEncryption(QPDFWriter& writer, const Protection& how);
+
+// Whether the file's encryption dictionary states the length of the key it is encrypted with
+// (from version 2 on, readers make the key from the stated length; it is optional for AES and
+// often missing or wrong). True for a file that is not encrypted.
+bool statesItsKeyLength(QPDF& pdf);
 
 }  // namespace vellora

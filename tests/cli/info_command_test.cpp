@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "support/cli_process.h"
+#include "support/terminal_run.h"
 #include "support/test_paths.h"
 #include "support/test_signer.h"
 
@@ -174,60 +166,6 @@ TEST(InfoCommand, UnlockNeverTakesThePasswordFromStandardInput) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("no terminal"))) << run.err.toStdString();
 }
 
-// Runs the CLI on a pseudo-terminal of its own and types `typed` once the password prompt shows.
-struct TerminalRun {
-    int exitCode = -1;
-    QByteArray screen;  // everything the terminal showed
-};
-
-TerminalRun runOnTerminal(const QStringList& args, const QByteArray& typed) {
-    TerminalRun result;
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return result;
-    const std::string slave = ptsname(master);
-    std::vector<std::string> argStrings{cliPath().toStdString()};
-    for (const QString& a : args) argStrings.push_back(a.toStdString());
-    std::vector<char*> argv;
-    for (std::string& s : argStrings) argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        const int tty = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
-        if (tty < 0) _exit(126);
-        dup2(tty, 0);
-        dup2(tty, 1);
-        dup2(tty, 2);
-        close(master);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    bool answered = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
-        pollfd fd{master, POLLIN, 0};
-        if (poll(&fd, 1, 200) > 0) {
-            char buffer[4096];
-            const ssize_t n = read(master, buffer, sizeof buffer);
-            if (n <= 0) break;  // the child closed the terminal
-            result.screen.append(buffer, n);
-        }
-        if (!answered && result.screen.contains("Password for ")) {
-            answered = write(master, typed.constData(), size_t(typed.size())) == typed.size();
-        }
-    }
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
-    close(master);
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    return result;
-}
-
 TEST(InfoCommand, UnlockAsksOnTheTerminalWithoutEchoAndShowsThePages) {
     const QString locked = corpusFile(QStringLiteral("pysample-libreoffice-writer-password.pdf"));
     struct Case {
@@ -243,7 +181,7 @@ TEST(InfoCommand, UnlockAsksOnTheTerminalWithoutEchoAndShowsThePages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const TerminalRun run = runOnTerminal({"info", "--unlock", locked}, c.typed);
+        const test::TerminalRun run = test::runCliOnTerminal({"info", "--unlock", locked}, c.typed);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.screen.toStdString();
         EXPECT_TRUE(run.screen.contains("Password for pysample-libreoffice-writer-password.pdf: "));
         EXPECT_TRUE(run.screen.contains(c.shown)) << run.screen.toStdString();

@@ -14,6 +14,7 @@
 #include "documents/document_list_file.h"
 #include "documents/unlock_document.h"
 #include "support/pdf_render_check.h"
+#include "support/terminal_run.h"
 #include "support/test_paths.h"
 #include "support/test_signer.h"
 
@@ -491,6 +492,29 @@ TEST_F(RunCommand, DocumentListSuppliesThePasswords) {
     EXPECT_TRUE(
         test::pdfText(locked, 1, 1, QStringLiteral("view")).contains(QStringLiteral("CLISTAMP")));
     EXPECT_EQ(test::pdfPageCount(locked), -1);  // still needs its password
+}
+
+// On a terminal the files are looked at before the run, and a protected one is asked for; the
+// folder run without a terminal above fails it with "102" instead.
+TEST_F(RunCommand, OnATerminalAProtectedFileIsAskedForBeforeTheRun) {
+    const QString plain =
+        document(QStringLiteral("pysample-minimal-document.pdf"), QStringLiteral("a.pdf"));
+    const QString locked = document(QStringLiteral("pysample-libreoffice-writer-password.pdf"),
+                                    QStringLiteral("b.pdf"));
+    const test::TerminalRun r = test::runCliOnTerminal(
+        withList({QStringLiteral("--no-backup"), QStringLiteral("--jobs"), QStringLiteral("2"),
+                  dir.filePath(QStringLiteral("docs"))}),
+        "openpassword\n",
+        {QStringLiteral("HOME=") + dir.filePath(QStringLiteral("home")),
+         QStringLiteral("XDG_CONFIG_HOME=") + dir.filePath(QStringLiteral("home/.config")),
+         QStringLiteral("QT_QPA_PLATFORM=offscreen")});
+    EXPECT_EQ(r.exitCode, 0) << r.screen.toStdString();
+    EXPECT_EQ(r.screen.count("Password for "), 1) << r.screen.toStdString();
+    EXPECT_TRUE(r.screen.contains("Password for b.pdf: "));
+    EXPECT_TRUE(r.screen.contains("2 succeeded, 0 failed")) << r.screen.toStdString();
+    EXPECT_TRUE(test::pdfText(plain).contains(QStringLiteral("CLISTAMP")));
+    EXPECT_TRUE(test::pdfText(locked, 1, 1, QStringLiteral("openpassword"))
+                    .contains(QStringLiteral("CLISTAMP")));
 }
 
 TEST_F(RunCommand, FolderSearchFollowsRecursiveAndFilter) {

@@ -95,5 +95,26 @@ TEST(AddPdfToList, DropsAreTakenOnlyForPdfNamesAndNothingIsAddedForMissingFiles)
     EXPECT_EQ(list.size(), 2);
 }
 
+// Nothing is read: a protected or damaged file gives the same usable record, its count unknown.
+TEST(UnreadPdfRecord, NameFullPathAndSizeAloneForEveryFile) {
+    for (const char* file : {"pysample-pdflatex-4-pages.pdf",
+                             "pysample-libreoffice-writer-password.pdf", "qpdf-issue-99.pdf"}) {
+        SCOPED_TRACE(file);
+        const QString path = corpusFile(QString::fromUtf8(file));
+        const std::optional<CPDFDocmentsData> record = unreadPdfRecord(path);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->FileName, QString::fromUtf8(file));
+        EXPECT_EQ(record->FilePath, QFileInfo(path).absoluteFilePath());
+        EXPECT_EQ(record->FileSize, quint64(QFile(path).size()));
+        EXPECT_EQ(record->FilePageCount, -1);
+        EXPECT_EQ(record->FilePassword, QString());
+        EXPECT_EQ(record->FileIsLock, 1);
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_FALSE(unreadPdfRecord(dir.path()).has_value());
+    EXPECT_FALSE(unreadPdfRecord(dir.filePath(QStringLiteral("gone.pdf"))).has_value());
+}
+
 }  // namespace
 }  // namespace vellora

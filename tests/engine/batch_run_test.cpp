@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "documents/add_pdf_to_list.h"
 #include "engine/batch_run.h"
 #include "engine/page_plan.h"
 #include "engine/run_texts.h"
@@ -273,6 +274,39 @@ TEST_F(BatchRunTest, APageCountThatDiffersFromTheLoadedDocumentIsCorrected) {
         EXPECT_TRUE(test::pdfText(path, 1, 1).contains(QStringLiteral("STAMP")));
         EXPECT_TRUE(test::pdfText(path, c.real, c.real).contains(QStringLiteral("STAMP")));
         EXPECT_FALSE(test::pdfText(path, 2, c.real - 1).contains(QStringLiteral("STAMP")));
+    }
+}
+
+// Records made from the names alone learn each document's pages and protection when a worker
+// loads it. Only such records fail a protected file as one that needs a password ("102"): a record
+// that was looked at and claims to open without one fails to load ("101").
+TEST_F(BatchRunTest, RecordsFromNamesAloneLearnPagesAndProtectionWhenLoaded) {
+    const QString damaged = corpusCopy(QStringLiteral("qpdf-issue-99.pdf"));
+    const QString locked =
+        corpusCopy(QStringLiteral("qpdf-enc-rc4-128-user-view-owner-master.pdf"));
+    const QByteArray lockedBefore = test::fileBytes(locked);
+    RunParameters p = test::noBackup();
+    p.settings.SetGlRangeNORadio = 1;
+    p.settings.SetGlPageNO = QStringLiteral("-1");
+    p.jobs = 2;
+    for (const bool namesOnly : {true, false}) {
+        SCOPED_TRACE(namesOnly);
+        const QString three = blank(QStringLiteral("three%1.pdf").arg(namesOnly), 3);
+        CPDFDocmentsList docs;
+        for (const QString& path : {three, damaged, locked}) docs.append(*unreadPdfRecord(path));
+        p.recordsFromNamesOnly = namesOnly;
+        const RunResults r = test::runBatch(docs, text, p);
+        EXPECT_EQ(r.succeeded, 1);
+        EXPECT_EQ(r.failed, 2);
+        EXPECT_EQ(docs[0].FileNote, runtext::kSucceeded);
+        EXPECT_EQ(docs[1].FileNote, QStringLiteral("Failed to add watermark! Error code: 101"));
+        EXPECT_EQ(docs[2].FileNote,
+                  namesOnly ? QStringLiteral("Failed to add watermark! Error code: 102")
+                            : QStringLiteral("Failed to add watermark! Error code: 101"));
+        EXPECT_EQ(test::fileBytes(locked), lockedBefore);
+        // The plan follows the loaded count: "-1" is page 3.
+        EXPECT_TRUE(test::pdfText(three, 3, 3).contains(QStringLiteral("STAMP")));
+        EXPECT_FALSE(test::pdfText(three, 1, 2).contains(QStringLiteral("STAMP")));
     }
 }
 

@@ -124,5 +124,40 @@ TEST_F(DocumentCommitterTest, AWorkerAheadInTheListCannotBlockTheOneBehindIt) {
     }
 }
 
+// Documents that become ready while a batch is committed join it, so that one folder sync serves
+// them all, but only up to a bound: a committer behind the workers still reports as it goes.
+TEST_F(DocumentCommitterTest, ACommitterBehindTheWorkersReportsAsItGoesInListOrder) {
+    constexpr int kCount = 40;
+    std::vector<PendingFile> files;
+    for (int i = 0; i < kCount; ++i) files.push_back(pending(i));
+    std::atomic<int> added{0};
+    int addedAtFirstReport = -1;
+    DocumentCommitter committer([&](int index, DocumentResult result) {
+        if (order.empty()) addedAtFirstReport = added.load();
+        record(index, std::move(result));
+    });
+    std::thread ahead([&] {
+        for (int i = 1; i < kCount; ++i) {
+            committer.add(i, succeeded(target(i)), std::move(files[i]));
+            ++added;
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (added < 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    committer.add(0, succeeded(target(0)), std::move(files[0]));
+    ahead.join();
+    committer.finish();
+    EXPECT_LT(addedAtFirstReport, kCount - 1);
+    ASSERT_EQ(static_cast<int>(order.size()), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(order[i], i);
+        EXPECT_EQ(results[i].outcome, DocumentOutcome::Succeeded) << i;
+        EXPECT_TRUE(stamped(i)) << i;
+    }
+    EXPECT_TRUE(hiddenFiles().isEmpty());
+}
+
 }  // namespace
 }  // namespace vellora
