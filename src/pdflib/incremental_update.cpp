@@ -1,5 +1,8 @@
 #include "pdflib/incremental_update.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
@@ -86,8 +89,15 @@ std::vector<std::pair<int, int>> subsections(const std::map<int, Entry>& entries
     return runs;
 }
 
-// /Root, /Info, /ID and /Encrypt as the update's trailer repeats them.
-std::string trailerEntries(const IncrementalUpdate& update) {
+std::string hexString(const std::string& bytes) {
+    return "<" + QByteArray::fromStdString(bytes).toHex().toUpper().toStdString() + ">";
+}
+
+// /Root, /Info, /ID and /Encrypt as the update's trailer repeats them. The first half of the
+// identifier names the document for good; the second changes with every revision: it is made
+// from what the revision holds (`objects`), so that the same stamp on the same file gives the
+// same bytes.
+std::string trailerEntries(const IncrementalUpdate& update, const std::string& objects) {
     QPDFObjectHandle trailer = update.trailer;
     std::string out;
     for (const char* key : {"/Root", "/Info", "/Encrypt"}) {
@@ -96,15 +106,16 @@ std::string trailerEntries(const IncrementalUpdate& update) {
         out += std::string(" ") + key + " " +
                (value.isIndirect() ? value.unparse() : value.unparseResolved());
     }
-    // The first half names the document for good; the second changes with every revision.
     QPDFObjectHandle id = trailer.getKey("/ID");
-    std::string first = update.revisionId;
+    QCryptographicHash revision(QCryptographicHash::Md5);
+    revision.addData(QByteArray::number(static_cast<qint64>(update.base.fileSize)));
+    revision.addData(QByteArrayView(objects.data(), static_cast<qsizetype>(objects.size())));
+    const std::string second = revision.result().toStdString();
+    std::string first = second;
     if (id.isArray() && id.getArrayNItems() == 2 && id.getArrayItem(0).isString()) {
         first = id.getArrayItem(0).getStringValue();
     }
-    out += " /ID [" + QPDFObjectHandle::newString(first).unparse() +
-           QPDFObjectHandle::newString(update.revisionId).unparse() + "]";
-    return out;
+    return out + " /ID [" + hexString(first) + " " + hexString(second) + "]";
 }
 
 void appendBigEndian(std::string& out, unsigned long long value, int bytes) {
@@ -151,8 +162,8 @@ std::string incrementalUpdateBytes(const IncrementalUpdate& update) {
                 out += line;
             }
         }
-        out +=
-            "trailer\n<< /Size " + std::to_string(size) + prev + trailerEntries(update) + " >>\n";
+        out += "trailer\n<< /Size " + std::to_string(size) + prev + trailerEntries(update, out) +
+               " >>\n";
     } else {
         // The stream is an object of the update too, numbered after everything else.
         const int self = static_cast<int>(size);
@@ -174,7 +185,7 @@ std::string incrementalUpdateBytes(const IncrementalUpdate& update) {
         const std::string data = deflated(rows);
         out += std::to_string(self) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) +
                " /Index [" + index + " ] /W [ 1 " + std::to_string(offsetBytes) + " 2 ]" + prev +
-               trailerEntries(update) + " /Filter /FlateDecode /Length " +
+               trailerEntries(update, out) + " /Filter /FlateDecode /Length " +
                std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\n";
     }
     out += "startxref\n" + std::to_string(crossReference) + "\n%%EOF\n";

@@ -20,8 +20,6 @@ struct IncrementalUpdate {
     QPDFObjectHandle trailer;
     // For a protected document: how its objects are encrypted (null: they are not).
     const ObjectEncryption* encryption = nullptr;
-    // The update's file identifier, second half: 16 bytes that differ from the base's.
-    std::string revisionId;
 };
 
 // The bytes to append to the base file: the objects, a cross-reference section of the base's

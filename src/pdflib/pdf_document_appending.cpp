@@ -8,19 +8,11 @@
 #include "qpdf_reason.h"
 #include "update_objects.h"
 
-#include <QRandomGenerator>
-
 #include <qpdf/QPDFXRefEntry.hh>
 
 namespace vellora {
 
 namespace {
-
-std::string newRevisionId() {
-    std::string id(16, '\0');
-    for (char& c : id) c = static_cast<char>(QRandomGenerator::system()->bounded(256));
-    return id;
-}
 
 // The highest object number of the file as read: later objects are this document's own.
 int lastObjectOfFile(QPDF& pdf) {
@@ -61,7 +53,6 @@ std::string PdfDocument::appendedUpdate(const LastRevision& base) {
     IncrementalUpdate update;
     update.base = base;
     update.trailer = m_pdf->getTrailer();
-    update.revisionId = newRevisionId();
     const ObjectEncryption encryption = ObjectEncryption::of(*m_pdf);
     if (m_wasEncrypted) update.encryption = &encryption;
     std::vector<QPDFObjectHandle> roots{update.trailer};
