@@ -97,10 +97,11 @@ PendingFile PdfDocument::writePending(const QString& path, QString& error) {
     try {
         finishResources();
         if (whyNotAppendable().isEmpty()) base = readLastRevision(*m_source);
-        const bool signedDocument =
-            hasSignedSignatureField(*m_pdf) || certificationForbidsChanges(*m_pdf);
-        if (signedDocument && !m_mayBreakSignatures &&
-            (!base || certificationForbidsChanges(*m_pdf))) {
+        // Appending keeps signatures valid for their revision, but no certification permits a
+        // stamp.
+        const bool breaksSignatures =
+            isCertified(*m_pdf) || (!base && hasSignedSignatureField(*m_pdf));
+        if (breaksSignatures && !m_mayBreakSignatures) {
             error = QStringLiteral(
                 "The document is signed; stamping it would invalidate its signature.");
             return {};

@@ -39,16 +39,13 @@ bool hasSignedSignatureField(QPDF& pdf) {
     return false;
 }
 
-bool certificationForbidsChanges(QPDF& pdf) {
+bool isCertified(QPDF& pdf) {
     QPDFObjectHandle signature = pdf.getRoot().getKey("/Perms").getKey("/DocMDP");
     QPDFObjectHandle references = signature.getKey("/Reference");
     if (!references.isArray()) return false;
     for (QPDFObjectHandle reference : references.aitems()) {
         QPDFObjectHandle method = reference.getKey("/TransformMethod");
-        if (!method.isName() || method.getName() != "/DocMDP") continue;
-        // Without /P the permission is 2 (form filling and signing).
-        QPDFObjectHandle permission = reference.getKey("/TransformParams").getKey("/P");
-        if (permission.isInteger() && permission.getIntValue() == 1) return true;
+        if (method.isName() && method.getName() == "/DocMDP") return true;
     }
     return false;
 }

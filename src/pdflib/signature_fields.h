@@ -9,8 +9,9 @@ namespace vellora {
 // field tree only.
 bool hasSignedSignatureField(QPDF& pdf);
 
-// Whether the document is certified with no changes permitted (/Perms /DocMDP with /P 1): even an
-// appended update invalidates that certification.
-bool certificationForbidsChanges(QPDF& pdf);
+// Whether the document is certified (/Perms /DocMDP): a certification permits at most form
+// filling, signing and annotations (/P 1 to 3), never new page content, so even an appended
+// stamp invalidates it.
+bool isCertified(QPDF& pdf);
 
 }  // namespace vellora

@@ -636,11 +636,10 @@ TEST_F(AppendedSave, AProtectedDocumentIsAppendedToUnderItsOwnKey) {
     }
 }
 
-// A certification that permits no changes (/DocMDP with /P 1) is broken by any update, appended or
-// not: such a document is refused like one that must be rewritten; one that permits form filling
-// (/P 2) is appended to as any signed document.
-TEST_F(AppendedSave, ACertificationThatPermitsNoChangesRefusesTheStamp) {
-    for (int permission : {1, 2}) {
+// A certification (/DocMDP) permits at most form filling, signing and annotations, never new page
+// content: a certified document is refused like one that must be rewritten, whatever its level.
+TEST_F(AppendedSave, ACertifiedDocumentRefusesTheStamp) {
+    for (int permission : {1, 2, 3}) {
         SCOPED_TRACE(permission);
         QJsonObject objects = taggedDocumentObjects();
         QJsonObject catalog = objects.value("obj:1 0 R").toObject().value("value").toObject();
@@ -664,15 +663,16 @@ TEST_F(AppendedSave, ACertificationThatPermitsNoChangesRefusesTheStamp) {
         const QByteArray original = readBytes(pdf);
 
         const test::CliResult r = stamp(pdf);
-        if (permission == 1) {
-            EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
-            EXPECT_TRUE(r.out.contains(kSignedDetail)) << r.out.toStdString();
-            EXPECT_TRUE(readBytes(pdf) == original);
-        } else {
-            expectSucceeded(r, name);
-            expectAppendedTo(original, pdf);
-        }
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(kSignedDetail)) << r.out.toStdString();
+        EXPECT_TRUE(readBytes(pdf) == original);
     }
+    // Allowed to break it, the stamp is appended all the same.
+    const QString pdf = docsPath(QStringLiteral("certified-1.pdf"));
+    const QByteArray original = readBytes(pdf);
+    expectSucceeded(stamp(pdf, {QStringLiteral("--break-signatures")}),
+                    QStringLiteral("certified-1.pdf"));
+    expectAppendedTo(original, pdf);
 }
 
 // `info` marks a signed file with a last field "Signed"; an unsigned one has none.
