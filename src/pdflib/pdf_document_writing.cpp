@@ -80,15 +80,9 @@ void PdfDocument::readyForWriting() {
         trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
     // Kept protection is copied with the key length the file states, which is optional for AES
     // and may be missing or wrong: state the length of the key the file was read with.
-    if (m_protection.kind != Protection::Kind::AsOpened || !m_pdf->isEncrypted()) return;
-    QPDFObjectHandle encrypt = trailer.getKey("/Encrypt");
-    QPDFObjectHandle version = encrypt.getKey("/V");
-    if (!encrypt.isDictionary() || !version.isInteger() || version.getIntValue() < 2) return;
+    if (m_protection.kind != Protection::Kind::AsOpened || statesItsKeyLength(*m_pdf)) return;
     const auto bits = static_cast<long long>(m_pdf->getEncryptionKey().size()) * 8;
-    QPDFObjectHandle length = encrypt.getKey("/Length");
-    if (!length.isInteger() || length.getIntValue() != bits) {
-        encrypt.replaceKey("/Length", QPDFObjectHandle::newInteger(bits));
-    }
+    trailer.getKey("/Encrypt").replaceKey("/Length", QPDFObjectHandle::newInteger(bits));
 }
 
 PendingFile PdfDocument::writePending(const QString& path, QString& error) {
