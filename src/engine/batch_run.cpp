@@ -140,6 +140,8 @@ void BatchRun::finished(int index, DocumentResult result) {
             ++m_totals.succeeded;
         } else if (result.outcome == DocumentOutcome::Duplicate) {
             ++m_totals.duplicates;
+        } else if (result.outcome == DocumentOutcome::NothingToRemove) {
+            ++m_totals.nothingToRemove;
         } else if (result.outcome != DocumentOutcome::Stopped) {
             ++m_totals.failed;
         }

@@ -19,28 +19,31 @@ void notify(const std::function<void(const QString&)>& f, const QString& text) {
 }
 
 bool overwritesOriginal(RunMode mode) {
-    return mode == RunMode::Save || mode == RunMode::SaveAndPrint;
+    return mode == RunMode::Save || mode == RunMode::SaveAndPrint ||
+           mode == RunMode::RemoveWatermarks;
 }
 
 }  // namespace
 
-DocumentResult documentResultFor(DocumentOutcome outcome) {
+DocumentResult documentResultFor(DocumentOutcome outcome, RunMode mode) {
+    const bool removing = mode == RunMode::RemoveWatermarks;
+    const QString& failedPrefix = removing ? runtext::kRemoveFailedPrefix : runtext::kFailedPrefix;
     DocumentResult r;
     r.outcome = outcome;
     r.iconIndex = kIconFailed;
     switch (outcome) {
         case DocumentOutcome::Succeeded:
-            r.note = runtext::kSucceeded;
+            r.note = removing ? runtext::kRemoved : runtext::kSucceeded;
             r.iconIndex = kIconProcessed;
             break;
         case DocumentOutcome::LoadFailed:
-            r.note = runtext::kFailedPrefix + runtext::kCodeLoadFailed;
+            r.note = failedPrefix + runtext::kCodeLoadFailed;
             break;
         case DocumentOutcome::NeedsPassword:
-            r.note = runtext::kFailedPrefix + runtext::kCodeNeedsPassword;
+            r.note = failedPrefix + runtext::kCodeNeedsPassword;
             break;
         case DocumentOutcome::SaveFailed:
-            r.note = runtext::kFailedPrefix + runtext::kCodeSaveFailed;
+            r.note = failedPrefix + runtext::kCodeSaveFailed;
             break;
         case DocumentOutcome::PrintFailed:
             r.note = runtext::kPrintFailedPrefix + runtext::kCodePrintFailed;
@@ -50,6 +53,10 @@ DocumentResult documentResultFor(DocumentOutcome outcome) {
             break;
         case DocumentOutcome::Duplicate:
             r.iconIndex = kIconDocument;  // not a failure: the file is stamped as its first entry
+            break;
+        case DocumentOutcome::NothingToRemove:
+            r.note = runtext::kNothingToRemove;
+            r.iconIndex = kIconDocument;  // not a failure: the document stays as it was
             break;
         case DocumentOutcome::Stopped:
             r.iconIndex = -1;
@@ -128,7 +135,7 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record,
     // hang the run or fill the disk.
     QString reason = notRegularFileReason(record.FilePath);
     if (!reason.isEmpty()) {
-        DocumentResult r = documentResultFor(failure);
+        DocumentResult r = resultFor(failure);
         r.detail = reason;
         return r;
     }
@@ -143,7 +150,7 @@ DocumentResult DocumentStamper::stamp(const CPDFDocmentsData& record,
     while (m_library.DocumentCount() > 0 &&
            m_library.RemoveDocument(m_library.SelectedDocument()) == 1) {
     }
-    DocumentResult r = documentResultFor(failure);
+    DocumentResult r = resultFor(failure);
     r.detail = reason;
     return r;
 }
@@ -156,10 +163,12 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
         if (documentId > 0) m_library.RemoveDocument(documentId);
         return documentResultFor(DocumentOutcome::Stopped);
     };
-    notify(events.caption, runtext::kCaptionPreparing);
-    notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
+    const bool removing = m_parameters.mode == RunMode::RemoveWatermarks;
+    notify(events.caption, removing ? runtext::kCaptionRemoving : runtext::kCaptionPreparing);
+    notify(events.status,
+           (removing ? runtext::kStatusRemovingPrefix : runtext::kStatusPreparingPrefix) +
+               record.FileName);
     if (!m_control.checkpoint()) return stopped(0);
-    QStringList warnings;
 
     m_library.SetAdvancePassword(
         record.FilePassword == kLockedPasswordMarker ? QString() : record.FilePassword);
@@ -169,8 +178,8 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
             record.FileIsLock == 0 ||
             (m_parameters.recordsFromNamesOnly &&
              pdfErrorFromCode(m_library.LastErrorCode()) == PdfError::PasswordNeeded);
-        DocumentResult r = documentResultFor(needsPassword ? DocumentOutcome::NeedsPassword
-                                                           : DocumentOutcome::LoadFailed);
+        DocumentResult r =
+            resultFor(needsPassword ? DocumentOutcome::NeedsPassword : DocumentOutcome::LoadFailed);
         r.detail = loaded == 1 ? QStringLiteral("needs a password") : m_library.LastErrorText();
         if (loaded == 1) m_library.RemoveDocument(m_library.SelectedDocument());
         return r;
@@ -178,6 +187,14 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     const int documentId = m_library.SelectedDocument();
     failure = DocumentOutcome::SaveFailed;
     notify(events.status, runtext::kStatusLoaded);
+    QStringList warnings;
+    if (removing) return removeFromDocument(record, targets, events, documentId, written);
+    if (m_parameters.replaceSameName && m_library.RemoveWatermarks(stampedNames()) < 0) {
+        DocumentResult r = resultFor(DocumentOutcome::SaveFailed);
+        r.detail = m_library.LastErrorText();
+        m_library.RemoveDocument(documentId);
+        return r;
+    }
     notify(events.status, runtext::kStatusPreparingPrefix + record.FileName);
     const int loadedPageCount = m_library.PageCount();
     // The list took the page count from what the file declares, or has none yet; the loaded page
@@ -233,11 +250,52 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     m_library.SetInformation(5, runtext::kProducer);
     if (m_library.WithdrawPdfaClaim() == 1) warnings.append(runtext::kPdfaClaimWithdrawn);
     m_library.SetOpenActionDestinationFull(1, 100, 2, 0, 0, 0, 0);
+
+    if (!m_control.checkpoint()) return stopped(documentId);
+    DocumentResult result =
+        finishDocument(record, targets, documentId, loadedPageCount, failure, written);
+    result.leftOut = leftOut;
+    result.warnings = warnings + result.warnings;
+    return result;
+}
+
+DocumentResult DocumentStamper::removeFromDocument(const CPDFDocmentsData& record,
+                                                   const DocumentTargets& targets,
+                                                   const DocumentEvents& events, int documentId,
+                                                   PendingFile* written) {
+    notify(events.caption, runtext::kCaptionRemoving);
+    const int removed = m_library.RemoveWatermarks(m_parameters.removeOnly);
+    if (removed <= 0) {
+        DocumentResult r = resultFor(removed == 0 ? DocumentOutcome::NothingToRemove
+                                                  : DocumentOutcome::SaveFailed);
+        if (removed < 0) r.detail = m_library.LastErrorText();
+        m_library.RemoveDocument(documentId);
+        return r;
+    }
+    if (!m_control.checkpoint()) {
+        m_library.RemoveDocument(documentId);
+        return resultFor(DocumentOutcome::Stopped);
+    }
+    DocumentOutcome failure = DocumentOutcome::SaveFailed;
+    return finishDocument(record, targets, documentId, m_library.PageCount(), failure, written);
+}
+
+QStringList DocumentStamper::stampedNames() const {
+    QStringList names;
+    for (const CWatermarkData& w : m_watermarks) {
+        if (w.WMOnCheck) names.append(w.WMName);
+    }
+    return names;
+}
+
+DocumentResult DocumentStamper::finishDocument(const CPDFDocmentsData& record,
+                                               const DocumentTargets& targets, int documentId,
+                                               int pageCount, DocumentOutcome& failure,
+                                               PendingFile* written) {
     // A protected document stays protected exactly as it was.
     if (m_library.IsEncrypted()) m_library.KeepOriginalProtection();
     m_library.AllowBreakingSignatures(m_parameters.breakSignatures ? 1 : 0);
-
-    if (!m_control.checkpoint()) return stopped(documentId);
+    QStringList warnings;
     bool saved = false;
     bool printed = true;
     QString detail;
@@ -258,7 +316,7 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
         // The original is never overwritten without the copy that was asked for.
         if (overwritesOriginal(m_parameters.mode)) {
             m_library.RemoveDocument(documentId);
-            DocumentResult r = documentResultFor(DocumentOutcome::BackupFailed);
+            DocumentResult r = resultFor(DocumentOutcome::BackupFailed);
             r.detail = backupProblem;
             return r;
         }
@@ -268,7 +326,7 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     if (saved && written != nullptr) *written = std::move(output);
     if (m_parameters.mode == RunMode::Print || m_parameters.mode == RunMode::SaveAndPrint) {
         failure = DocumentOutcome::PrintFailed;
-        printed = printDocument(loadedPageCount, detail);
+        printed = printDocument(pageCount, detail);
     }
     if (m_parameters.mode == RunMode::Print) saved = true;
     m_library.RemoveDocument(documentId);
@@ -279,10 +337,9 @@ DocumentResult DocumentStamper::stampDocument(const CPDFDocmentsData& record,
     } else if (!saved) {
         outcome = DocumentOutcome::SaveFailed;
     }
-    DocumentResult result = documentResultFor(outcome);
+    DocumentResult result = resultFor(outcome);
     result.detail = detail;
     if (saved && m_parameters.mode != RunMode::Print) result.outputPath = targets.outputPath;
-    result.leftOut = leftOut;
     result.warnings = warnings;
     return result;
 }

@@ -17,6 +17,9 @@ namespace vellora {
 class PdfLibrary;
 class RunControl;
 
+// The document list's text and icon for an outcome of a run of that mode.
+DocumentResult documentResultFor(DocumentOutcome outcome, RunMode mode = RunMode::Save);
+
 // What one document reports while it is being stamped.
 struct DocumentEvents {
     std::function<void(const QString& caption)> caption;
@@ -49,6 +52,20 @@ class DocumentStamper {
     DocumentResult stampDocument(const CPDFDocmentsData& record, const DocumentTargets& targets,
                                  const DocumentEvents& events, DocumentOutcome& failure,
                                  PendingFile* written);
+    // Takes the watermarks off a loaded document and saves it.
+    DocumentResult removeFromDocument(const CPDFDocmentsData& record,
+                                      const DocumentTargets& targets, const DocumentEvents& events,
+                                      int documentId, PendingFile* written);
+    // Saves (or prints, by the mode) the stamped document `documentId`, making the backup first,
+    // and closes it; the outcome with what failed.
+    DocumentResult finishDocument(const CPDFDocmentsData& record, const DocumentTargets& targets,
+                                  int documentId, int pageCount, DocumentOutcome& failure,
+                                  PendingFile* written);
+    // The names of the watermarks this run stamps, whose earlier marks replacing takes off.
+    QStringList stampedNames() const;
+    DocumentResult resultFor(DocumentOutcome outcome) const {
+        return documentResultFor(outcome, m_parameters.mode);
+    }
     bool backUp(const CPDFDocmentsData& record, const DocumentTargets& targets, QString& problem);
     int linkTargetPageCount(const QString& path);
     bool printDocument(int pageCount, QString& detail);
@@ -59,8 +76,5 @@ class DocumentStamper {
     RunControl& m_control;
     QHash<QString, int> m_linkTargetPageCounts;
 };
-
-// The document list's text and icon for an outcome.
-DocumentResult documentResultFor(DocumentOutcome outcome);
 
 }  // namespace vellora

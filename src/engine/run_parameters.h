@@ -9,7 +9,14 @@
 
 namespace vellora {
 
-enum class RunMode : int { Save = 0, SaveAs = 1, Print = 2, SaveAndPrint = 4 };
+// RemoveWatermarks takes off what earlier runs stamped, saving in place like Save.
+enum class RunMode : int {
+    Save = 0,
+    SaveAs = 1,
+    Print = 2,
+    SaveAndPrint = 4,
+    RemoveWatermarks = 5
+};
 
 // What the caller sets before a run.
 struct RunParameters {
@@ -31,6 +38,11 @@ struct RunParameters {
     // A signed document that cannot be stamped by appending (so that its signatures stay valid)
     // is rewritten, its signatures broken, instead of failing.
     bool breakSignatures = false;
+    // Before stamping, the marks that earlier runs left of each watermark being stamped (by
+    // name) are taken off, so a watermark stamped again replaces itself instead of stacking.
+    bool replaceSameName = false;
+    // Mode RemoveWatermarks: the names of the watermarks to take off; empty: all of them.
+    QStringList removeOnly;
     // The local date and time the macros use; invalid means "now" when the run starts.
     QDateTime now;
     // The records were made from the files' names alone (unreadPdfRecord): a document that turns
@@ -50,6 +62,8 @@ enum class DocumentOutcome {
     // The file was listed before: it is stamped once, as that entry.
     Duplicate,
     Stopped,  // left unsaved by a stop; its row keeps the texts set so far
+    // Mode RemoveWatermarks: the document carries none (of those named); it is left as it was.
+    NothingToRemove,
 };
 
 // A ticked watermark that a document was stamped without, and why (a picture or source PDF that
@@ -77,7 +91,8 @@ struct DocumentResult {
 struct RunResults {
     int succeeded = 0;
     int failed = 0;
-    int duplicates = 0;  // entries left alone because their file was listed before
+    int duplicates = 0;       // entries left alone because their file was listed before
+    int nothingToRemove = 0;  // mode RemoveWatermarks: documents that carried no watermark
     bool cancelled = false;
 };
 

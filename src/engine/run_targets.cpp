@@ -101,6 +101,7 @@ std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
         switch (parameters.mode) {
             case RunMode::Save:
             case RunMode::SaveAndPrint:
+            case RunMode::RemoveWatermarks:
                 t.outputPath = d.FilePath;
                 break;
             case RunMode::SaveAs: {

@@ -19,6 +19,14 @@ inline const QString kFailedPrefix = QStringLiteral("Failed to add watermark! Er
 inline const QString kPrintFailedPrefix =
     QStringLiteral("Failed to print PDF document! Error code: ");
 
+// The same for a run that takes watermarks off.
+inline const QString kCaptionRemoving = QStringLiteral("Removing watermarks...");
+inline const QString kStatusRemovingPrefix = QStringLiteral("Removing watermarks from ");
+inline const QString kRemoved = QStringLiteral("Succeeded to remove watermarks!");
+inline const QString kNothingToRemove = QStringLiteral("No watermarks to remove.");
+inline const QString kRemoveFailedPrefix =
+    QStringLiteral("Failed to remove watermarks! Error code: ");
+
 inline const QString kCodeLoadFailed = QStringLiteral("101");
 inline const QString kCodeNeedsPassword = QStringLiteral("102");
 inline const QString kCodeSaveFailed = QStringLiteral("103");

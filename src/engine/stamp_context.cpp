@@ -13,7 +13,14 @@ bool StampContext::selectPage(int page) {
     return true;
 }
 
+void StampContext::setWatermark(const QString& name, const QString& kind) {
+    m_watermarkName = name;
+    m_watermarkKind = kind;
+    m_library.MarkWatermark(name, kind, 1);
+}
+
 void StampContext::beginLayer(bool behind) {
+    m_library.MarkWatermark(m_watermarkName, m_watermarkKind, behind ? 2 : 1);
     // Selecting a page always selects its front; only drawing behind needs a layer of its own.
     if (!behind) return;
     m_behindLayer = m_library.NewLayer();

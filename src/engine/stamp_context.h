@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "rules/placement_box.h"
 
 namespace vellora {
@@ -17,6 +19,10 @@ class StampContext {
     const PageSize& page() const { return m_page; }
     int pageCount() const { return m_pageCount; }
 
+    // The watermark whose drawing follows: its marks carry its name and kind word. An empty
+    // name leaves the drawing unmarked.
+    void setWatermark(const QString& name, const QString& kind);
+
     // Selects page n for drawing, in front of its content; false when it does not exist.
     bool selectPage(int page);
     // Makes the following drawing land behind the page content (a new layer moved below it) or
@@ -30,6 +36,8 @@ class StampContext {
     int m_pageCount = 0;
     int m_selectedPage = 0;
     int m_behindLayer = 0;
+    QString m_watermarkName;
+    QString m_watermarkKind;
 };
 
 }  // namespace vellora

@@ -81,8 +81,12 @@ bool WatermarkDrawing::drawPlan(const QList<STWatermarkListOnPage>& plan, int pa
                     using R = std::decay_t<decltype(r)>;
                     if constexpr (kIsKindRecord<R>) {
                         using Prepared = typename EngineKind<R>::Prepared;
-                        if (auto* ready = std::get_if<Prepared>(&m_prepared[w]))
+                        if (auto* ready = std::get_if<Prepared>(&m_prepared[w])) {
+                            context.setWatermark(data.WMName,
+                                                 QString::fromLatin1(ModelKind<R>::word));
                             EngineKind<R>::draw(context, r, *ready, n, counter);
+                            context.setWatermark(QString(), QString());
+                        }
                     }
                 },
                 data.record);

@@ -425,6 +425,16 @@ int PdfLibrary::SetImageMask(double red1, double green1, double blue1, double re
 
 // ---- Links ----
 
+// ---- Watermark marks ----
+
+int PdfLibrary::MarkWatermark(const QString&, const QString&, int) {
+    return d->document() != nullptr ? 1 : 0;
+}
+
+int PdfLibrary::RemoveWatermarks(const QStringList&) {
+    return d->document() != nullptr ? 0 : -1;
+}
+
 int PdfLibrary::AddLinkToWeb(double left, double top, double width, double height,
                              const QString& address, int options) {
     LinkTarget target;

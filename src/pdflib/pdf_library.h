@@ -180,6 +180,19 @@ class PdfLibrary {
     int AddLinkToFile(double left, double top, double width, double height, const QString& path,
                       int page, double position, int newWindow, int options);
 
+    // ---- Watermark marks ----
+    // What is drawn on the selected document from now on, and the links added to it, belong to
+    // the watermark `name` of `kind` (its kind word): drawing is marked content of the watermark
+    // artifact kind, in the optional content group of watermarks in front of the page content
+    // (placement 1) or behind it (placement 2); links carry the watermark in their name. An empty
+    // name: what follows is not marked. 1 when a document is selected.
+    int MarkWatermark(const QString& name, const QString& kind, int placement);
+    // Takes off the selected document, on every page, what was drawn under marks (see
+    // MarkWatermark) with the resources only it used, the links, and the optional content
+    // groups once no mark is left; only the marks of the named watermarks when `only` is not
+    // empty. The number of marks taken off (0: there were none), -1 on failure (LastErrorText()).
+    int RemoveWatermarks(const QStringList& only);
+
     // ---- Printing ----
     int PrintOptions(int scaling, int rotate, const QString& title);
     // Prints pages first..last of the selected document to a CUPS destination (empty: default).

@@ -70,6 +70,8 @@ void ActionRunner::start(RunMode mode) {
         case RunMode::SaveAndPrint:
             if (!askPrintOptions(parameters)) return;
             break;
+        case RunMode::RemoveWatermarks:
+            break;
     }
 
     BatchRunDialog dialog(m_documents, m_watermarks, parameters, m_window);

@@ -59,6 +59,7 @@ QString actionPicture(RunMode mode) {
         case RunMode::SaveAndPrint:
             return QStringLiteral(":/shell/watermark-and-print.svg");
         case RunMode::Save:
+        case RunMode::RemoveWatermarks:
             break;
     }
     return QStringLiteral(":/shell/add-watermark.svg");
