@@ -20,7 +20,7 @@ class StampContext {
     int pageCount() const { return m_pageCount; }
 
     // The watermark whose drawing follows: its marks carry its name and kind word. An empty
-    // name leaves the drawing unmarked.
+    // kind leaves the drawing unmarked.
     void setWatermark(const QString& name, const QString& kind);
 
     // Selects page n for drawing, in front of its content; false when it does not exist.

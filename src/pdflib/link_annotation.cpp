@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace vellora {
 
@@ -103,7 +104,7 @@ void paintLinkBorders(QImage& picture, Handle page) {
 
 void addLinkAnnotation(QPDF& pdf, Handle page, const ShownPage& shown, double left, double top,
                        double width, double height, const LinkTarget& target,
-                       const LinkBorder& border) {
+                       const LinkBorder& border, const WatermarkMark& mark) {
     // Annotation rectangles live in default user space; a turned page turns the box with it.
     const Affine& m = shown.toPageSpace;
     const double xs[4] = {m.mapX(left, top), m.mapX(left + width, top), m.mapX(left, top - height),
@@ -150,12 +151,25 @@ void addLinkAnnotation(QPDF& pdf, Handle page, const ShownPage& shown, double le
         }
     }
     annotation.replaceKey("/P", page);
-    annotation = pdf.makeIndirectObject(annotation);
-
     // The page gets an array of its own: one that other pages share, or that is an object of
     // its own, is left as it is (an appended save writes the page, not that array).
     Handle annots = page.getKey("/Annots");
     annots = annots.isArray() ? annots.shallowCopy() : Handle::newArray();
+    if (mark.isSet()) {
+        // Unique among the page's annotations, as annotation names must be.
+        std::set<std::string> taken;
+        for (Handle a : annots.aitems()) {
+            if (a.isDictionary() && a.getKey("/NM").isString())
+                taken.insert(a.getKey("/NM").getUTF8Value());
+        }
+        std::string name;
+        for (int number = annots.getArrayNItems() + 1; name.empty() || taken.count(name) > 0;
+             ++number) {
+            name = markedAnnotationName(mark, number);
+        }
+        annotation.replaceKey("/NM", Handle::newUnicodeString(name));
+    }
+    annotation = pdf.makeIndirectObject(annotation);
     annots.appendItem(annotation);
     page.replaceKey("/Annots", annots);
 }

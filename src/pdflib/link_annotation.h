@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page_geometry.h"
+#include "watermark_mark.h"
 
 #include <QImage>
 #include <QString>
@@ -29,10 +30,10 @@ struct LinkBorder {
 };
 
 // Adds a link annotation over the box (left, top, width, height in the page's shown
-// coordinates) of `page`, whose shown geometry is `shown`.
+// coordinates) of `page`, whose shown geometry is `shown`; named after `mark` when it is set.
 void addLinkAnnotation(QPDF& pdf, QPDFObjectHandle page, const ShownPage& shown, double left,
                        double top, double width, double height, const LinkTarget& target,
-                       const LinkBorder& border);
+                       const LinkBorder& border, const WatermarkMark& mark);
 
 // Draws the visible borders of the page's link annotations onto `picture`, the whole page as shown,
 // as readers draw them: a line of the border's width and colour along the edges of the link's

@@ -1,6 +1,7 @@
 #include "page_canvas.h"
 
 #include "content_writer.h"
+#include "watermark_mark.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -164,19 +165,22 @@ void PageCanvas::writeInto(const StreamMaker& streamFor, const SharedTest& isSha
             const Layer& layer = m_layers[i];
             if (layer.existingContent) {
                 if (existing.empty()) continue;
-                addText("q\n", kAny);
+                // Marked points name the wrappers as stamping's own, so that taking the
+                // watermarks off can take them off too.
+                addText(std::string("q ") + kContentWrapperTag + " MP\n", kAny);
                 for (const auto& stream : existing) pieces.push_back(Piece{{}, kAny, stream});
-                addText("\nQ\n", kAny);
+                addText(std::string("\n") + kContentWrapperTag + " MP Q\n", kAny);
             } else if (!layer.operations.empty()) {
-                // The last layer needs no state of its own: nothing follows it.
-                const bool wrap = i + 1 < last;
-                std::string opening = wrap ? "q\n" : "";
+                // The last layer needs no state of its own when it is not moved: nothing
+                // follows it.
+                const bool wrap = i + 1 < last || !identity;
+                std::string opening = wrap ? std::string("q ") + kLayerWrapperTag + " MP\n" : "";
                 if (!identity) ContentWriter(opening).matrix(m);
                 addText(opening, kAny);
                 for (const std::string& operation : layer.operations) {
                     addText(operation, isShared(operation) ? kShared : kOwn);
                 }
-                if (wrap) addText("Q\n", kAny);
+                if (wrap) addText(std::string(kLayerWrapperTag) + " MP Q\n", kAny);
             }
         }
         std::vector<QPDFObjectHandle> result;

@@ -1,5 +1,7 @@
 #include "page_drawing.h"
 
+#include "watermark_mark.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,6 +72,12 @@ std::string* PageDrawing::begin(PdfDocument& doc, PageCanvas*& canvasOut) const 
     PageCanvas& canvas = doc.canvas(page);
     canvasOut = &canvas;
     std::string& out = canvas.newOperation();
+    const WatermarkMark& mark = doc.watermarkMark();
+    if (mark.isSet()) {
+        const std::string group = canvas.resourceName(
+            "/Properties", doc.watermarkGroup(mark.behind), mark.behind ? "/Vwb" : "/Vw");
+        out += markedSequenceOpening(mark, group);
+    }
     ContentWriter w(out);
     w.op("q");
     if (m_state.transparency > 0) {
@@ -79,6 +87,11 @@ std::string* PageDrawing::begin(PdfDocument& doc, PageCanvas*& canvasOut) const 
         w.op(name).op("gs");
     }
     return &out;
+}
+
+void PageDrawing::end(const PdfDocument& doc, std::string& out) {
+    out += "Q\n";
+    if (doc.watermarkMark().isSet()) out += kMarkedSequenceClosing;
 }
 
 std::string* PageDrawing::beginShape(PdfDocument& doc) const {
@@ -109,7 +122,8 @@ bool PageDrawing::text(PdfDocument& doc, int fontId, PdfDocument::FontEntry& fon
     // The text itself is an operation of its own: when only the text differs from page to page
     // (a page number), everything before it is the same on those pages and can be one stream
     // that they all share. Content streams of a page join into one, so the split is invisible.
-    ContentWriter shown(canvas->newOperation());
+    std::string& shownText = canvas->newOperation();
+    ContentWriter shown(shownText);
     shown.literalString(font.font->encode(text)).op("Tj").op("ET");
     if (m_state.underline) {
         const double thickness = font.font->underlineThickness(size);
@@ -118,14 +132,15 @@ bool PageDrawing::text(PdfDocument& doc, int fontId, PdfDocument::FontEntry& fon
             .rectangle(0, -below - thickness / 2, font.font->textWidth(text, size), thickness)
             .op("f");
     }
-    shown.op("Q\n");
+    end(doc, shownText);
     return true;
 }
 
 bool PageDrawing::line(PdfDocument& doc, double x1, double y1, double x2, double y2) {
     std::string* out = beginShape(doc);
     if (out == nullptr) return false;
-    ContentWriter(*out).moveTo(x1, y1).lineTo(x2, y2).op("S").op("Q\n");
+    ContentWriter(*out).moveTo(x1, y1).lineTo(x2, y2).op("S");
+    end(doc, *out);
     return true;
 }
 
@@ -133,10 +148,8 @@ bool PageDrawing::roundedBox(PdfDocument& doc, double left, double top, double w
                              double radius, PaintMode mode) {
     std::string* out = beginShape(doc);
     if (out == nullptr) return false;
-    ContentWriter(*out)
-        .roundedRectangle(left, top - height, width, height, radius)
-        .paint(mode)
-        .op("Q\n");
+    ContentWriter(*out).roundedRectangle(left, top - height, width, height, radius).paint(mode);
+    end(doc, *out);
     return true;
 }
 
@@ -144,7 +157,8 @@ bool PageDrawing::ellipse(PdfDocument& doc, double x, double y, double width, do
                           PaintMode mode) {
     std::string* out = beginShape(doc);
     if (out == nullptr) return false;
-    ContentWriter(*out).ellipse(x, y, width / 2, height / 2).paint(mode).op("Q\n");
+    ContentWriter(*out).ellipse(x, y, width / 2, height / 2).paint(mode);
+    end(doc, *out);
     return true;
 }
 
@@ -157,7 +171,8 @@ bool PageDrawing::xobject(PdfDocument& doc, const Object& object, const char* pr
     QPDFObjectHandle made = object();
     const std::string name =
         canvas->resourceName("/XObject", made, prefix + doc.resourceNumber(id));
-    ContentWriter(*out).matrix(matrix).op(name).op("Do").op("Q\n");
+    ContentWriter(*out).matrix(matrix).op(name).op("Do");
+    end(doc, *out);
     return true;
 }
 

@@ -63,6 +63,8 @@ class PageDrawing {
 
     // Starts an operation on the selected page: q and the transparency. Null without a page.
     std::string* begin(PdfDocument& doc, PageCanvas*& canvas) const;
+    // Ends an operation that begin() started.
+    static void end(const PdfDocument& doc, std::string& out);
     // Starts a shape: the operation with the line and fill settings.
     std::string* beginShape(PdfDocument& doc) const;
     // Draws an XObject (a picture or a captured page) through the matrix, named by its id;

@@ -365,6 +365,20 @@ void PdfDocument::setInformation(const std::string& key, const QString& text) {
     info.replaceKey(key, QPDFObjectHandle::newUnicodeString(text.toStdString()));
 }
 
+QPDFObjectHandle PdfDocument::watermarkGroup(bool behind) {
+    QPDFObjectHandle& group = m_watermarkGroups[behind ? 1 : 0];
+    if (!group.isInitialized()) group = vellora::watermarkGroup(*m_pdf, behind);
+    return group;
+}
+
+int PdfDocument::removeWatermarks(const WatermarkSelection& selection) {
+    flushAll();
+    const int removed = vellora::removeWatermarks(*m_pdf, m_pdf->getAllPages(), selection);
+    // The groups may have gone with the last marks: found or made again when next drawn.
+    m_watermarkGroups[0] = m_watermarkGroups[1] = QPDFObjectHandle();
+    return removed;
+}
+
 bool PdfDocument::withdrawPdfaClaim() {
     QPDFObjectHandle metadata = vellora::withdrawPdfaClaim(*m_pdf);
     if (!metadata.isInitialized()) return false;

@@ -8,6 +8,9 @@
 #include "pdf_error.h"
 #include "pdf_image.h"
 #include "update_objects.h"
+#include "watermark_groups.h"
+#include "watermark_mark.h"
+#include "watermark_removal.h"
 
 #include <QByteArray>
 #include <QString>
@@ -126,6 +129,16 @@ class PdfDocument {
     // Writes pending drawing of one page into its content.
     void flushPage(QPDFObjectHandle page);
 
+    // ---- Watermark marks ----
+    // The mark of what is drawn and linked from now on (unset: nothing is marked).
+    void setWatermarkMark(WatermarkMark mark) { m_mark = std::move(mark); }
+    const WatermarkMark& watermarkMark() const { return m_mark; }
+    // The optional content group of watermarks in front of or behind the content.
+    QPDFObjectHandle watermarkGroup(bool behind);
+    // Takes the selected watermarks off every page (removeWatermarks), pending drawing written
+    // first; the number of marks taken off.
+    int removeWatermarks(const WatermarkSelection& selection);
+
     // ---- Document-wide settings ----
     void setProtection(const Protection& protection) { m_protection = protection; }
     // Keeps the protection the file was opened with; false (and no protection) when it had none.
@@ -192,6 +205,8 @@ class PdfDocument {
     int m_layerIds = 0;
     Protection m_protection;
     QPDFObjectHandle m_selectedPage;
+    WatermarkMark m_mark;
+    QPDFObjectHandle m_watermarkGroups[2];  // in front, behind; found or made on first use
     std::map<int, FontEntry> m_fonts;
     std::map<QString, int> m_fontsByRequest;  // kind and name asked for -> font id
     std::map<int, PdfImage> m_images;

@@ -63,6 +63,12 @@ void PdfDocument::declareVersionNeeded() {
             name = version;
         }
     }
+    // Optional content, which the watermark groups are, came with 1.5.
+    if ((m_watermarkGroups[0].isInitialized() || m_watermarkGroups[1].isInitialized()) &&
+        versionNumber("1.5") > needed) {
+        needed = versionNumber("1.5");
+        name = "1.5";
+    }
     QPDFObjectHandle root = m_pdf->getRoot();
     QPDFObjectHandle declared = root.getKey("/Version");
     const int current =

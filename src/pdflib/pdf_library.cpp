@@ -427,12 +427,24 @@ int PdfLibrary::SetImageMask(double red1, double green1, double blue1, double re
 
 // ---- Watermark marks ----
 
-int PdfLibrary::MarkWatermark(const QString&, const QString&, int) {
-    return d->document() != nullptr ? 1 : 0;
+int PdfLibrary::MarkWatermark(const QString& name, const QString& kind, int placement) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return 0;
+    doc->setWatermarkMark({name.toStdString(), kind.toStdString(), placement == 2});
+    return 1;
 }
 
-int PdfLibrary::RemoveWatermarks(const QStringList&) {
-    return d->document() != nullptr ? 0 : -1;
+int PdfLibrary::RemoveWatermarks(const QStringList& only) {
+    PdfDocument* doc = d->document();
+    if (doc == nullptr) return d->fail(PdfError::Failed, QStringLiteral("no document is open")), -1;
+    WatermarkSelection selection;
+    for (const QString& name : only) selection.names.insert(name.toStdString());
+    try {
+        return doc->removeWatermarks(selection);
+    } catch (const std::exception& e) {
+        d->fail(PdfError::Failed, QString::fromLocal8Bit(e.what()));
+        return -1;
+    }
 }
 
 int PdfLibrary::AddLinkToWeb(double left, double top, double width, double height,

@@ -185,7 +185,7 @@ class PdfLibrary {
     // the watermark `name` of `kind` (its kind word): drawing is marked content of the watermark
     // artifact kind, in the optional content group of watermarks in front of the page content
     // (placement 1) or behind it (placement 2); links carry the watermark in their name. An empty
-    // name: what follows is not marked. 1 when a document is selected.
+    // kind: what follows is not marked. 1 when a document is selected.
     int MarkWatermark(const QString& name, const QString& kind, int placement);
     // Takes off the selected document, on every page, what was drawn under marks (see
     // MarkWatermark) with the resources only it used, the links, and the optional content

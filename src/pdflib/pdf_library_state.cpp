@@ -72,7 +72,7 @@ int PdfLibraryState::addLink(double left, double top, double width, double heigh
         const Rgb& line = m_drawing.lineColor();
         const LinkBorder border{options == 1, line.r, line.g, line.b};
         addLinkAnnotation(doc.pdf(), page, shownPage(page), left, top, width, height, target,
-                          border);
+                          border, doc.watermarkMark());
         return 1;
     });
 }

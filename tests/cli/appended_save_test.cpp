@@ -14,6 +14,7 @@
 #include "support/page_pictures.h"
 #include "support/pdf_render_check.h"
 #include "support/qpdf_json_files.h"
+#include "support/tagged_document.h"
 #include "support/test_paths.h"
 #include "support/test_signer.h"
 
@@ -424,50 +425,10 @@ TEST_F(AppendedSave, FormFieldsKeepTheirValues) {
     expectAppendedTo(original, pdf);
 }
 
-// A tagged page: its text is marked content 0 of a paragraph in a Document element.
-QJsonObject taggedDocumentObjects() {
-    const auto object = [](const QJsonObject& value) {
-        return QJsonObject{{QStringLiteral("value"), value}};
-    };
-    return {
-        {"obj:1 0 R", object({{"/Type", "/Catalog"},
-                              {"/Pages", "2 0 R"},
-                              {"/StructTreeRoot", "7 0 R"},
-                              {"/MarkInfo", QJsonObject{{"/Marked", true}}},
-                              {"/Lang", "u:en"}})},
-        {"obj:2 0 R", object({{"/Type", "/Pages"}, {"/Kids", QJsonArray{"3 0 R"}}, {"/Count", 1}})},
-        {"obj:3 0 R", object({{"/Type", "/Page"},
-                              {"/Parent", "2 0 R"},
-                              {"/MediaBox", QJsonArray{0, 0, 400, 300}},
-                              {"/Contents", "4 0 R"},
-                              {"/Resources", QJsonObject{{"/Font", QJsonObject{{"/F1", "5 0 R"}}}}},
-                              {"/StructParents", 0}})},
-        {"obj:4 0 R", test::jsonStream("/P <</MCID 0>> BDC BT /F1 24 Tf 40 240 Td (Tagged text) "
-                                       "Tj ET EMC\n")},
-        {"obj:5 0 R",
-         object({{"/Type", "/Font"}, {"/Subtype", "/Type1"}, {"/BaseFont", "/Helvetica"}})},
-        {"obj:6 0 R", object({{"/Type", "/StructElem"},
-                              {"/S", "/P"},
-                              {"/P", "8 0 R"},
-                              {"/Pg", "3 0 R"},
-                              {"/K", 0}})},
-        {"obj:7 0 R", object({{"/Type", "/StructTreeRoot"},
-                              {"/K", "8 0 R"},
-                              {"/ParentTree", "9 0 R"},
-                              {"/ParentTreeNextKey", 1}})},
-        {"obj:8 0 R", object({{"/Type", "/StructElem"},
-                              {"/S", "/Document"},
-                              {"/P", "7 0 R"},
-                              {"/K", QJsonArray{"6 0 R"}}})},
-        {"obj:9 0 R", object({{"/Nums", QJsonArray{0, QJsonArray{"6 0 R"}}}})},
-        {"trailer", object({{"/Root", "1 0 R"}, {"/Size", 10}})},
-    };
-}
-
 // The structure tree is the document's, not the stamp's: the update leaves it as it was.
 TEST_F(AppendedSave, ATaggedDocumentKeepsItsStructureTree) {
     const QString pdf = docsPath(QStringLiteral("tagged.pdf"));
-    ASSERT_TRUE(test::writePdfFromObjects(pdf, taggedDocumentObjects()));
+    ASSERT_TRUE(test::writePdfFromObjects(pdf, test::taggedDocumentObjects()));
     const auto structure = [](const QString& path) {
         const test::PdfObjects objects = test::readPdfObjects(path);
         const QJsonObject catalog = objects.catalog();
@@ -517,7 +478,7 @@ TEST_F(AppendedSave, AStampedPdfaDocumentNoLongerClaimsConformance) {
     int n = 0;
     for (const char* packet : packets) {
         SCOPED_TRACE(packet);
-        QJsonObject objects = taggedDocumentObjects();
+        QJsonObject objects = test::taggedDocumentObjects();
         QJsonObject catalog = objects.value("obj:1 0 R").toObject().value("value").toObject();
         catalog.insert("/Metadata", "10 0 R");
         objects.insert("obj:1 0 R", QJsonObject{{"value", catalog}});
@@ -641,7 +602,7 @@ TEST_F(AppendedSave, AProtectedDocumentIsAppendedToUnderItsOwnKey) {
 TEST_F(AppendedSave, ACertifiedDocumentRefusesTheStamp) {
     for (int permission : {1, 2, 3}) {
         SCOPED_TRACE(permission);
-        QJsonObject objects = taggedDocumentObjects();
+        QJsonObject objects = test::taggedDocumentObjects();
         QJsonObject catalog = objects.value("obj:1 0 R").toObject().value("value").toObject();
         catalog.insert("/AcroForm", QJsonObject{{"/Fields", QJsonArray{"10 0 R"}}});
         catalog.insert("/Perms", QJsonObject{{"/DocMDP", "11 0 R"}});
