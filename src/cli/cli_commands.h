@@ -10,5 +10,6 @@ int runListCommand(const QStringList& args);
 int runInfoCommand(const QStringList& args);
 int runRunCommand(const QStringList& args);
 int runPreviewCommand(const QStringList& args);
+int runWatchCommand(const QStringList& args);
 
 }  // namespace vellora::cli

@@ -15,6 +15,7 @@ void printUsage(QTextStream& out) {
            "  info FILE...        show name, size and pages of PDF files\n"
            "  run [OPTIONS] PATH  stamp watermarks onto PDF files\n"
            "  preview [OPTIONS]   write the preview of a document, or a thumbnail, as a picture\n"
+           "  watch [OPTIONS]     stamp what arrives in hot directories, once each\n"
            "\n"
            "Run 'vellora-cli COMMAND --help' for the options of a command.\n";
 }
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("info")) return vellora::cli::runInfoCommand(args);
     if (command == QLatin1String("run")) return vellora::cli::runRunCommand(args);
     if (command == QLatin1String("preview")) return vellora::cli::runPreviewCommand(args);
+    if (command == QLatin1String("watch")) return vellora::cli::runWatchCommand(args);
     err << "vellora-cli: unknown command '" << command << "'\n";
     printUsage(err);
     return 2;
