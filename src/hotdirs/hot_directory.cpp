@@ -109,15 +109,7 @@ bool saveHotDirectories(const QString& path, const QList<HotDirectory>& director
     QJsonArray array;
     for (const HotDirectory& d : directories) array.append(toJson(d));
     const QByteArray data = QJsonDocument(array).toJson();
-    return writeFileAtomically(
-        path,
-        [&](std::FILE* file, QString& reason) {
-            if (std::fwrite(data.constData(), 1, size_t(data.size()), file) == size_t(data.size()))
-                return true;
-            reason = QStringLiteral("cannot write the hot directories");
-            return false;
-        },
-        error);
+    return writeBytesAtomically(path, data, error);
 }
 
 bool readPasswordsFile(const QString& path, QStringList& passwords, QString& error) {

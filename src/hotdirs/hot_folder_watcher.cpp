@@ -321,17 +321,13 @@ void HotFolderWatcher::failOriginal(const QString& path, const FileIdentity& ide
         event.detail.isEmpty() ? event.note : event.note + QStringLiteral(": ") + event.detail;
     if (!m_directory.errorFolder.isEmpty()) {
         const QString target = freeTarget(m_directory.errorFolder, QFileInfo(path).fileName());
+        // The reason first: a crash between the two leaves the file to be tried again, never
+        // set aside without its reason.
         QString error;
-        if (moveWithoutReplacing(path, target, error)) {
+        if (writeBytesAtomically(target + QStringLiteral(".txt"),
+                                 (reason + QLatin1Char('\n')).toUtf8(), error) &&
+            moveWithoutReplacing(path, target, error)) {
             event.movedTo = target;
-            const QByteArray text = (reason + QLatin1Char('\n')).toUtf8();
-            writeFileAtomically(
-                target + QStringLiteral(".txt"),
-                [&](std::FILE* file, QString&) {
-                    return std::fwrite(text.constData(), 1, size_t(text.size()), file) ==
-                           size_t(text.size());
-                },
-                error);
         } else {
             emit problem(QStringLiteral("%1 failed and could not be moved to %2: %3")
                              .arg(path, m_directory.errorFolder, error));

@@ -107,15 +107,7 @@ bool HotJournal::open(QString& error) {
     }
     QByteArray kept;
     for (const auto& [path, e] : m_last) kept += line(e);
-    const bool written = writeFileAtomically(
-        m_path,
-        [&](std::FILE* out, QString& reason) {
-            if (std::fwrite(kept.constData(), 1, size_t(kept.size()), out) == size_t(kept.size()))
-                return true;
-            reason = QStringLiteral("cannot write the journal");
-            return false;
-        },
-        error);
+    const bool written = writeBytesAtomically(m_path, kept, error);
     if (!written) return false;
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (m_fd < 0) {

@@ -244,6 +244,18 @@ bool writeFileAtomically(const QString& path,
     return pending.isPending() && commitNow(pending, error);
 }
 
+bool writeBytesAtomically(const QString& path, const QByteArray& data, QString& error) {
+    return writeFileAtomically(
+        path,
+        [&data](std::FILE* file, QString& reason) {
+            if (std::fwrite(data.constData(), 1, size_t(data.size()), file) == size_t(data.size()))
+                return true;
+            reason = systemError(errno);
+            return false;
+        },
+        error);
+}
+
 bool copyToNewFile(const QString& source, const QString& target, QString& error) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {

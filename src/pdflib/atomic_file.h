@@ -84,6 +84,9 @@ bool writeFileAtomically(const QString& path,
                          const std::function<bool(std::FILE* file, QString& reason)>& produce,
                          QString& error, const PendingFileOptions& options = {});
 
+// `data` written as above.
+bool writeBytesAtomically(const QString& path, const QByteArray& data, QString& error);
+
 // A copy of `source` written as above to `target`, with the source's permission bits and group.
 // Never replaces an existing target: the copy then fails.
 bool copyToNewFile(const QString& source, const QString& target, QString& error);
