@@ -17,6 +17,7 @@
 #include "support/tagged_document.h"
 #include "support/test_paths.h"
 #include "support/test_signer.h"
+#include "support/text_watermark_list.h"
 
 // Saving a document that opened cleanly appends an update after its bytes, so that signatures
 // keep the revision they signed; the rest is rewritten as a whole.
@@ -26,11 +27,7 @@ namespace {
 using test::corpusFile;
 
 // One text stamp, red and large, so that it is easy to find in a page picture.
-const char kWatermarkList[] =
-    "[Main]\nFileCount=1\n"
-    "[WatermarkList0]\nWMType=0\nWMstrType=Text\nWMOnCheck=1\nWMName=Stamp\n"
-    "TextWMName=Stamp\nTextWMText=CLISTAMP\nTextWMFont=Helvetica\nTextWMStandardFont=1\n"
-    "TextWMCharSize=60\nTextWMCharClr=255\n";
+const QByteArray kWatermarkList = test::oneTextWatermarkList("CLISTAMP", 60);
 
 const QString kSignedDetail =
     QStringLiteral("The document is signed; stamping it would invalidate its signature.");

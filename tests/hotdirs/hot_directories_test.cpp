@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/test_paths.h"
+#include "support/text_watermark_list.h"
 
 // Folders that stamp what arrives: every good file exactly once, every bad one set aside with
 // its reason, whatever arrives how, and whenever the watcher is killed.
@@ -30,11 +31,7 @@ namespace {
 
 using test::corpusFile;
 
-const char kWatermarkList[] =
-    "[Main]\nFileCount=1\n"
-    "[WatermarkList0]\nWMType=0\nWMstrType=Text\nWMOnCheck=1\nWMName=Stamp\n"
-    "TextWMName=Stamp\nTextWMText=HOTSTAMP\nTextWMFont=Helvetica\nTextWMStandardFont=1\n"
-    "TextWMCharSize=40\nTextWMCharClr=255\n";
+const QByteArray kWatermarkList = test::oneTextWatermarkList("HOTSTAMP", 40);
 
 const QStringList kGoodSources{QStringLiteral("pysample-minimal-document.pdf"),
                                QStringLiteral("pysample-pdflatex-4-pages.pdf"),
