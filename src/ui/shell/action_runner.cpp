@@ -56,6 +56,7 @@ void ActionRunner::start(RunMode mode) {
     parameters.mode = mode;
     parameters.settings = m_settings;
     parameters.breakSignatures = m_extendedSettings.breakSignatures;
+    parameters.replaceSameName = m_extendedSettings.replaceSameName;
     switch (mode) {
         case RunMode::Save:
             if (!confirmAddWatermark()) return;
