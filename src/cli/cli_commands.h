@@ -9,6 +9,7 @@ namespace vellora::cli {
 int runListCommand(const QStringList& args);
 int runInfoCommand(const QStringList& args);
 int runRunCommand(const QStringList& args);
+int runRemoveCommand(const QStringList& args);
 int runPreviewCommand(const QStringList& args);
 int runWatchCommand(const QStringList& args);
 

@@ -17,6 +17,19 @@ bool ArgumentReader::value(const QString& option, QString& out, QString& error) 
     return true;
 }
 
+bool parseIntInRange(const QString& text, int low, int high, int& value) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+QString wrongPart(const QString& option, const QString& value, const QString& part,
+                  const QString& wanted) {
+    return QStringLiteral("%1 \"%2\": \"%3\" is not %4").arg(option, value, part, wanted);
+}
+
 std::optional<int> usageExit(const QString& command, bool parsed, const QString& error, bool help,
                              const std::function<void(QTextStream&)>& printUsage) {
     if (!parsed) {

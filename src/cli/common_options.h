@@ -32,6 +32,14 @@ class ArgumentReader {
     int m_index = 0;
 };
 
+// An integer from `low` to `high` read from `text` into `value`; false, leaving it, otherwise.
+bool parseIntInRange(const QString& text, int low, int high, int& value);
+
+// "--copies \"0\": \"0\" is not a number from 1 to 999": the option, its value and the part of it
+// that is wrong.
+QString wrongPart(const QString& option, const QString& value, const QString& part,
+                  const QString& wanted);
+
 // After a command has read its arguments: a usage error is reported with a pointer to --help
 // (kExitUsage), --help prints the usage (kExitOk); nothing when the command goes on.
 std::optional<int> usageExit(const QString& command, bool parsed, const QString& error, bool help,

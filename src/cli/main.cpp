@@ -14,6 +14,8 @@ void printUsage(QTextStream& out) {
            "  list [LISTFILE]     show the watermarks of a watermark list file\n"
            "  info FILE...        show name, size and pages of PDF files\n"
            "  run [OPTIONS] PATH  stamp watermarks onto PDF files\n"
+           "  remove [OPTIONS] PATH\n"
+           "                      take the watermarks Vellora stamped off PDF files\n"
            "  preview [OPTIONS]   write the preview of a document, or a thumbnail, as a picture\n"
            "  watch [OPTIONS]     stamp what arrives in hot directories, once each\n"
            "\n"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("list")) return vellora::cli::runListCommand(args);
     if (command == QLatin1String("info")) return vellora::cli::runInfoCommand(args);
     if (command == QLatin1String("run")) return vellora::cli::runRunCommand(args);
+    if (command == QLatin1String("remove")) return vellora::cli::runRemoveCommand(args);
     if (command == QLatin1String("preview")) return vellora::cli::runPreviewCommand(args);
     if (command == QLatin1String("watch")) return vellora::cli::runWatchCommand(args);
     err << "vellora-cli: unknown command '" << command << "'\n";

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +49,32 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
         QTest::qWait(20);
     }
     return true;
+}
+
+// The window with one of its menus opened from the menu bar: a menu is a window of its own, so
+// the picture is taken from the screen.
+bool saveWithMenu(QMainWindow& window, const QString& menuTitle, const QString& name) {
+    QMenuBar* bar = window.menuBar();
+    QMenu* menu = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->text() == menuTitle) menu = action->menu();
+    }
+    bool saved = menu != nullptr;
+    if (saved) {
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        saved = waitFor([menu] { return menu->isVisible(); }, 5000);
+    }
+    if (saved) {
+        QTest::qWait(400);
+        const QRect area = window.frameGeometry().united(menu->geometry());
+        saved = window.screen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(g_output + QLatin1Char('/') + name);
+        menu->hide();
+    }
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(name));
+    return saved;
 }
 
 // Runs "Add Watermark and Save As" over the window's documents into folder, through the run
@@ -104,6 +133,7 @@ int main(int argc, char** argv) {
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
                           rows->visualRect(rows->model()->index(0, 0)).center());
         ok &= save(&window, "main-window.png");
+        ok &= saveWithMenu(window, QStringLiteral("&Action"), "main-window-action-menu.png");
 
         vellora::ui::SettingsSheet settings(window.settings(), window.extendedSettings(), &window);
         ok &= save(&settings, "settings-general.png");

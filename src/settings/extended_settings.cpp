@@ -8,6 +8,7 @@ namespace {
 
 const QString kGeneralSection = QStringLiteral("General");
 const QString kBreakSignaturesKey = QStringLiteral("BreakSignatures");
+const QString kReplaceSameNameKey = QStringLiteral("ReplaceSameName");
 
 // A switch is "1" or "0"; anything else, typed by hand or written by a newer version, leaves the
 // default, so that nothing unusual turns on what is off by default.
@@ -27,6 +28,8 @@ ExtendedSettings ExtendedSettings::load(const QString& filePath) {
     if (!file.load(filePath)) return settings;
     settings.breakSignatures =
         readSwitch(file, kGeneralSection, kBreakSignaturesKey, settings.breakSignatures);
+    settings.replaceSameName =
+        readSwitch(file, kGeneralSection, kReplaceSameNameKey, settings.replaceSameName);
     return settings;
 }
 
@@ -37,6 +40,7 @@ bool ExtendedSettings::save(const QString& filePath, QString* error) const {
         return false;
     }
     file.writeInt(kGeneralSection, kBreakSignaturesKey, breakSignatures ? 1 : 0);
+    file.writeInt(kGeneralSection, kReplaceSameNameKey, replaceSameName ? 1 : 0);
     if (file.save()) return true;
     if (error) *error = file.errorString();
     return false;

@@ -11,6 +11,9 @@ struct ExtendedSettings {
     // [General] BreakSignatures: a signed document that cannot be stamped without invalidating
     // its signatures is stamped anyway instead of failing.
     bool breakSignatures = false;
+    // [General] ReplaceSameName: before a watermark is stamped, what earlier runs stamped of a
+    // watermark of the same name is taken off, so stamping again replaces instead of stacking.
+    bool replaceSameName = false;
 
     // The file's values, the default for each key that is missing or not understood; all the
     // defaults when the file is missing or cannot be read.

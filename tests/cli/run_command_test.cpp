@@ -57,6 +57,13 @@ class RunCommand : public ::testing::Test {
         file.write(bytes);
         return file.fileName();
     }
+    // A settings folder of the test's own: a "RunVar.ini" without backups, and a "Vellora.ini"
+    // that holds `extended`. The path of the "RunVar.ini".
+    QString settingsFolder(const QByteArray& extended) const {
+        QDir().mkpath(dir.filePath(QStringLiteral("office")));
+        fileWith(QStringLiteral("office/Vellora.ini"), extended);
+        return fileWith(QStringLiteral("office/RunVar.ini"), "[Setting]\nSetGlblBkFile=0\n");
+    }
     // A copy of a corpus file among the documents.
     QString document(const QString& corpusName, const QString& name) const {
         const QString target = dir.filePath(QStringLiteral("docs/") + name);
@@ -115,6 +122,8 @@ TEST_F(RunCommand, HelpDocumentsEveryOption) {
                                "--jobs",
                                "--include-backups",
                                "--break-signatures",
+                               "--replace",
+                               "\"ReplaceSameName\"",
                                "  vellora-cli run --break-signatures ",
                                "\"Vellora.ini\"",
                                "Exit status",
@@ -214,10 +223,7 @@ TEST_F(RunCommand, BreakingSignaturesIsAllowedByTheOptionOrTheSettingsFolder) {
     ASSERT_GT(entry, 0);
     malformed.insert(entry + 7, " free");
 
-    QDir().mkpath(dir.filePath(QStringLiteral("office")));
-    const QString settings =
-        fileWith(QStringLiteral("office/RunVar.ini"), "[Setting]\nSetGlblBkFile=0\n");
-    fileWith(QStringLiteral("office/Vellora.ini"), "[General]\nBreakSignatures=1\n");
+    const QString settings = settingsFolder("[General]\nBreakSignatures=1\n");
     const struct {
         QStringList options;
         bool allowed;
@@ -238,6 +244,32 @@ TEST_F(RunCommand, BreakingSignaturesIsAllowedByTheOptionOrTheSettingsFolder) {
                 << r.out.toStdString();
             EXPECT_EQ(bytesOf(contract), malformed);
         }
+    }
+}
+
+// Stamped twice, a watermark is there twice; with --replace, or "ReplaceSameName" in the
+// "Vellora.ini" beside the settings, the second stamp takes the place of the first.
+TEST_F(RunCommand, ReplacingLeavesOneCopyOfAWatermarkStampedAgain) {
+    const QString settings = settingsFolder("[General]\nReplaceSameName=1\n");
+    const struct {
+        QStringList options;
+        int copies;
+    } cases[] = {
+        {{QStringLiteral("--no-backup")}, 2},
+        {{QStringLiteral("--no-backup"), QStringLiteral("--replace")}, 1},
+        {{QStringLiteral("--settings"), settings}, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const QString pdf = document(QStringLiteral("pysample-minimal-document.pdf"),
+                                     QStringLiteral("again%1.pdf").arg(n++));
+        for (int pass = 0; pass < 2; ++pass) {
+            const Result r = run(withList(c.options + QStringList{pdf}));
+            EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        }
+        EXPECT_EQ(test::pdfRawText(pdf).count(QStringLiteral("CLISTAMP")), c.copies);
+        EXPECT_TRUE(test::qpdfCheck(pdf).ok());
     }
 }
 

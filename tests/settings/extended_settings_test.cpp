@@ -18,29 +18,34 @@ TEST(ExtendedSettings, RoundTripKeepsTheRestOfTheFile) {
     QTemporaryDir dir;
     const QString path = DataFolder::at(dir.path()).extendedSettingsFile();
     EXPECT_EQ(path, dir.path() + "/Vellora.ini");
-    EXPECT_FALSE(ExtendedSettings::load(path).breakSignatures);  // a fresh installation
+    EXPECT_EQ(ExtendedSettings::load(path), ExtendedSettings{});  // a fresh installation: all off
 
     ExtendedSettings settings;
     settings.breakSignatures = true;
     ASSERT_TRUE(settings.save(path));
-    EXPECT_EQ(readBytes(path), "[General]\nBreakSignatures=1\n");
+    EXPECT_EQ(readBytes(path), "[General]\nBreakSignatures=1\nReplaceSameName=0\n");
     EXPECT_EQ(ExtendedSettings::load(path), settings);
 
-    // What a newer version wrote stays where it was; the key changes in place.
+    // What a newer version wrote stays where it was; the keys change in place, a new one goes to
+    // the end of its section.
     writeBytes(path, "; kept\n[general]\nbreaksignatures=1\nFutureKey=x\n[Later]\nA=b\n");
     EXPECT_TRUE(ExtendedSettings::load(path).breakSignatures);
     settings.breakSignatures = false;
+    settings.replaceSameName = true;
     ASSERT_TRUE(settings.save(path));
-    EXPECT_EQ(readBytes(path), "; kept\n[general]\nbreaksignatures=0\nFutureKey=x\n[Later]\nA=b\n");
-    EXPECT_EQ(ExtendedSettings::load(path), ExtendedSettings{});
+    EXPECT_EQ(
+        readBytes(path),
+        "; kept\n[general]\nbreaksignatures=0\nFutureKey=x\nReplaceSameName=1\n[Later]\nA=b\n");
+    EXPECT_EQ(ExtendedSettings::load(path), settings);
 }
 
-// Only a plain "1" breaks signatures: anything damaged or unexpected leaves the safe default.
+// Only a plain "1" turns a switch on: anything damaged or unexpected leaves the safe default.
 TEST(ExtendedSettings, DamagedOrUnexpectedValuesGiveTheDefault) {
     using namespace std::string_literals;
     const struct {
         std::string contents;
         bool breakSignatures;
+        bool replaceSameName = false;
     } cases[] = {
         {"[General]\nBreakSignatures= 1 \n", true},
         {"[General]\r\nBreakSignatures=1\r\n", true},
@@ -49,6 +54,8 @@ TEST(ExtendedSettings, DamagedOrUnexpectedValuesGiveTheDefault) {
         {"[General]\nBreakSignatures\n", false},
         {"[Other]\nBreakSignatures=1\n", false},
         {"BreakSignatures=1\n", false},
+        {"[General]\nReplaceSameName=1\nBreakSignatures=0\n", false, true},
+        {"[General]\nReplaceSameName=on\n", false, false},
         {"\x80\x81\x00\x9f\xff\n[Gen"s, false},  // binary, cut short
     };
     QTemporaryDir dir;
@@ -56,7 +63,9 @@ TEST(ExtendedSettings, DamagedOrUnexpectedValuesGiveTheDefault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.contents);
         writeBytes(path, QByteArray::fromStdString(c.contents));
-        EXPECT_EQ(ExtendedSettings::load(path).breakSignatures, c.breakSignatures);
+        const ExtendedSettings loaded = ExtendedSettings::load(path);
+        EXPECT_EQ(loaded.breakSignatures, c.breakSignatures);
+        EXPECT_EQ(loaded.replaceSameName, c.replaceSameName);
     }
 }
 

@@ -121,6 +121,12 @@ QString pdfText(const QString& pdfPath, int firstPage, int lastPage, const QStri
     return runTool(QStringLiteral("pdftotext"), args).output;
 }
 
+QString pdfRawText(const QString& pdfPath) {
+    return runTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-raw"), pdfPath, QStringLiteral("-")})
+        .output;
+}
+
 QStringList pdfFonts(const QString& pdfPath, const QString& password) {
     QStringList args = passwordArgs(password, QStringLiteral("-upw"));
     args << pdfPath;

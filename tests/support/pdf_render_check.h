@@ -64,6 +64,10 @@ ToolResult qpdfCheck(const QString& pdfPath, const QString& password = {});
 QString pdfText(const QString& pdfPath, int firstPage = 0, int lastPage = 0,
                 const QString& password = {});
 
+// The text in the order the content streams draw it (pdftotext -raw): text drawn twice in the
+// same place is there twice, where the reading order of pdfText keeps it once.
+QString pdfRawText(const QString& pdfPath);
+
 // The rows of `pdffonts` (name, type, encoding, emb, sub, uni), one string per font.
 QStringList pdfFonts(const QString& pdfPath, const QString& password = {});
 

@@ -24,6 +24,18 @@ const char* const kAskWithoutBackup =
     QT_TRANSLATE_NOOP("vellora::ui::ActionRunner",
                       "Do you want to add watermark on the source file without backup?\n\n"
                       "You can set the backup options in Settings.");
+const char* const kAskRemoveWithBackup =
+    QT_TRANSLATE_NOOP("vellora::ui::ActionRunner",
+                      "Remove the watermarks Vellora added from all documents in the list?");
+const char* const kAskRemoveWithoutBackup =
+    QT_TRANSLATE_NOOP("vellora::ui::ActionRunner",
+                      "Remove the watermarks Vellora added from all documents in the list, "
+                      "without backup?\n\nYou can set the backup options in Settings.");
+const char* const kRemovalFinished =
+    QT_TRANSLATE_NOOP("vellora::ui::ActionRunner",
+                      "Removing watermarks finished.\n\nWatermarks removed: %1\n"
+                      "No watermarks to remove: %2\nFailed: %3\n\n"
+                      "Do you want to open the directory?");
 const char* const kFinishedOpenFolder = QT_TRANSLATE_NOOP(
     "vellora::ui::ActionRunner",
     "Add Wartermark to PDF documents finished.\n\nDo you want to open the directory?");
@@ -56,9 +68,11 @@ void ActionRunner::start(RunMode mode) {
     parameters.mode = mode;
     parameters.settings = m_settings;
     parameters.breakSignatures = m_extendedSettings.breakSignatures;
+    parameters.replaceSameName = m_extendedSettings.replaceSameName;
     switch (mode) {
         case RunMode::Save:
-            if (!confirmAddWatermark()) return;
+        case RunMode::RemoveWatermarks:
+            if (!confirmInPlace(mode)) return;
             break;
         case RunMode::SaveAs: {
             const std::optional<QString> path = askSaveAsPath();
@@ -70,8 +84,6 @@ void ActionRunner::start(RunMode mode) {
         case RunMode::SaveAndPrint:
             if (!askPrintOptions(parameters)) return;
             break;
-        case RunMode::RemoveWatermarks:
-            break;
     }
 
     BatchRunDialog dialog(m_documents, m_watermarks, parameters, m_window);
@@ -81,7 +93,7 @@ void ActionRunner::start(RunMode mode) {
     dialog.exec();
 
     // Outcomes stand, but what a document went without is said before the end prompt.
-    const QString warnings = runWarningsText(m_documents, dialog.documentResults());
+    const QString warnings = runWarningsText(m_documents, dialog.documentResults(), mode);
     if (!warnings.isEmpty()) warn(m_window, warnings);
     const RunResults results = dialog.results();
     if (results.cancelled) {
@@ -91,8 +103,12 @@ void ActionRunner::start(RunMode mode) {
     openResults(mode, results, parameters, dialog.documentResults());
 }
 
-bool ActionRunner::confirmAddWatermark() {
-    return askYesNo(m_window, tr(m_settings.SetGlblBkFile ? kAskWithBackup : kAskWithoutBackup));
+bool ActionRunner::confirmInPlace(RunMode mode) {
+    const bool backup = m_settings.SetGlblBkFile != 0;
+    if (mode == RunMode::RemoveWatermarks) {
+        return askYesNo(m_window, tr(backup ? kAskRemoveWithBackup : kAskRemoveWithoutBackup));
+    }
+    return askYesNo(m_window, tr(backup ? kAskWithBackup : kAskWithoutBackup));
 }
 
 std::optional<QString> ActionRunner::askSaveAsPath() {
@@ -143,7 +159,13 @@ void ActionRunner::openResults(RunMode mode, const RunResults& results,
         box.exec();
         return;
     }
-    if (!askYesNo(m_window, tr(kFinishedOpenFolder))) return;
+    // A document with nothing to remove is no failure: the counts say so apart.
+    const QString finished = mode == RunMode::RemoveWatermarks ? tr(kRemovalFinished)
+                                                                     .arg(results.succeeded)
+                                                                     .arg(results.nothingToRemove)
+                                                                     .arg(results.failed)
+                                                               : tr(kFinishedOpenFolder);
+    if (!askYesNo(m_window, finished)) return;
     if (mode != RunMode::SaveAs) {
         if (!m_documents.isEmpty()) showInFolder(m_documents.first().FilePath);
         return;

@@ -15,9 +15,9 @@ class QWidget;
 
 namespace vellora::ui {
 
-// The four actions of the main window: each rebuilds the page plans, asks or collects what it
-// needs (a question, a file name, the print dialog), runs the batch run dialog over the document
-// list and ends with its prompt.
+// The five actions of the main window (four that stamp, one that removes watermarks): each
+// rebuilds the page plans, asks or collects what it needs (a question, a file name, the print
+// dialog), runs the batch run dialog over the document list and ends with its prompt.
 class ActionRunner : public QObject {
     Q_OBJECT
   public:
@@ -35,7 +35,9 @@ class ActionRunner : public QObject {
     void documentFinished(int index, const vellora::DocumentResult& result);
 
   private:
-    bool confirmAddWatermark();
+    // The question before the documents are changed in place, which says whether backups are
+    // made.
+    bool confirmInPlace(RunMode mode);
     std::optional<QString> askSaveAsPath();
     bool askPrintOptions(RunParameters& parameters);
     void openResults(RunMode mode, const RunResults& results, const RunParameters& parameters,

@@ -17,6 +17,10 @@ namespace {
 
 const char* const kOpeningCaption =
     QT_TRANSLATE_NOOP("vellora::ui::BatchRunDialog", "Adding.......");
+const char* const kRemovingCaption =
+    QT_TRANSLATE_NOOP("vellora::ui::BatchRunDialog", "Removing.......");
+const char* const kStoppingRemoval = QT_TRANSLATE_NOOP(
+    "vellora::ui::BatchRunDialog", "Stopping the removal of watermarks, please wait...");
 const char* const kPause = QT_TRANSLATE_NOOP("vellora::ui::BatchRunDialog", "Pause");
 const char* const kResume = QT_TRANSLATE_NOOP("vellora::ui::BatchRunDialog", "Resume");
 
@@ -34,8 +38,9 @@ BatchRunDialog::BatchRunDialog(CPDFDocmentsList& documents, CWatermarkList water
                                RunParameters parameters, QWidget* parent)
     : QDialog(parent),
       m_documents(documents),
+      m_removing(parameters.mode == RunMode::RemoveWatermarks),
       m_run(documents, std::move(watermarks), std::move(parameters)) {
-    setWindowTitle(tr(kOpeningCaption));
+    setWindowTitle(tr(m_removing ? kRemovingCaption : kOpeningCaption));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -172,8 +177,8 @@ void BatchRunDialog::askToStop() {
         m_stopping = true;
         m_pause->setEnabled(false);
         m_stop->setEnabled(false);
-        setWindowTitle(runtext::kCaptionStopping);
-        m_status->setText(runtext::kStatusStopping);
+        setWindowTitle(m_removing ? tr(kStoppingRemoval) : runtext::kCaptionStopping);
+        m_status->setText(m_removing ? tr(kStoppingRemoval) : runtext::kStatusStopping);
     }
     if (stop || !wasPaused) control.resume();
     if (m_workerEnded) finish();

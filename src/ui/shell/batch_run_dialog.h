@@ -68,6 +68,7 @@ class BatchRunDialog : public QDialog {
     void finish();
 
     CPDFDocmentsList& m_documents;
+    const bool m_removing;  // the run takes watermarks off: its own captions
     BatchRun m_run;
     std::thread m_worker;
     std::mutex m_displayMutex;  // guards m_display: the worker writes, the window shows

@@ -39,6 +39,8 @@ namespace {
 
 const char* const kCannotRun = QT_TRANSLATE_NOOP(
     "vellora::ui::MainWindow", "Please add the PDF documents and select the watermars at first.");
+const char* const kCannotRemove =
+    QT_TRANSLATE_NOOP("vellora::ui::MainWindow", "Please add the PDF documents at first.");
 const char* const kAskQuit =
     QT_TRANSLATE_NOOP("vellora::ui::MainWindow", "Are you sure you want to quit the program?");
 const char* const kTrayToolTip =
@@ -58,8 +60,9 @@ QString actionPicture(RunMode mode) {
             return QStringLiteral(":/shell/print-only.svg");
         case RunMode::SaveAndPrint:
             return QStringLiteral(":/shell/watermark-and-print.svg");
-        case RunMode::Save:
         case RunMode::RemoveWatermarks:
+            return QStringLiteral(":/shell/remove-watermarks.svg");
+        case RunMode::Save:
             break;
     }
     return QStringLiteral(":/shell/add-watermark.svg");
@@ -169,6 +172,11 @@ bool MainWindow::canRun() const {
     return m_flags->canRun();
 }
 
+bool MainWindow::canStart(RunMode mode) const {
+    // Taking watermarks off needs none ticked: it finds them in the documents.
+    return mode == RunMode::RemoveWatermarks ? hasDocuments() : canRun();
+}
+
 RunMode MainWindow::lastAction() const {
     return m_actions->lastAction();
 }
@@ -178,11 +186,14 @@ void MainWindow::createActions() {
     m_saveAs = makeAction(this, tr("Add Watermark and Save As"));
     m_printOnly = makeAction(this, tr("Add Watermark (Print Only)"));
     m_addAndPrint = makeAction(this, tr("Add Watermark and Print"));
-    const QList<std::pair<QAction*, RunMode>> runs{{m_addWatermark, RunMode::Save},
-                                                   {m_saveAs, RunMode::SaveAs},
-                                                   {m_printOnly, RunMode::Print},
-                                                   {m_addAndPrint, RunMode::SaveAndPrint}};
-    for (const auto& [action, mode] : runs) {
+    m_removeWatermarks = makeAction(this, tr("Remove Watermarks"),
+                                    tr("Remove the watermarks Vellora added to the documents"));
+    m_runs = {{m_addWatermark, RunMode::Save},
+              {m_saveAs, RunMode::SaveAs},
+              {m_printOnly, RunMode::Print},
+              {m_addAndPrint, RunMode::SaveAndPrint},
+              {m_removeWatermarks, RunMode::RemoveWatermarks}};
+    for (const auto& [action, mode] : m_runs) {
         action->setIcon(QIcon(actionPicture(mode)));
         connect(action, &QAction::triggered, this, [this, mode = mode] { m_actions->start(mode); });
     }
@@ -247,7 +258,7 @@ void MainWindow::createMenus() {
     watermark->addActions({watermarks.importList, watermarks.exportList});
 
     QMenu* action = menuBar()->addMenu(tr("&Action"));
-    action->addActions({m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint});
+    addRunActions(action);
 
     QMenu* options = menuBar()->addMenu(tr("&Options"));
     options->addAction(m_settingsAction);
@@ -258,6 +269,12 @@ void MainWindow::createMenus() {
     help->addActions({m_webSite, m_supportPage, m_supportEmail});
     help->addSeparator();
     help->addAction(m_about);
+}
+
+void MainWindow::addRunActions(QMenu* menu) const {
+    menu->addActions({m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint});
+    menu->addSeparator();
+    menu->addAction(m_removeWatermarks);
 }
 
 void MainWindow::createToolBar() {
@@ -273,7 +290,7 @@ void MainWindow::createToolBar() {
     m_runButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_runButton->setPopupMode(QToolButton::MenuButtonPopup);
     auto* runMenu = new QMenu(tr("Action"), m_runButton);
-    runMenu->addActions({m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint});
+    addRunActions(runMenu);
     m_runButton->setMenu(runMenu);
     m_runButton->setAccessibleName(tr("Run..."));
 
@@ -311,10 +328,7 @@ void MainWindow::setStatusText(int pane, const QString& text) {
 }
 
 void MainWindow::listsChanged() {
-    const bool run = canRun();
-    for (QAction* action : {m_addWatermark, m_saveAs, m_printOnly, m_addAndPrint}) {
-        action->setEnabled(run);
-    }
+    for (const auto& [action, mode] : m_runs) action->setEnabled(canStart(mode));
     m_exportList->setEnabled(hasDocuments());
 }
 
@@ -347,11 +361,12 @@ void MainWindow::applyExtendedSettings(const ExtendedSettings& extended) {
 }
 
 void MainWindow::runLastAction() {
-    if (!canRun()) {
-        warn(this, tr(kCannotRun));
+    const RunMode mode = m_actions->lastAction();
+    if (!canStart(mode)) {
+        warn(this, tr(mode == RunMode::RemoveWatermarks ? kCannotRemove : kCannotRun));
         return;
     }
-    m_actions->start(m_actions->lastAction());
+    m_actions->start(mode);
 }
 
 void MainWindow::showRunPicture(RunMode mode) {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <utility>
 
 #include "documents/document_list.h"
 #include "engine/run_parameters.h"
@@ -13,6 +14,7 @@
 #include "settings/settings.h"
 
 class QAction;
+class QMenu;
 class QSystemTrayIcon;
 class QToolButton;
 
@@ -32,8 +34,9 @@ class WatermarkListPane;
 
 // The program's one window: the document list above the watermark library in a splitter, the
 // main tool bar at the bottom, five status panes and the menus. It owns the document list, the
-// watermark library and the settings, starts the four actions, and writes the library and the
-// settings back when the program closes or the desktop session ends.
+// watermark library and the settings, starts the four stamping actions and the removal of
+// watermarks, and writes the library and the settings back when the program closes or the
+// desktop session ends.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -55,6 +58,9 @@ class MainWindow : public QMainWindow {
     bool hasDocuments() const;
     bool hasCheckedWatermark() const;
     bool canRun() const;
+    // Whether the action of `mode` may start: documents and a ticked watermark; documents alone
+    // for removing watermarks.
+    bool canStart(RunMode mode) const;
     RunMode lastAction() const;
 
     // Adds PDF files named on the command line or opened from a file manager.
@@ -88,6 +94,8 @@ class MainWindow : public QMainWindow {
     void createActions();
     void createMenus();
     void createToolBar();
+    // The run actions, as the Action menu and the Run drop-down list them.
+    void addRunActions(QMenu* menu) const;
     void createStatusBar();
     void showSettings();
     void runLastAction();
@@ -118,6 +126,8 @@ class MainWindow : public QMainWindow {
     QAction* m_saveAs = nullptr;
     QAction* m_printOnly = nullptr;
     QAction* m_addAndPrint = nullptr;
+    QAction* m_removeWatermarks = nullptr;
+    QList<std::pair<QAction*, RunMode>> m_runs;  // each run action with the mode it starts
     QAction* m_run = nullptr;
     QAction* m_settingsAction = nullptr;
     QAction* m_importList = nullptr;

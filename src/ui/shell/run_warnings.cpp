@@ -35,7 +35,7 @@ QString lineOf(const Warning& w) {
 }  // namespace
 
 QString runWarningsText(const CPDFDocmentsList& documents,
-                        const std::vector<DocumentResult>& results) {
+                        const std::vector<DocumentResult>& results, RunMode mode) {
     QList<Warning> warnings;
     const auto add = [&](const QString& subject, const QString& reason, const QString& document) {
         for (Warning& w : warnings) {
@@ -61,9 +61,12 @@ QString runWarningsText(const CPDFDocmentsList& documents,
         lines << QCoreApplication::translate("RunWarnings", "... and %1 more warnings.")
                      .arg(warnings.size() - kMostLines);
     }
-    return QCoreApplication::translate(
-               "RunWarnings", "Some documents were not stamped with everything asked for:\n\n") +
-           lines.join(QLatin1Char('\n'));
+    const char* const heading =
+        mode == RunMode::RemoveWatermarks
+            ? QT_TRANSLATE_NOOP("RunWarnings", "Removing watermarks brought these warnings:\n\n")
+            : QT_TRANSLATE_NOOP("RunWarnings",
+                                "Some documents were not stamped with everything asked for:\n\n");
+    return QCoreApplication::translate("RunWarnings", heading) + lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace vellora::ui

@@ -143,6 +143,10 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, const Extende
     m_breakSignatures->setToolTip(
         tr("Off by default: once broken, a signature no longer proves\nwho signed the document "
            "or that it is unchanged."));
+    m_replaceSameName = new QCheckBox(tr("Replace watermarks of the same name"), this);
+    m_replaceSameName->setToolTip(
+        tr("Before a watermark is added, what Vellora added of a watermark\nof the same name "
+           "before is taken off, so that it is not there twice."));
 
     auto* scaleColumn = new QVBoxLayout;
     scaleColumn->addWidget(m_scale);
@@ -159,6 +163,7 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, const Extende
     layout->addLayout(besideLine);
     layout->addLayout(folderLine);
     layout->addWidget(m_breakSignatures);
+    layout->addWidget(m_replaceSameName);
     layout->addStretch();
 
     // The controls show the settings.
@@ -172,6 +177,7 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, const Extende
     checkById(m_backupPlace, settings.SetGlBkRadio);
     m_backupFolder->setText(settings.SetGlPagePath);
     m_breakSignatures->setChecked(extended.breakSignatures);
+    m_replaceSameName->setChecked(extended.replaceSameName);
     applyEnableRules();
 
     for (QButtonGroup* group : {m_range, m_rangeList, m_position, m_backupPlace}) {
@@ -181,7 +187,9 @@ SettingsGeneralPage::SettingsGeneralPage(const SSetting& settings, const Extende
         connect(box, &QCheckBox::clicked, this, &SettingsGeneralPage::changed);
         connect(box, &QCheckBox::clicked, this, &SettingsGeneralPage::applyEnableRules);
     }
-    connect(m_breakSignatures, &QCheckBox::clicked, this, &SettingsGeneralPage::changed);
+    for (QCheckBox* box : {m_breakSignatures, m_replaceSameName}) {
+        connect(box, &QCheckBox::clicked, this, &SettingsGeneralPage::changed);
+    }
     connect(m_rangeList, &QButtonGroup::idClicked, this, [this](int id) {
         applyEnableRules();
         if (id == 1) m_pageList->setFocus();
@@ -266,6 +274,7 @@ void SettingsGeneralPage::writeInto(SSetting& settings, ExtendedSettings& extend
     keepCheckedId(m_backupPlace, settings.SetGlBkRadio);
     settings.SetGlPagePath = m_backupFolder->text();
     extended.breakSignatures = m_breakSignatures->isChecked();
+    extended.replaceSameName = m_replaceSameName->isChecked();
 }
 
 }  // namespace vellora::ui

@@ -19,8 +19,8 @@ class PageRangeEdit;
 class ReadOnlyPathEdit;
 
 // The General page of the settings sheet: which pages get watermarks, the page scaling with the
-// scaled page's position, the backup of the original files, and whether signed documents may be
-// stamped at the cost of their signatures.
+// scaled page's position, the backup of the original files, whether signed documents may be
+// stamped at the cost of their signatures, and whether a watermark stamped again replaces itself.
 class SettingsGeneralPage : public QWidget {
     Q_OBJECT
   public:
@@ -62,6 +62,7 @@ class SettingsGeneralPage : public QWidget {
     ReadOnlyPathEdit* m_backupFolder = nullptr;
     QPushButton* m_browse = nullptr;
     QCheckBox* m_breakSignatures = nullptr;
+    QCheckBox* m_replaceSameName = nullptr;
 };
 
 }  // namespace vellora::ui

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -45,6 +46,7 @@
 #include "ui/documents/document_list_view.h"
 #include "ui/shell/batch_run_dialog.h"
 #include "ui/shell/main_window.h"
+#include "ui/support/command_driving.h"
 #include "ui/support/modal_answers.h"
 #include "ui/watermarks/watermark_list_pane.h"
 
@@ -393,6 +395,136 @@ class MainWindowTest : public QObject {
         QVERIFY(answers[1]->shown);  // the end prompt
         QVERIFY(test::fileDigest(pdf) != before);
         QCOMPARE(test::fileDigest(m_dir.filePath("nobackup/a.BAK.pdf")), before);
+    }
+
+    // Taking watermarks off needs documents but no ticked watermark; it asks first, and a document
+    // that carries none is noted as such, not as a failure.
+    void removingWatermarksNeedsDocumentsOnlyAndAsksFirst() {
+        auto window = makeWindow("removeask", /*ticked=*/false);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QAction* remove = action(*window, "Remove Watermarks");
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(runButton(*window)->menu()->actions().contains(remove));
+        const QImage picture = pictureOf(QIcon(":/shell/remove-watermarks.svg"));
+        QVERIFY(!picture.isNull());
+        QCOMPARE(pictureOf(remove->icon()), picture);
+
+        const QString pdf = copyOf("pysample-minimal-document.pdf", "removeask/a.pdf");
+        const QByteArray before = test::fileDigest(pdf);
+        window->addFiles({pdf});
+        QVERIFY(remove->isEnabled());
+        QVERIFY(!action(*window, "Add Watermark")->isEnabled());
+
+        auto asked = answerMessageBox(QMessageBox::No);
+        clickActionMenuEntry(*window, remove);
+        QVERIFY(asked->shown);
+        QCOMPARE(asked->text,
+                 QStringLiteral("Remove the watermarks Vellora added from all documents in the "
+                                "list, without backup?\n\nYou can set the backup options in "
+                                "Settings."));
+        QCOMPARE(asked->icon, QMessageBox::Question);
+        QCOMPARE(informationText(*window, 0), QString());
+        QCOMPARE(pictureOf(runButton(*window)->icon()), picture);
+
+        // Run... repeats the removal.
+        const auto answers = answerMessageBoxes({QMessageBox::Yes, QMessageBox::No});
+        QTest::mouseClick(runButton(*window), Qt::LeftButton);
+        QVERIFY(answers[1]->shown);
+        QCOMPARE(answers[1]->text, QStringLiteral("Removing watermarks finished.\n\n"
+                                                  "Watermarks removed: 0\n"
+                                                  "No watermarks to remove: 1\nFailed: 0\n\n"
+                                                  "Do you want to open the directory?"));
+        QCOMPARE(informationText(*window, 0), QStringLiteral("No watermarks to remove."));
+        QCOMPARE(test::fileDigest(pdf), before);
+
+        // With the list emptied, Run... says what is missing.
+        auto cleared = answerMessageBox(QMessageBox::Yes);
+        window->documentPane()->actions().clear->trigger();
+        QVERIFY(cleared->shown);
+        QVERIFY(!remove->isEnabled());
+        auto refused = answerMessageBox(QMessageBox::Ok);
+        QTest::mouseClick(runButton(*window), Qt::LeftButton);
+        QCOMPARE(refused->text, QStringLiteral("Please add the PDF documents at first."));
+        QCOMPARE(refused->icon, QMessageBox::Warning);
+    }
+
+    // Stamped twice with replacing on, a document carries its watermark once; Remove Watermarks
+    // from the menu then takes it off, whatever is ticked, and leaves a document without any as
+    // it was.
+    void removeWatermarksTakesOffWhatAddWatermarkStamped() {
+        auto window = makeWindow("remove");
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        ExtendedSettings extended = window->extendedSettings();
+        extended.replaceSameName = true;
+        window->applyExtendedSettings(extended);
+        // The text stamp lies flat, so that the text layer shows each copy whole.
+        WatermarkLibrary& library = window->library();
+        for (int row = 0; row < library.size(); ++row) {
+            CWatermarkData w = library.at(row);
+            if (!w.pText()) continue;
+            w.pText()->Rotation = 0;
+            library.replace(row, std::move(w));
+        }
+        const QString stamped = copyOf("pysample-pdflatex-4-pages.pdf", "remove/stamped.pdf");
+        const QImage original = test::renderPage(stamped, 1).image();
+        window->addFiles({stamped});
+        for (int pass = 0; pass < 2; ++pass) {
+            const auto answers = answerMessageBoxes({QMessageBox::Yes, QMessageBox::No});
+            action(*window, "Add Watermark")->trigger();
+            QVERIFY(answers[1]->shown);
+        }
+        QCOMPARE(informationText(*window, 0), runtext::kSucceeded);
+        QCOMPARE(test::pdfRawText(stamped).count("CONFIDENTIAL"), 4);
+
+        const QString plain = copyOf("pysample-minimal-document.pdf", "remove/plain.pdf");
+        const QByteArray plainBefore = test::fileDigest(plain);
+        window->addFiles({plain});
+        for (int row = 0; row < library.size(); ++row) library.setTick(row, false);
+        const auto answers = answerMessageBoxes({QMessageBox::Yes, QMessageBox::No});
+        clickActionMenuEntry(*window, action(*window, "Remove Watermarks"));
+        QVERIFY(answers[1]->shown);
+        QCOMPARE(informationText(*window, 0), QStringLiteral("Succeeded to remove watermarks!"));
+        QCOMPARE(informationText(*window, 1), QStringLiteral("No watermarks to remove."));
+        QCOMPARE(answers[1]->text, QStringLiteral("Removing watermarks finished.\n\n"
+                                                  "Watermarks removed: 1\n"
+                                                  "No watermarks to remove: 1\nFailed: 0\n\n"
+                                                  "Do you want to open the directory?"));
+        QVERIFY(!test::pdfText(stamped).contains("CONFIDENTIAL"));
+        QCOMPARE(test::renderPage(stamped, 1).image(), original);
+        QVERIFY(test::qpdfCheck(stamped).ok());
+        QCOMPARE(test::fileDigest(plain), plainBefore);
+    }
+
+    // Whether a watermark stamped again replaces itself is kept in "Vellora.ini", beside the
+    // signature setting, and set on the General page of the settings.
+    void replacingWatermarksIsASettingOfVelloraIni() {
+        auto window = makeWindow("replace");
+        QVERIFY(!window->extendedSettings().replaceSameName);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        for (bool tick : {true, false}) {
+            bool shownTicked = !tick;
+            test::onNextModal([&](QWidget* sheet) {
+                for (QCheckBox* box : sheet->findChildren<QCheckBox*>()) {
+                    if (box->text() != "Replace watermarks of the same name") continue;
+                    shownTicked = box->isChecked();
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+                }
+                QTest::mouseClick(
+                    sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                    Qt::LeftButton);
+            });
+            action(*window, "Settings")->trigger();
+            QCOMPARE(shownTicked, !tick);
+            QCOMPARE(window->extendedSettings().replaceSameName, tick);
+            const QString file = window->dataFolder().extendedSettingsFile();
+            QCOMPARE(IniFile(file).readString("General", "ReplaceSameName"),
+                     QString::number(int(tick)));
+            // A window opened later reads it back.
+            QCOMPARE(ui::MainWindow(window->dataFolder()).extendedSettings().replaceSameName, tick);
+        }
     }
 
     void exportListAddsTheExtensionAndImportBringsTheListBack() {
@@ -831,6 +963,24 @@ class MainWindowTest : public QObject {
             if (a->text() == text) return a;
         }
         qFatal("no action %s", qPrintable(text));
+    }
+
+    // Opens the Action menu from the menu bar and clicks the entry of `entry`, as a user does.
+    static void clickActionMenuEntry(ui::MainWindow& window, QAction* entry) {
+        QMenuBar* bar = window.menuBar();
+        QMenu* menu = nullptr;
+        for (QAction* a : bar->actions()) {
+            if (a->text() == "&Action") menu = a->menu();
+        }
+        QVERIFY(menu);
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        QVERIFY(test::clickMenuEntry(menu, entry));
+    }
+
+    // The Information cell of the document list's row.
+    static QString informationText(ui::MainWindow& window, int row) {
+        return window.documentPane()->listView()->model()->index(row, 5).data().toString();
     }
 
     static QToolButton* runButton(ui::MainWindow& window) {

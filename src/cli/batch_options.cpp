@@ -1,0 +1,133 @@
+#include "cli/batch_options.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace vellora::cli {
+
+BatchOptions::BatchOptions() : jobs(std::max(1, QThread::idealThreadCount())) {}
+
+OptionTaken takeBatchOption(const QString& a, ArgumentReader& reader, BatchOptions& o,
+                            QString& error) {
+    auto value = [&](QString& out) {
+        return reader.value(a, out, error) ? OptionTaken::Yes : OptionTaken::Wrong;
+    };
+    if (a == QLatin1String("--recursive")) {
+        o.recursive = true;
+    } else if (a == QLatin1String("--include-backups")) {
+        o.includeBackups = true;
+    } else if (a == QLatin1String("--filter")) {
+        return value(o.filter);
+    } else if (a == QLatin1String("--documents")) {
+        return value(o.documentsFile);
+    } else if (a == QLatin1String("--no-backup")) {
+        o.noBackup = true;
+    } else if (a == QLatin1String("--backup-dir")) {
+        return value(o.backupDir);
+    } else if (a == QLatin1String("--break-signatures")) {
+        o.breakSignatures = true;
+    } else if (a == QLatin1String("--jobs")) {
+        QString v;
+        if (value(v) == OptionTaken::Wrong) return OptionTaken::Wrong;
+        if (!parseIntInRange(v, 1, 256, o.jobs)) {
+            error = wrongPart(a, v, v, QStringLiteral("a number from 1 to 256"));
+            return OptionTaken::Wrong;
+        }
+    } else {
+        return OptionTaken::No;
+    }
+    return OptionTaken::Yes;
+}
+
+bool checkBatchOptions(const BatchOptions& o, QString& error) {
+    if (o.paths.isEmpty() && o.documentsFile.isEmpty()) {
+        error = QStringLiteral("name at least one PDF file or folder, or --documents FILE");
+        return false;
+    }
+    if (!o.paths.isEmpty() && !o.documentsFile.isEmpty()) {
+        error = QStringLiteral("give either PATHs or --documents, not both");
+        return false;
+    }
+    return true;
+}
+
+bool loadBatchSettings(const QString& command, const BatchOptions& o, const CommonOptions& common,
+                       RunParameters& parameters, ExtendedSettings& extended, QTextStream& err) {
+    SSetting& s = parameters.settings;
+    if (!loadSettingsForCommand(command, common, s, err)) return false;
+    if (o.noBackup) s.SetGlblBkFile = 0;
+    if (!o.backupDir.isEmpty()) {
+        s.SetGlblBkFile = 1;
+        s.SetGlBkRadio = 1;
+        s.SetGlPagePath = o.backupDir;
+    }
+    extended = loadExtendedSettingsForCommand(common);
+    parameters.breakSignatures = o.breakSignatures || extended.breakSignatures;
+    parameters.jobs = o.jobs;
+    return true;
+}
+
+void printDocumentOptionsHelp(QTextStream& out, const QString& command) {
+    const QString example = QStringLiteral("                          vellora-cli ") + command;
+    out << "Documents:\n"
+           "  --recursive           search folders and their subfolders\n"
+           "  --filter PATTERN      file names taken from folders (\"*\", \"?\"; default "
+           "\"*.pdf\")\n"
+        << example
+        << " --recursive --filter 'invoice*' ~/invoices\n"
+           "  --include-backups     also take the backup copies a run makes beside the files\n"
+           "                        (\"NAME.BAK.pdf\") from folders; without it they are skipped\n"
+        << example
+        << " --include-backups ~/invoices\n"
+           "  --documents FILE      take the documents, with their passwords, from a \"*.lis\"\n"
+           "                        document list instead of PATHs\n"
+        << example << " --documents ~/batch.lis\n";
+}
+
+void printBackupOptionsHelp(QTextStream& out, const QString& command) {
+    const QString example = QStringLiteral("                          vellora-cli ") + command;
+    out << "Settings (read from the \"Setting\" section and from \"Vellora.ini\" in the same\n"
+           "folder, overridden for this run):\n"
+           "  --settings FILE       read the settings from FILE (default: the user's "
+           "\"RunVar.ini\")\n"
+        << example
+        << " --settings office/RunVar.ini a.pdf\n"
+           "  --no-backup           make no backup copies\n"
+        << example
+        << " --no-backup a.pdf\n"
+           "  --backup-dir DIR      put backup copies into DIR (default: NAME.BAK.pdf beside it)\n"
+        << example
+        << " --backup-dir ~/backups a.pdf\n"
+           "  --break-signatures    change a signed document even where that breaks its\n"
+           "                        signatures (a protected or damaged file); without it such\n"
+           "                        a document fails (default: \"BreakSignatures\" of\n"
+           "                        \"Vellora.ini\")\n"
+        << example << " --break-signatures contracts/\n";
+}
+
+void printJobsOptionHelp(QTextStream& out, const QString& command) {
+    out << "  --jobs N              work on N documents at the same time (default: the number\n"
+           "                        of cores); results are reported in list order either way\n"
+           "                          vellora-cli "
+        << command
+        << " --jobs 2 ~/invoices\n"
+           "  -h, --help            show this help\n";
+}
+
+void printPasswordsAndExitHelp(QTextStream& out, const QString& allSucceeded) {
+    out << "Passwords of protected files come from the \"*.lis\" file or are asked on the "
+           "terminal\n"
+           "(input not shown); never from the command line or the environment. A protected file\n"
+           "without its password fails with code 102. Files named or found in folders are looked\n"
+           "at for passwords before the run only when standard input is a terminal; otherwise\n"
+           "each is first opened by the run itself.\n"
+           "\n"
+           "Exit status: 0 "
+        << allSucceeded
+        << ", 1 some failed, 2 usage or input error,\n"
+           "130 interrupted (Ctrl+C stops after the current step; that document stays "
+           "unchanged).\n";
+}
+
+}  // namespace vellora::cli
