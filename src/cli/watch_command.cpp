@@ -14,6 +14,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/common_options.h"
+#include "engine/run_results_file.h"
 #include "hotdirs/hot_folder_watcher.h"
 
 namespace vellora::cli {
@@ -59,19 +60,6 @@ int g_signalPipe[2] = {-1, -1};
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
-}
-
-QString outcomeCode(DocumentOutcome outcome) {
-    switch (outcome) {
-        case DocumentOutcome::Succeeded:
-            return QStringLiteral("stamped");
-        case DocumentOutcome::NeedsPassword:
-            return QStringLiteral("needs-password");
-        case DocumentOutcome::LoadFailed:
-            return QStringLiteral("load-failed");
-        default:
-            return QStringLiteral("failed");
-    }
 }
 
 struct WatchOptions {
