@@ -7,6 +7,9 @@
 
 namespace vellora {
 
+// The journal's name in the data folder.
+inline constexpr char kHotJournalFileName[] = "HotDirectories.journal";
+
 // Which file a path held when it was seen: a later file under the same name is another file.
 struct FileIdentity {
     qint64 inode = 0;
