@@ -1,6 +1,7 @@
 # Installation (`cmake --install`) and the Debian package (`cpack -G DEB`): the two programs, the
 # user guide and the demo document in share/vellora, the desktop entry, the icon in the hicolor
-# theme and the manual page of vellora-cli.
+# theme, the manual page of vellora-cli and the systemd user unit that watches the hot
+# directories.
 include(GNUInstallDirs)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/vellora-cli.1 ${CMAKE_BINARY_DIR}/man/vellora-cli.1 @ONLY)
@@ -21,6 +22,17 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/vellora.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/resources/shell/vellora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/man/vellora-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The unit starts vellora-cli where it is installed, which only the installation knows (a
+# --prefix of `cmake --install`, the package's /usr): it is written then. systemd looks for user
+# units in lib/systemd/user of /usr and /usr/local.
+install(CODE "
+    set(unit \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/vellora-watch.service\")
+    set(VELLORA_INSTALLED_CLI \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vellora-cli\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${unit}\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/packaging/vellora-watch.service\" \"\$ENV{DESTDIR}\${unit}\"
+                   @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")
+")
 
 set(CPACK_PACKAGE_NAME vellora)
 set(CPACK_PACKAGE_VENDOR "The Vellora developers")
