@@ -99,6 +99,7 @@ QWidget* HotDirectoriesWindow::makeFolderList() {
     m_folders->setColumnCount(FolderColumns);
     m_folders->setHeaderLabels(
         {tr("Watched folder"), tr("Action"), tr("Output folder"), tr("State")});
+    m_folders->setTextElideMode(Qt::ElideMiddle);  // a path's end names the folder
     m_folders->header()->resizeSection(InFolderColumn, 260);
     m_folders->header()->resizeSection(ActionColumn, 130);
     m_folders->header()->resizeSection(OutFolderColumn, 240);
@@ -143,12 +144,14 @@ QWidget* HotDirectoriesWindow::makeLog() {
     m_logView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_logView->setWordWrap(false);
     m_logView->setShowGrid(false);
+    m_logView->setTextElideMode(Qt::ElideMiddle);
     m_logView->verticalHeader()->hide();
     m_logView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_logView->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_logView->horizontalHeader()->setStretchLastSection(true);
     m_logView->setColumnWidth(HotDirectoryLog::TimeColumn, 150);
-    m_logView->setColumnWidth(HotDirectoryLog::FileColumn, 200);
-    m_logView->setColumnWidth(HotDirectoryLog::ResultColumn, 240);
+    m_logView->setColumnWidth(HotDirectoryLog::FileColumn, 170);
+    m_logView->setColumnWidth(HotDirectoryLog::ResultColumn, 290);
     auto* caption = fieldLabel(tr("Log:"), m_logView, host);
 
     // The newest line stays in view, unless the user scrolled up to read older ones.

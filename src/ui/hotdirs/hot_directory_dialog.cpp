@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 #include "hotdirs/hot_directory_inputs.h"
@@ -30,6 +32,20 @@ constexpr int kMostJobs = 64;
 QString cleanPath(const QString& typed) {
     const QString text = typed.trimmed();
     return text.isEmpty() ? text : QDir::cleanPath(QFileInfo(text).absoluteFilePath());
+}
+
+// The fields of the groups start on one line: the captions' column is as wide in each.
+void alignCaptions(const QList<QGridLayout*>& grids) {
+    int widest = 0;
+    for (QGridLayout* grid : grids) {
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            if (column == 0 && columnSpan == 1)
+                widest = std::max(widest, grid->itemAt(i)->sizeHint().width());
+        }
+    }
+    for (QGridLayout* grid : grids) grid->setColumnMinimumWidth(0, widest);
 }
 
 QString canonical(const QString& folder) {
@@ -98,8 +114,9 @@ HotDirectoryDialog::HotDirectoryDialog(const HotDirectory& initial, const CWater
     m_jobs = new QSpinBox(more);
     m_jobs->setRange(1, kMostJobs);
     moreRows.add(tr("Documents stamped at the same time:"), m_jobs);
-    moreRows.grid()->setColumnStretch(1, 0);
-    moreRows.grid()->setColumnStretch(2, 1);
+    m_jobs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    moreRows.grid()->setAlignment(m_jobs, Qt::AlignLeft);
+    alignCaptions({folderRows.grid(), savingRows.grid(), markRows.grid(), moreRows.grid()});
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &HotDirectoryDialog::accept);
