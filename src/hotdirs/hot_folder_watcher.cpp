@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -93,6 +94,7 @@ bool HotFolderWatcher::start(QString& error) {
             journal(HotJournal::State::Done, path, entry.identity, entry.output);
     }
     m_stopping = false;
+    m_control = std::make_unique<RunControl>();
     m_started = true;
     for (int i = 0; i < std::max(1, m_directory.jobs); ++i)
         m_workers.emplace_back([this] { workerLoop(); });
@@ -115,11 +117,21 @@ void HotFolderWatcher::stop() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
+    m_control->requestStop();
     m_wake.notify_all();
     for (std::thread& worker : m_workers) worker.join();
     m_workers.clear();
     drainFinished();
+    // Taken but not begun: the journal has them as taken, so the next start takes them again.
+    const auto release = [this](const Job& job) {
+        m_inFlight.remove(job.path);
+        m_claimedOutputs.remove(job.targets.outputPath);
+    };
+    std::for_each(m_queue.begin(), m_queue.end(), release);
+    std::for_each(m_pausedJobs.begin(), m_pausedJobs.end(), release);
     m_queue.clear();
+    m_pausedJobs.clear();
+    m_paused = false;
 }
 
 void HotFolderWatcher::scan() {
@@ -250,11 +262,11 @@ void HotFolderWatcher::workerLoop() {
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty()) return;
+            if (m_stopping || m_queue.empty()) return;
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        DocumentResult result = stampArrivedFile(library, m_control, m_watermarks, m_parameters,
+        DocumentResult result = stampArrivedFile(library, *m_control, m_watermarks, m_parameters,
                                                  job.path, job.targets, m_passwords);
         {
             std::lock_guard lock(m_mutex);

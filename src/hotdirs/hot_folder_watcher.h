@@ -63,7 +63,8 @@ class HotFolderWatcher : public QObject {
     // Finishes what the journal holds half done, takes what is there, and watches. False, with
     // `error`, when the folder cannot be watched.
     bool start(QString& error);
-    // Takes no more files, lets the ones being stamped finish and records them.
+    // Takes no more files and stops the ones being stamped: they are left as taken (no output is
+    // committed half way) and stamped at the next start, like files still waiting.
     void stop();
     bool isPaused() const { return m_paused; }
     bool isPolled() const { return m_polled; }
@@ -133,7 +134,7 @@ class HotFolderWatcher : public QObject {
     std::vector<Job> m_pausedJobs;
     std::vector<Job> m_taken;  // by the scan going on
 
-    RunControl m_control;
+    std::unique_ptr<RunControl> m_control;  // one per start: a stop cannot be taken back
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_queue;

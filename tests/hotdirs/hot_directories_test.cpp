@@ -313,6 +313,9 @@ TEST_F(HotDirectories, AFullOutputDiskPausesUntilThereIsRoom) {
     EXPECT_TRUE(namesIn(path("error")).isEmpty()) << "a full disk is not the file's fault";
     QFile::remove(out + QStringLiteral("/filler"));
     ASSERT_TRUE(waitForSettled(3, 120000)) << stderrOf(watcher).toStdString();
+    t.restart();
+    while (!stderrOf(watcher).contains(QLatin1String("resumed")) && t.elapsed() < 30000)
+        watcher.waitForReadyRead(200);
     EXPECT_TRUE(stderrOf(watcher).contains(QLatin1String("resumed")));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(isStampedCopy(out + QStringLiteral("/p%1.pdf").arg(i), 4));
