@@ -137,8 +137,12 @@ bool readLastResults(const QStringList& files, std::map<QString, ResultRecord>& 
         for (const QByteArray& line : file.readAll().split('\n')) {
             if (line.trimmed().isEmpty()) continue;
             if (std::optional<ResultRecord> r = parseResultLine(line)) {
-                // A later entry of a file listed twice says only that the first entry stamped it.
-                if (r->outcome == DocumentOutcome::Duplicate && results.count(r->path)) continue;
+                const auto known = results.find(r->path);
+                if (known != results.end() &&
+                    (known->second.outcome == DocumentOutcome::Succeeded ||
+                     r->outcome == DocumentOutcome::Duplicate)) {
+                    continue;
+                }
                 results.insert_or_assign(r->path, *r);
             } else {
                 ++skipped;

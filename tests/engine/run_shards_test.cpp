@@ -146,16 +146,19 @@ TEST(RunResultsFile, ManyProcessesAppendWholeLines) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    // A later run of one document supersedes its earlier failure; a later entry of a document
-    // listed twice does not supersede what its first entry did.
+    // A later run of one document supersedes its earlier failure; a later failure or a later
+    // entry of a document listed twice does not supersede that a document was stamped.
     ResultRecord again;
     again.path = QStringLiteral("/docs/p0-0.pdf");
     again.outcome = DocumentOutcome::Succeeded;
     ResultRecord listedTwice;
     listedTwice.path = QStringLiteral("/docs/p1-1.pdf");
     listedTwice.outcome = DocumentOutcome::Duplicate;
+    ResultRecord failedLater;
+    failedLater.path = QStringLiteral("/docs/p2-2.pdf");
+    failedLater.outcome = DocumentOutcome::SaveFailed;
     QString error;
-    for (const ResultRecord& later : {again, listedTwice}) {
+    for (const ResultRecord& later : {again, listedTwice, failedLater}) {
         ASSERT_TRUE(appendLineLocked(file, resultLine(later), error)) << error.toStdString();
     }
 
@@ -166,6 +169,7 @@ TEST(RunResultsFile, ManyProcessesAppendWholeLines) {
     ASSERT_EQ(int(results.size()), kProcesses * kLines);
     EXPECT_EQ(results.at(QStringLiteral("/docs/p0-0.pdf")).outcome, DocumentOutcome::Succeeded);
     EXPECT_EQ(results.at(QStringLiteral("/docs/p1-1.pdf")).outcome, DocumentOutcome::Succeeded);
+    EXPECT_EQ(results.at(QStringLiteral("/docs/p2-2.pdf")).outcome, DocumentOutcome::Succeeded);
     const ResultRecord& r = results.at(QStringLiteral("/docs/p3-3.pdf"));
     EXPECT_EQ(r.outcome, DocumentOutcome::LoadFailed);
     EXPECT_EQ(r.pages, 3);
