@@ -1,6 +1,6 @@
 # Installation (`cmake --install`) and the Debian package (`cpack -G DEB`): the two programs, the
 # user guide and the demo document in share/vellora, the desktop entry, the icon in the hicolor
-# theme and the manual page of vellora-cli.
+# theme, the manual page of vellora-cli and the Slurm array script in share/vellora/slurm.
 include(GNUInstallDirs)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/vellora-cli.1 ${CMAKE_BINARY_DIR}/man/vellora-cli.1 @ONLY)
@@ -21,6 +21,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/vellora.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/resources/shell/vellora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/man/vellora-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/slurm/vellora-array.sbatch
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vellora/slurm)
 
 set(CPACK_PACKAGE_NAME vellora)
 set(CPACK_PACKAGE_VENDOR "The Vellora developers")

@@ -111,7 +111,7 @@ TEST(Installation, IntoAPrefixGivesAProgramThatStarts) {
     for (const char* file :
          {"bin/vellora", "bin/vellora-cli", "share/vellora/help.pdf", "share/vellora/demo.pdf",
           "share/applications/vellora.desktop", "share/icons/hicolor/scalable/apps/vellora.svg",
-          "share/man/man1/vellora-cli.1.gz"}) {
+          "share/man/man1/vellora-cli.1.gz", "share/vellora/slurm/vellora-array.sbatch"}) {
         EXPECT_TRUE(QFileInfo(root.filePath(file)).isFile()) << file;
     }
 
