@@ -1,6 +1,7 @@
 # Installation (`cmake --install`) and the Debian package (`cpack -G DEB`): the two programs, the
 # user guide and the demo document in share/vellora, the desktop entry, the icon in the hicolor
-# theme, the manual page of vellora-cli and the Slurm array script in share/vellora/slurm.
+# theme, the manual page of vellora-cli, the systemd user unit that watches the hot directories
+# and the Slurm array script in share/vellora/slurm.
 include(GNUInstallDirs)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/vellora-cli.1 ${CMAKE_BINARY_DIR}/man/vellora-cli.1 @ONLY)
@@ -23,6 +24,18 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/shell/vellora.svg
 install(FILES ${CMAKE_BINARY_DIR}/man/vellora-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/slurm/vellora-array.sbatch
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vellora/slurm)
+
+# The unit starts vellora-cli where it is installed, which only the installation knows (a
+# --prefix of `cmake --install`, the package's /usr): it is written then. systemd looks for user
+# units in lib/systemd/user of /usr and /usr/local.
+install(CODE "
+    set(unit \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/vellora-watch.service\")
+    set(VELLORA_INSTALLED_CLI \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vellora-cli\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${unit}\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/packaging/vellora-watch.service\" \"\$ENV{DESTDIR}\${unit}\"
+                   @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")
+")
 
 set(CPACK_PACKAGE_NAME vellora)
 set(CPACK_PACKAGE_VENDOR "The Vellora developers")

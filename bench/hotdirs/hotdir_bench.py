@@ -112,7 +112,7 @@ def burst(cli, source, jobs, count):
         w.stop()
         if not ok:
             raise SystemExit("the watcher did not stamp every file of the burst")
-        failed = sum(1 for _, outcome in w.done.values() if outcome != "stamped")
+        failed = sum(1 for _, outcome in w.done.values() if outcome != "succeeded")
         return count / (end - start), end - start, failed
     finally:
         shutil.rmtree(root, ignore_errors=True)

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) window.placeOnScreen(screen->geometry());
     window.show();
+    window.applyStartMode();
     // Added once the event loop runs: adding shows a progress dialog with a loop of its own, and
     // a termination that comes meanwhile must end the main loop too.
     if (!options.files.isEmpty()) {

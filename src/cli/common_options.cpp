@@ -92,31 +92,19 @@ bool loadWatermarksForCommand(const QString& command, const CommonOptions& optio
         return false;
     }
     if (options.only.isEmpty()) return true;
-    for (CWatermarkData& w : watermarks) w.WMOnCheck = 0;
-    for (const QString& name : options.only) {
-        const int index = findByName(watermarks, name);
-        if (index < 0) {
-            err << "vellora-cli " << command << ": no watermark named '" << name << "'\n";
-            return false;
-        }
-        watermarks[index].WMOnCheck = 1;
+    if (!tickOnlyNamed(watermarks, options.only, error)) {
+        err << "vellora-cli " << command << ": " << error << "\n";
+        return false;
     }
     return true;
 }
 
 bool checkWatermarkNumbers(const QString& command, const CWatermarkList& watermarks,
                            QTextStream& err, int index) {
-    bool sound = true;
-    for (qsizetype i = 0; i < watermarks.size(); ++i) {
-        const CWatermarkData& w = watermarks[i];
-        if (index >= 0 ? i != index : w.WMOnCheck == 0) continue;
-        for (const OutOfRangeNumber& number : outOfRangeNumbers(w)) {
-            err << "vellora-cli " << command << ": watermark '" << w.WMName
-                << "': " << describeOutOfRange(number) << "\n";
-            sound = false;
-        }
-    }
-    return sound;
+    const QStringList problems = outOfRangeProblems(watermarks, index);
+    for (const QString& problem : problems)
+        err << "vellora-cli " << command << ": " << problem << "\n";
+    return problems.isEmpty();
 }
 
 bool loadSettingsForCommand(const QString& command, const CommonOptions& options,

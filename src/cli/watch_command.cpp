@@ -8,13 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
-#include <memory>
-#include <vector>
 
 #include "cli/cli_commands.h"
 #include "cli/common_options.h"
-#include "hotdirs/hot_folder_watcher.h"
+#include "engine/run_results_file.h"
+#include "hotdirs/hot_watch_set.h"
 
 namespace vellora::cli {
 
@@ -59,19 +59,6 @@ int g_signalPipe[2] = {-1, -1};
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
-}
-
-QString outcomeCode(DocumentOutcome outcome) {
-    switch (outcome) {
-        case DocumentOutcome::Succeeded:
-            return QStringLiteral("stamped");
-        case DocumentOutcome::NeedsPassword:
-            return QStringLiteral("needs-password");
-        case DocumentOutcome::LoadFailed:
-            return QStringLiteral("load-failed");
-        default:
-            return QStringLiteral("failed");
-    }
 }
 
 struct WatchOptions {
@@ -191,54 +178,54 @@ int runWatchCommand(const QStringList& args) {
             return 1;
         }
     }
-    SSetting settings;
-    if (!loadSettingsForCommand(QStringLiteral("watch"), o.common, settings, err)) return 1;
+    HotWatchSources sources;
+    if (!loadSettingsForCommand(QStringLiteral("watch"), o.common, sources.settings, err)) return 1;
+    sources.only = o.common.only;
+    const bool libraryNeeded =
+        std::any_of(directories.cbegin(), directories.cend(),
+                    [](const HotDirectory& d) { return d.watermarkListFile.isEmpty(); });
+    if (libraryNeeded) {
+        CommonOptions libraryOptions = o.common;
+        libraryOptions.watermarksFile.clear();
+        libraryOptions.only.clear();
+        if (!loadWatermarksForCommand(QStringLiteral("watch"), libraryOptions, sources.library,
+                                      err)) {
+            return 1;
+        }
+    }
 
     QDir().mkpath(dataFolder);
-    HotJournal journal(QDir(dataFolder).filePath(QStringLiteral("HotDirectories.journal")));
-    if (!journal.open(error)) {
-        err << "vellora-cli watch: " << error << '\n';
-        return 1;
-    }
     HotFolderWatcher::Timing timing;
     timing.settleMs = o.settleMs;
-    std::vector<std::unique_ptr<HotFolderWatcher>> watchers;
-    for (const HotDirectory& d : directories) {
-        CommonOptions listOptions = o.common;
-        listOptions.watermarksFile = d.watermarkListFile;
-        CWatermarkList watermarks;
-        if (!loadWatermarksForCommand(QStringLiteral("watch"), listOptions, watermarks, err) ||
-            !checkWatermarkNumbers(QStringLiteral("watch"), watermarks, err)) {
-            return 1;
-        }
-        QStringList passwords;
-        if (!d.passwordsFile.isEmpty() && !readPasswordsFile(d.passwordsFile, passwords, error)) {
-            err << "vellora-cli watch: " << error << '\n';
-            return 1;
-        }
-        auto watcher =
-            std::make_unique<HotFolderWatcher>(d, watermarks, settings, passwords, journal, timing);
-        QObject::connect(watcher.get(), &HotFolderWatcher::fileFinished,
-                         [&](const HotFileEvent& e) { logEvent(e, o.json, out, err); });
-        QObject::connect(watcher.get(), &HotFolderWatcher::paused, [&](const QString& why) {
-            err << "paused: " << why << '\n';
-            err.flush();
-        });
-        QObject::connect(watcher.get(), &HotFolderWatcher::resumed, [&] {
-            err << "resumed\n";
-            err.flush();
-        });
-        QObject::connect(watcher.get(), &HotFolderWatcher::problem, [&](const QString& text) {
-            err << "vellora-cli watch: " << text << '\n';
-            err.flush();
-        });
-        if (!watcher->start(error)) {
-            err << "vellora-cli watch: " << d.inFolder << ": " << error << '\n';
-            return 1;
-        }
-        err << "watching " << d.inFolder << (watcher->isPolled() ? " (polled)" : "") << '\n';
+    HotWatchSet watching(QDir(dataFolder).filePath(kHotJournalFileName), timing);
+    QObject::connect(&watching, &HotWatchSet::fileFinished,
+                     [&](int, const HotFileEvent& e) { logEvent(e, o.json, out, err); });
+    QObject::connect(&watching, &HotWatchSet::paused, [&](int, const QString& why) {
+        err << "paused: " << why << '\n';
         err.flush();
-        watchers.push_back(std::move(watcher));
+    });
+    QObject::connect(&watching, &HotWatchSet::resumed, [&](int) {
+        err << "resumed\n";
+        err.flush();
+    });
+    QObject::connect(&watching, &HotWatchSet::problem, [&](int, const QString& text) {
+        err << "vellora-cli watch: " << text << '\n';
+        err.flush();
+    });
+    for (int i = 0; i < directories.size(); ++i) {
+        const HotDirectory& d = directories[i];
+        const HotWatchSet::StartResult started = watching.start(i, d, sources, error);
+        if (started != HotWatchSet::StartResult::Watching) {
+            const QString prefix = started == HotWatchSet::StartResult::JournalUnavailable
+                                       ? QString()
+                                       : d.inFolder + QStringLiteral(": ");
+            for (const QString& line : error.split(QLatin1Char('\n')))
+                err << "vellora-cli watch: " << prefix << line << '\n';
+            return 1;
+        }
+        err << "watching " << d.inFolder << (watching.watcher(i)->isPolled() ? " (polled)" : "")
+            << '\n';
+        err.flush();
     }
 
     // A signal only writes a byte; the loop ends the watchers in order.
@@ -248,7 +235,7 @@ int runWatchCommand(const QStringList& args) {
         char byte = 0;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
         notifier.setEnabled(false);
-        for (auto& w : watchers) w->stop();
+        watching.stopAll();
         QCoreApplication::quit();
     });
     struct sigaction action {};
@@ -258,7 +245,7 @@ int runWatchCommand(const QStringList& args) {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     QCoreApplication::exec();
-    for (auto& w : watchers) w->stop();
+    watching.stopAll();
     err << "stopped\n";
     return 0;
 }

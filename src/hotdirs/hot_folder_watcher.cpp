@@ -133,6 +133,7 @@ void HotFolderWatcher::scan() {
         present.insert(info.absoluteFilePath());
         consider(info.absoluteFilePath(), now);
     }
+    startTaken();
     for (auto it = m_waiting.begin(); it != m_waiting.end();) {
         it = present.contains(it.key()) ? std::next(it) : m_waiting.erase(it);
     }
@@ -210,14 +211,36 @@ void HotFolderWatcher::take(const QString& path, const FileIdentity& identity) {
         record.FileName = QFileInfo(path).fileName();
         job.targets = planRunTargets({record}, m_parameters).front();
     }
-    if (!journal(HotJournal::State::Taken, path, identity, job.targets.outputPath)) return;
     m_claimedOutputs.insert(job.targets.outputPath);
     m_inFlight.insert(path);
+    m_taken.push_back(std::move(job));
+}
+
+void HotFolderWatcher::startTaken() {
+    if (m_taken.empty()) return;
+    std::vector<Job> taken;
+    taken.swap(m_taken);
+    QString error;
+    bool recorded = true;
+    for (const Job& job : taken) {
+        recorded = recorded && journal(HotJournal::State::Taken, job.path, job.identity,
+                                       job.targets.outputPath);
+    }
+    // Durable before any output can be committed: a restart then knows the output is this
+    // file's and does not stamp it again.
+    if (!recorded || !m_journal.sync(error)) {
+        if (!error.isEmpty()) emit problem(error);
+        for (const Job& job : taken) {
+            m_inFlight.remove(job.path);
+            m_claimedOutputs.remove(job.targets.outputPath);
+        }
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(job));
+        for (Job& job : taken) m_queue.push_back(std::move(job));
     }
-    m_wake.notify_one();
+    m_wake.notify_all();
 }
 
 void HotFolderWatcher::workerLoop() {
@@ -341,7 +364,7 @@ bool HotFolderWatcher::journal(HotJournal::State state, const QString& path,
                                const FileIdentity& identity, const QString& output,
                                const QString& note) {
     QString error;
-    if (m_journal.record({state, path, identity, output, note}, error)) return true;
+    if (m_journal.record({state, path, identity, output, note}, error, false)) return true;
     emit problem(error);
     return false;
 }

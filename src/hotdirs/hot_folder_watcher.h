@@ -94,13 +94,19 @@ class HotFolderWatcher : public QObject {
     void scan();
     void consider(const QString& path, qint64 now);
     bool recover(const QString& path, const HotJournal::Entry& entry);
+    // A file that is complete joins the files this scan takes.
     void take(const QString& path, const FileIdentity& identity);
+    // Records the files this scan took as taken, durably with one sync, and hands them to the
+    // workers.
+    void startTaken();
     QString freeTarget(const QString& folder, const QString& fileName) const;
     void workerLoop();
     void drainFinished();
     void finished(const Job& job, const DocumentResult& result);
     void finishOriginal(const QString& path, const QString& output, HotFileEvent event);
     void failOriginal(const QString& path, const FileIdentity& identity, HotFileEvent event);
+    // Records a step that recovery could tell again (not synced); false, with the problem
+    // reported, when it cannot be written.
     bool journal(HotJournal::State state, const QString& path, const FileIdentity& identity,
                  const QString& output, const QString& note = {});
     bool diskIsFull(const Job& job) const;
@@ -125,6 +131,7 @@ class HotFolderWatcher : public QObject {
     QSet<QString> m_inFlight;
     QSet<QString> m_claimedOutputs;
     std::vector<Job> m_pausedJobs;
+    std::vector<Job> m_taken;  // by the scan going on
 
     RunControl m_control;
     std::mutex m_mutex;

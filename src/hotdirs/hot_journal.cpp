@@ -122,16 +122,21 @@ const HotJournal::Entry* HotJournal::last(const QString& path) const {
     return it == m_last.end() ? nullptr : &it->second;
 }
 
-bool HotJournal::record(const Entry& entry, QString& error) {
+bool HotJournal::record(const Entry& entry, QString& error, bool durable) {
     const QByteArray text = line(entry);
     // One write of a whole line: a crash leaves the line whole or cut, never mixed with another.
-    if (m_fd < 0 || ::write(m_fd, text.constData(), size_t(text.size())) != text.size() ||
-        ::fdatasync(m_fd) != 0) {
+    if (m_fd < 0 || ::write(m_fd, text.constData(), size_t(text.size())) != text.size()) {
         error = systemError(QStringLiteral("cannot write the journal"));
         return false;
     }
     m_last[entry.path] = entry;
-    return true;
+    return !durable || sync(error);
+}
+
+bool HotJournal::sync(QString& error) {
+    if (m_fd >= 0 && ::fdatasync(m_fd) == 0) return true;
+    error = systemError(QStringLiteral("cannot write the journal"));
+    return false;
 }
 
 }  // namespace vellora

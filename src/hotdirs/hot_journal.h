@@ -7,6 +7,9 @@
 
 namespace vellora {
 
+// The journal's name in the data folder.
+inline constexpr char kHotJournalFileName[] = "HotDirectories.journal";
+
 // Which file a path held when it was seen: a later file under the same name is another file.
 struct FileIdentity {
     qint64 inode = 0;
@@ -46,8 +49,13 @@ class HotJournal {
     bool open(QString& error);
     // The last entry of the file that arrived at `path`; null when none.
     const Entry* last(const QString& path) const;
-    // Appends the entry and syncs it; false with `error` when it could not be made durable.
-    bool record(const Entry& entry, QString& error);
+    // Appends the entry; with `durable`, it is on the disk when this returns. Only a file's
+    // being taken must be durable before its output is committed: every later step can be told
+    // again from the files themselves (recovery), so those are left to the system to write.
+    // False with `error` when it could not be written.
+    bool record(const Entry& entry, QString& error, bool durable = true);
+    // Makes every entry recorded so far durable.
+    bool sync(QString& error);
     const std::map<QString, Entry>& entries() const { return m_last; }
 
   private:

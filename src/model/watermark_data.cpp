@@ -38,6 +38,21 @@ int findByName(const CWatermarkList& list, const QString& name) {
     return -1;
 }
 
+bool tickOnlyNamed(CWatermarkList& list, const QStringList& names, QString& error) {
+    QList<int> ticked;
+    for (const QString& name : names) {
+        const int index = findByName(list, name);
+        if (index < 0) {
+            error = QStringLiteral("no watermark named '%1'").arg(name);
+            return false;
+        }
+        ticked << index;
+    }
+    for (CWatermarkData& w : list) w.WMOnCheck = 0;
+    for (int index : ticked) list[index].WMOnCheck = 1;
+    return true;
+}
+
 QString uniqueWatermarkName(const CWatermarkList& list, const QString& name, int ownIndex) {
     return WatermarkNames(list, ownIndex).takeUnique(name);
 }

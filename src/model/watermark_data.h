@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <variant>
 
 #include "model/carried_list_parts.h"
@@ -88,6 +89,10 @@ class CWatermarkList : public QList<CWatermarkData> {
 
 // Index of the entry whose WMName equals name without regard to case, or -1.
 int findByName(const CWatermarkList& list, const QString& name);
+
+// Ticks the entries of those names and unticks every other; false, with `error` naming the first
+// name no entry carries (the list is then left as it was).
+bool tickOnlyNamed(CWatermarkList& list, const QStringList& names, QString& error);
 
 // name, or name followed by "(1)", "(2)", ... : the first that no entry of the list carries
 // (compared without regard to case). A name carried by the entry at ownIndex (the one being

@@ -181,4 +181,17 @@ QString describeOutOfRange(const OutOfRangeNumber& number) {
              numberText(number.range.high));
 }
 
+QStringList outOfRangeProblems(const CWatermarkList& watermarks, int index) {
+    QStringList problems;
+    for (qsizetype i = 0; i < watermarks.size(); ++i) {
+        const CWatermarkData& w = watermarks[i];
+        if (index >= 0 ? i != index : w.WMOnCheck == 0) continue;
+        for (const OutOfRangeNumber& number : outOfRangeNumbers(w)) {
+            problems
+                << QStringLiteral("watermark '%1': %2").arg(w.WMName, describeOutOfRange(number));
+        }
+    }
+    return problems;
+}
+
 }  // namespace vellora

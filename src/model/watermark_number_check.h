@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "model/number_limits.h"
 #include "model/watermark_data.h"
@@ -26,5 +27,9 @@ int settleOutOfRangeNumbers(CWatermarkData& entry);
 
 // "TextWMCharSize is 1000, outside 1 to 100".
 QString describeOutOfRange(const OutOfRangeNumber& number);
+
+// Each number outside its range of the ticked watermarks (or of the one at `index` alone, when
+// given), one line each: "watermark 'Logo': TextWMCharSize is 1000, outside 1 to 100".
+QStringList outOfRangeProblems(const CWatermarkList& watermarks, int index = -1);
 
 }  // namespace vellora

@@ -20,6 +20,7 @@
 #include "documents/add_pdf_to_list.h"
 #include "engine/page_plan.h"
 #include "model/watermark_list_store.h"
+#include "screenshots/hot_directory_screenshots.h"
 #include "screenshots/pane_screenshots.h"
 #include "ui/documents/document_list_pane.h"
 #include "ui/documents/document_list_view.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     }
 
     ok &= vellora::screenshots::savePaneScreenshots(source, work.path(), save);
+    ok &= vellora::screenshots::saveHotDirectoryScreenshots(source, work.path(), save);
 
     // A run caught in the middle, on a long document made from the samples.
     const QString longPdf = work.filePath("annual-report.pdf");

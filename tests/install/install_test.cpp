@@ -97,6 +97,34 @@ void startsAndSavesAtSessionEnd(const QString& program, const QString& demoPdf) 
     EXPECT_TRUE(text.contains("FileCount=5")) << text.left(400).toStdString();
 }
 
+// The systemd user unit that watches the hot directories starts the installed vellora-cli, ends
+// it as the program expects, and passes systemd's own check (when `cliRuns`: the program must be
+// where the unit says).
+void checkWatchUnit(const QString& unitPath, const QString& cli, bool cliRuns) {
+    QFile unit(unitPath);
+    ASSERT_TRUE(unit.open(QIODevice::ReadOnly)) << unitPath.toStdString();
+    const QString text = QString::fromUtf8(unit.readAll());
+    for (const QString& line :
+         {"ExecStart=" + cli + " watch", QStringLiteral("Restart=on-failure"),
+          QStringLiteral("KillSignal=SIGTERM"), QStringLiteral("WantedBy=default.target")}) {
+        EXPECT_TRUE(text.contains(QLatin1Char('\n') + line + QLatin1Char('\n')))
+            << line.toStdString() << "\n"
+            << text.toStdString();
+    }
+    if (!cliRuns) return;
+    QTemporaryDir runtime;  // a user manager's runtime folder, which the check asks for
+    QProcess verify;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    verify.setProcessEnvironment(env);
+    verify.setProcessChannelMode(QProcess::MergedChannels);
+    verify.start(QStringLiteral("systemd-analyze"), {"verify", "--user", unitPath});
+    ASSERT_TRUE(verify.waitForFinished(60000));
+    const QString said = QString::fromLocal8Bit(verify.readAll());
+    EXPECT_EQ(verify.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.trimmed().isEmpty()) << said.toStdString();  // warnings too
+}
+
 const QString kBuildDir = QStringLiteral(VELLORA_BUILD_DIR);
 
 }  // namespace
@@ -111,9 +139,12 @@ TEST(Installation, IntoAPrefixGivesAProgramThatStarts) {
     for (const char* file :
          {"bin/vellora", "bin/vellora-cli", "share/vellora/help.pdf", "share/vellora/demo.pdf",
           "share/applications/vellora.desktop", "share/icons/hicolor/scalable/apps/vellora.svg",
-          "share/man/man1/vellora-cli.1.gz", "share/vellora/slurm/vellora-array.sbatch"}) {
+          "share/man/man1/vellora-cli.1.gz", "lib/systemd/user/vellora-watch.service",
+          "share/vellora/slurm/vellora-array.sbatch"}) {
         EXPECT_TRUE(QFileInfo(root.filePath(file)).isFile()) << file;
     }
+    checkWatchUnit(root.filePath("lib/systemd/user/vellora-watch.service"),
+                   root.filePath("bin/vellora-cli"), true);
 
     const Ran validate = run(QStringLiteral("desktop-file-validate"),
                              {root.filePath("share/applications/vellora.desktop")});
@@ -158,6 +189,9 @@ TEST(Installation, TheDebianPackageHoldsAProgramThatStarts) {
     ASSERT_EQ(extract.exitCode, 0) << extract.output.toStdString();
     const QDir root(work.filePath("root/usr"));
     EXPECT_TRUE(QFileInfo(root.filePath("share/applications/vellora.desktop")).isFile());
+    // Where the package puts the program once installed.
+    checkWatchUnit(root.filePath("lib/systemd/user/vellora-watch.service"),
+                   QStringLiteral("/usr/bin/vellora-cli"), false);
     startsAndSavesAtSessionEnd(root.filePath("bin/vellora"),
                                root.filePath("share/vellora/demo.pdf"));
 }

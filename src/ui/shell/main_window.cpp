@@ -23,6 +23,7 @@
 #include "ui/common/message_boxes.h"
 #include "ui/common/run_flags.h"
 #include "ui/documents/document_list_pane.h"
+#include "ui/hotdirs/hot_directories_window.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/action_runner.h"
 #include "ui/shell/banded_splitter.h"
@@ -130,6 +131,9 @@ MainWindow::MainWindow(const DataFolder& dataFolder, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // The Hot Directories window reads the library and the settings: it goes, its folders
+    // stopping once the files being stamped are done, while they are still there.
+    delete m_hotDirectories;
     // The panes show the lists this window owns, and QWidget's destructor (which hides a window
     // still shown, laying out its views once more) runs after those lists are gone: the panes go
     // first.
@@ -230,6 +234,13 @@ void MainWindow::createActions() {
         AboutDialog about(this);
         about.exec();
     });
+
+    m_hotDirectoryMode = makeAction(this, tr("Hot Diretory Mode"), tr("Hot Directory Mode"));
+    m_hotDirectoryButton = makeAction(this, tr("Hot Directory Mode"));
+    for (QAction* hot : {m_hotDirectoryMode, m_hotDirectoryButton}) {
+        hot->setIcon(QIcon(QStringLiteral(":/shell/hot-directory-mode.svg")));
+        connect(hot, &QAction::triggered, this, &MainWindow::showHotDirectories);
+    }
 }
 
 void MainWindow::createMenus() {
@@ -259,6 +270,9 @@ void MainWindow::createMenus() {
 
     QMenu* action = menuBar()->addMenu(tr("&Action"));
     addRunActions(action);
+
+    action->addSeparator();
+    action->addAction(m_hotDirectoryMode);
 
     QMenu* options = menuBar()->addMenu(tr("&Options"));
     options->addAction(m_settingsAction);
@@ -297,6 +311,8 @@ void MainWindow::createToolBar() {
     bar->addAction(m_settingsAction);
     bar->addSeparator();
     bar->addWidget(m_runButton);
+    bar->addSeparator();
+    bar->addAction(m_hotDirectoryButton);
     bar->addSeparator();
     bar->addAction(m_help);
 }
@@ -469,6 +485,26 @@ void MainWindow::restoreFromTray() {
     showNormal();
     raise();
     activateWindow();
+}
+
+HotDirectoriesWindow* MainWindow::ensureHotDirectories() {
+    if (!m_hotDirectories) {
+        m_hotDirectories =
+            new HotDirectoriesWindow(m_dataFolder, m_library.list(), m_settings, this);
+    }
+    return m_hotDirectories;
+}
+
+void MainWindow::showHotDirectories() {
+    HotDirectoriesWindow* window = ensureHotDirectories();
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+void MainWindow::applyStartMode() {
+    if (m_settings.SetSaModeRd == 1)
+        ensureHotDirectories()->openWatchingAll(m_settings.SetSaMinimized != 0);
 }
 
 }  // namespace vellora::ui

@@ -28,6 +28,7 @@ namespace vellora::ui {
 class ActionRunner;
 class BandedSplitter;
 class DocumentListPane;
+class HotDirectoriesWindow;
 class RunFlags;
 class StatusPane;
 class WatermarkListPane;
@@ -72,6 +73,13 @@ class MainWindow : public QMainWindow {
     // Writes a text into one of the five status panes (0 to 4).
     void setStatusText(int pane, const QString& text);
 
+    // Opens the Hot Directories window (made on first use) in front.
+    void showHotDirectories();
+    // At start: in directories mode the Hot Directories window opens, minimised when the
+    // settings say so, and every folder in it is watched at once.
+    void applyStartMode();
+    HotDirectoriesWindow* hotDirectoriesWindow() const { return m_hotDirectories; }
+
   public slots:
     // Enables the commands from the flags.
     void listsChanged();
@@ -107,6 +115,7 @@ class MainWindow : public QMainWindow {
     void openHelp();
     void hideIntoTray();
     void restoreFromTray();
+    HotDirectoriesWindow* ensureHotDirectories();
 
     DataFolder m_dataFolder;
     DocumentList m_documents;
@@ -141,6 +150,10 @@ class MainWindow : public QMainWindow {
     QToolButton* m_runButton = nullptr;
     QList<StatusPane*> m_statusPanes;
     QSystemTrayIcon* m_tray = nullptr;
+
+    QAction* m_hotDirectoryMode = nullptr;    // the Action menu's item
+    QAction* m_hotDirectoryButton = nullptr;  // the tool bar's button
+    HotDirectoriesWindow* m_hotDirectories = nullptr;
 };
 
 }  // namespace vellora::ui

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace vellora::ui {
@@ -28,9 +29,6 @@ SettingsStartPage::SettingsStartPage(const SSetting& settings, QWidget* parent) 
     m_startMode->addButton(batch, 0);
     m_startMode->addButton(directories, 1);
     m_minimized = new QCheckBox(tr("Minimized Hot Directories window"), this);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{batch, directories, m_minimized}) {
-        hidden->hide();
-    }
 
     auto* top = new QHBoxLayout;
     top->addWidget(picture, 0, Qt::AlignTop);
@@ -39,15 +37,31 @@ SettingsStartPage::SettingsStartPage(const SSetting& settings, QWidget* parent) 
     layout->addLayout(top);
     layout->addSpacing(12);
     layout->addWidget(m_autoRun);
+    layout->addSpacing(12);
     layout->addWidget(batch);
     layout->addWidget(directories);
-    layout->addWidget(m_minimized);
+    auto* minimizedRow = new QHBoxLayout;
+    // Under the mode it belongs to.
+    minimizedRow->addSpacing(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 6);
+    minimizedRow->addWidget(m_minimized);
+    layout->addLayout(minimizedRow);
     layout->addStretch();
 
     m_autoRun->setChecked(settings.SetSaAutoRun != 0);
     if (QAbstractButton* mode = m_startMode->button(settings.SetSaModeRd)) mode->setChecked(true);
     m_minimized->setChecked(settings.SetSaMinimized != 0);
+    followStartMode();
     connect(m_autoRun, &QCheckBox::clicked, this, &SettingsStartPage::changed);
+    connect(m_startMode, &QButtonGroup::buttonClicked, this, [this] {
+        followStartMode();
+        emit changed();
+    });
+    connect(m_minimized, &QCheckBox::clicked, this, &SettingsStartPage::changed);
+}
+
+void SettingsStartPage::followStartMode() {
+    // Only the directories mode opens the Hot Directories window at start.
+    m_minimized->setEnabled(m_startMode->checkedId() == 1);
 }
 
 void SettingsStartPage::writeInto(SSetting& settings) const {

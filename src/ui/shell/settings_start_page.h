@@ -9,9 +9,9 @@ class QCheckBox;
 
 namespace vellora::ui {
 
-// The Start-Up page of the settings sheet: the start at login. The start-mode radios and the
-// "minimised" box of a mode the program does not offer are kept hidden; their values pass
-// through unchanged.
+// The Start-Up page of the settings sheet: the start at login, and how the program opens: in
+// batch mode (the main window alone) or in directories mode (the Hot Directories window too,
+// watching every folder at once, minimised if the box says so).
 class SettingsStartPage : public QWidget {
     Q_OBJECT
   public:
@@ -23,6 +23,8 @@ class SettingsStartPage : public QWidget {
     void changed();
 
   private:
+    void followStartMode();
+
     QCheckBox* m_autoRun = nullptr;
     QButtonGroup* m_startMode = nullptr;
     QCheckBox* m_minimized = nullptr;

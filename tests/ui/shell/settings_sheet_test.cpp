@@ -57,7 +57,7 @@ class SettingsSheetTest : public QObject {
         current.SetGlRangeRadio = 2;
         current.SetFTPPort = 2121;  // no page shows it: it must come through unchanged
         current.SetMlSubject = QStringLiteral("kept");
-        current.SetSaModeRd = 1;  // hidden controls keep their values too
+        current.SetSaModeRd = 1;  // the start mode and its box come through as they were
         current.SetSaMinimized = 1;
         ui::SettingsSheet sheet(current, ExtendedSettings{});
         QSignalSpy applied(&sheet, &ui::SettingsSheet::applied);

@@ -23,6 +23,8 @@
 #include "ui/controls/position_grid.h"
 #include "ui/documents/password_dialog.h"
 #include "ui/documents/select_folder_dialog.h"
+#include "ui/hotdirs/hot_directories_window.h"
+#include "ui/hotdirs/hot_directory_dialog.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/batch_run_dialog.h"
 #include "ui/shell/main_window.h"
@@ -159,6 +161,15 @@ class TranslatedTextsTest : public QObject {
             [] { return new ui::PasswordDialog([](const QString&) { return false; }); });
         QTest::newRow("select folder dialog")
             << WidgetMaker([] { return new ui::SelectFolderDialog; });
+        QTest::newRow("hot directories window") << WidgetMaker([this] {
+            static const CWatermarkList library;
+            static const SSetting settings;
+            return new ui::HotDirectoriesWindow(dataFolder("hot"), library, settings);
+        });
+        QTest::newRow("hot directory dialog") << WidgetMaker([] {
+            static const CWatermarkList library;
+            return new ui::HotDirectoryDialog(HotDirectory{}, library, {});
+        });
     }
 
     void dialogsAndControls() {
