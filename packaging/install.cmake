@@ -1,7 +1,7 @@
 # Installation (`cmake --install`) and the Debian package (`cpack -G DEB`): the two programs, the
 # user guide and the demo document in share/vellora, the desktop entry, the icon in the hicolor
-# theme, the manual page of vellora-cli and the systemd user unit that watches the hot
-# directories.
+# theme, the manual page of vellora-cli, the systemd user unit that watches the hot directories
+# and the Slurm array script in share/vellora/slurm.
 include(GNUInstallDirs)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/vellora-cli.1 ${CMAKE_BINARY_DIR}/man/vellora-cli.1 @ONLY)
@@ -22,6 +22,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/vellora.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/resources/shell/vellora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/man/vellora-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/slurm/vellora-array.sbatch
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vellora/slurm)
+
 # The unit starts vellora-cli where it is installed, which only the installation knows (a
 # --prefix of `cmake --install`, the package's /usr): it is written then. systemd looks for user
 # units in lib/systemd/user of /usr and /usr/local.

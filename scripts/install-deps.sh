@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     clang-format xvfb xauth desktop-file-utils dbus
     clang libclang-rt-14-dev
+    slurm-wlm munge
 )
 
 missing=()

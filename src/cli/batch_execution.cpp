@@ -1,5 +1,7 @@
 #include "cli/batch_execution.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -8,9 +10,12 @@
 
 #include <atomic>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "cli/parallel_for.h"
+#include "cli/progress_bar.h"
+#include "cli/run_output.h"
+#include "cli/run_selection.h"
 #include "cli/terminal_password.h"
 #include "documents/add_pdf_to_list.h"
 #include "documents/document_list_file.h"
@@ -18,6 +23,7 @@
 #include "documents/unlock_document.h"
 #include "engine/batch_run.h"
 #include "engine/page_plan.h"
+#include "engine/run_results_file.h"
 
 namespace vellora::cli {
 
@@ -49,14 +55,7 @@ CPDFDocmentsList recordsOfFiles(const QStringList& files, bool analyse, int jobs
         }
     } else {
         std::vector<CPDFDocmentsList> one(files.size());
-        std::atomic<int> next{0};
-        auto work = [&] {
-            for (int i = next++; i < files.size(); i = next++) AddPdfToList(one[i], files.at(i));
-        };
-        std::vector<std::thread> threads;
-        for (int t = 1; t < std::min<int>(jobs, files.size()); ++t) threads.emplace_back(work);
-        work();
-        for (std::thread& t : threads) t.join();
+        parallelFor(int(files.size()), jobs, [&](int i) { AddPdfToList(one[i], files.at(i)); });
         for (const CPDFDocmentsList& added : one) records += added;
     }
     CPDFDocmentsList unique;
@@ -64,9 +63,28 @@ CPDFDocmentsList recordsOfFiles(const QStringList& files, bool analyse, int jobs
     return unique;
 }
 
+// The PATHs of the command line and of --paths-from, in that order. False, with a message,
+// when the file of --paths-from cannot be read.
+bool pathsOfOptions(const QString& command, const BatchOptions& o, QStringList& paths,
+                    QTextStream& err) {
+    paths = o.paths;
+    if (o.pathsFrom.isEmpty()) return true;
+    QFile file(o.pathsFrom);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "vellora-cli " << command << ": cannot read " << o.pathsFrom << ": "
+            << file.errorString() << "\n";
+        return false;
+    }
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n'));
+        if (!line.trimmed().isEmpty()) paths.append(line);
+    }
+    return true;
+}
+
 // With `analyse`, files named or found are looked at before the run (see recordsOfFiles).
-bool collectDocuments(const QString& command, const BatchOptions& o, bool analyse,
-                      CPDFDocmentsList& documents, QTextStream& err) {
+bool collectDocuments(const QString& command, const BatchOptions& o, const QStringList& paths,
+                      bool analyse, CPDFDocmentsList& documents, QTextStream& err) {
     if (!o.documentsFile.isEmpty()) {
         QString error;
         if (!ImportDocumentList(documents, o.documentsFile, &error)) {
@@ -80,7 +98,7 @@ bool collectDocuments(const QString& command, const BatchOptions& o, bool analys
         return true;
     }
     QStringList files;
-    for (const QString& path : o.paths) {
+    for (const QString& path : paths) {
         const QFileInfo info(path);
         if (info.isDir()) {
             PdfFolderSearch search(path, o.filter, o.recursive);
@@ -102,10 +120,10 @@ bool collectDocuments(const QString& command, const BatchOptions& o, bool analys
     return true;
 }
 
-// Asks for the password of each document that still needs one, when there is a terminal.
-void unlockDocuments(CPDFDocmentsList& documents) {
+// Asks for the password of each chosen document that still needs one, when there is a terminal.
+void unlockDocuments(CPDFDocmentsList& documents, const std::vector<bool>& chosen) {
     for (int i = 0; i < documents.size(); ++i) {
-        if (documents[i].FileIsLock != 0 || g_interrupted) continue;
+        if (!chosen[i] || documents[i].FileIsLock != 0 || g_interrupted) continue;
         const std::optional<QString> password =
             askPasswordOnTerminal(QStringLiteral("Password for %1: ").arg(documents[i].FileName));
         if (!password || password->isEmpty()) continue;
@@ -115,48 +133,71 @@ void unlockDocuments(CPDFDocmentsList& documents) {
     }
 }
 
-// Progress on a terminal: one line redrawn in place; otherwise nothing until the results.
-class ProgressLine {
-  public:
-    explicit ProgressLine(int total) : m_total(total), m_tty(isatty(STDERR_FILENO) == 1) {}
-    void show(int done, const QString& name) {
-        if (!m_tty) return;
-        constexpr int kWidth = 30;
-        const int filled = m_total > 0 ? done * kWidth / m_total : kWidth;
-        QTextStream err(stderr);
-        err << "\r[" << QString(filled, QLatin1Char('#'))
-            << QString(kWidth - filled, QLatin1Char(' ')) << "] " << done << "/" << m_total << " "
-            << name.left(40) << "\x1b[K";
-        err.flush();
+// What the selection left out, for whoever watches a shard or a run again.
+void printSelection(QTextStream& err, const QString& command, const RunShard& shard,
+                    const RunSelection& selection, int documents) {
+    const int done = selection.inShard - selection.count;
+    if (shard.count > 1) {
+        err << "vellora-cli " << command << ": shard " << shard.index << "/" << shard.count
+            << " takes " << selection.inShard << " of the " << documents << " documents";
+        if (done > 0) err << ", " << done << " of them done before";
+        err << "\n";
+    } else if (done > 0) {
+        err << "vellora-cli " << command << ": " << done << " of the " << documents
+            << " documents were done before\n";
     }
-    void clear() {
-        if (!m_tty) return;
-        QTextStream err(stderr);
-        err << "\r\x1b[K";
-        err.flush();
-    }
-
-  private:
-    int m_total;
-    bool m_tty;
-};
+    err.flush();
+}
 
 }  // namespace
 
 int runBatch(const QString& command, const BatchOptions& options, const CWatermarkList& watermarks,
              RunParameters parameters) {
-    QTextStream out(stdout);
     QTextStream err(stderr);
+    const QString prefix = QStringLiteral("vellora-cli ") + command + QStringLiteral(": ");
+    QString error;
+    const std::optional<RunShard> shard = shardOfOptions(options, error);
+    if (!shard) {
+        err << prefix << error << "\n";
+        return kExitUsage;
+    }
+    // Appending nothing makes the file, or shows that it cannot be written, before any work.
+    if (!options.resultsFile.isEmpty() && !appendLineLocked(options.resultsFile, {}, error)) {
+        err << prefix << error << "\n";
+        return kExitUsage;
+    }
     // Without a terminal nobody can give a password, so no file is opened before the run: a
     // protected one fails there with "102", as it would after an unanswered question.
     const bool analyse = runsOnTerminal();
     parameters.recordsFromNamesOnly = !analyse && options.documentsFile.isEmpty();
-    CPDFDocmentsList documents;
-    if (!collectDocuments(command, options, analyse, documents, err)) return kExitUsage;
-    if (documents.isEmpty()) {
-        err << "vellora-cli " << command << ": no PDF documents found\n";
+    parameters.removeStaleTemporaryFiles = shard->count == 1;
+    QStringList paths;
+    if (!pathsOfOptions(command, options, paths, err)) return kExitUsage;
+    if (shard->count > 1 && !checkShardedSearch(options, paths, parameters, error)) {
+        err << prefix << error << "\n";
         return kExitUsage;
     }
+    CPDFDocmentsList documents;
+    if (!collectDocuments(command, options, paths, analyse, documents, err)) return kExitUsage;
+    if (documents.isEmpty()) {
+        err << prefix << "no PDF documents found\n";
+        return kExitUsage;
+    }
+    RunSelection selection;
+    int unreadLines = 0;
+    const bool inPlace = parameters.mode == RunMode::Save ||
+                         parameters.mode == RunMode::SaveAndPrint ||
+                         parameters.mode == RunMode::RemoveWatermarks;
+    if (!selectDocuments(options, *shard, documents, inPlace, selection, unreadLines, error)) {
+        err << prefix << error << "\n";
+        return kExitUsage;
+    }
+    if (unreadLines > 0) {
+        err << prefix << "warning: " << unreadLines
+            << " lines of the --skip-done results are no records (cut short?); their "
+               "documents are not taken as done\n";
+    }
+    printSelection(err, command, *shard, selection, int(documents.size()));
 
     struct sigaction action {};
     action.sa_handler = onInterrupt;
@@ -164,62 +205,43 @@ int runBatch(const QString& command, const BatchOptions& options, const CWaterma
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    unlockDocuments(documents);
+    unlockDocuments(documents, selection.chosen);
     if (g_interrupted) return kExitInterrupted;
     buildPagePlans(documents, parameters.settings, watermarks);
 
     BatchRun run(documents, watermarks, parameters);
+    run.workOnlyOn(selection.chosen);
     g_control.store(&run.control());
     if (g_interrupted) run.control().requestStop();
 
-    ProgressLine progress(static_cast<int>(documents.size()));
-    int reported = 0;
+    ProgressBar progress(selection.count);
+    RunOutput output(command, options.json, options.resultsFile);
+    // Observer calls come one at a time, so these need no lock.
+    std::vector<QElapsedTimer> clocks(documents.size());
+    bool resultsLost = false;
     RunObserver observer;
     observer.documentStarted = [&](int index) {
-        progress.show(reported, documents[index].FileName);
+        clocks[index].start();
+        progress.started(documents[index].FileName);
     };
     observer.documentFinished = [&](int index, const DocumentResult& r) {
         progress.clear();
-        const CPDFDocmentsData& d = documents[index];
-        if (r.outcome == DocumentOutcome::Stopped) {
-            out << d.FileName << ": stopped, left unchanged\n";
-        } else {
-            out << d.FileName << ": " << r.note;
-            if (!r.outputPath.isEmpty()) out << " -> " << r.outputPath;
-            if (r.outcome != DocumentOutcome::Succeeded && !r.detail.isEmpty()) {
-                out << " (" << r.detail << ")";
-            }
-            out << "\n";
+        const double seconds = clocks[index].isValid() ? clocks[index].nsecsElapsed() / 1e9 : 0;
+        // A document stamped without its record would be stamped again by a run that leaves out
+        // the done ones: nothing more is stamped once a record cannot be written.
+        if (!output.document(documents[index], r, seconds) && !resultsLost) {
+            resultsLost = true;
+            run.control().requestStop();
         }
-        out.flush();
-        // The outcome stands, but what the document went without is said.
-        for (const LeftOutWatermark& w : r.leftOut) {
-            err << "vellora-cli " << command << ": warning: " << d.FileName << ": watermark \""
-                << w.name << "\" left out: " << w.reason << "\n";
-        }
-        for (const QString& warning : r.warnings) {
-            err << "vellora-cli " << command << ": warning: " << d.FileName << ": " << warning
-                << "\n";
-        }
-        err.flush();
-        ++reported;
-        progress.show(reported, QString());
+        progress.finished(r.pages);
     };
     run.setObserver(observer);
     const RunResults results = run.run();
     g_control.store(nullptr);
     progress.clear();
 
-    out << results.succeeded << " succeeded, " << results.failed << " failed";
-    if (results.nothingToRemove > 0) {
-        out << ", " << results.nothingToRemove << " with nothing to remove";
-    }
-    if (results.duplicates > 0) {
-        out << ", " << results.duplicates
-            << (results.duplicates == 1 ? " duplicate skipped" : " duplicates skipped");
-    }
-    if (results.cancelled) out << ", stopped by the user";
-    out << "\n";
+    output.totals(results);
+    if (resultsLost) return kExitSomeFailed;
     if (results.cancelled || g_interrupted) return kExitInterrupted;
     return results.failed > 0 ? kExitSomeFailed : kExitOk;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/run_shards.h"
+
 namespace vellora::cli {
 
 BatchOptions::BatchOptions() : jobs(std::max(1, QThread::idealThreadCount())) {}
@@ -13,6 +15,13 @@ OptionTaken takeBatchOption(const QString& a, ArgumentReader& reader, BatchOptio
     auto value = [&](QString& out) {
         return reader.value(a, out, error) ? OptionTaken::Yes : OptionTaken::Wrong;
     };
+    auto number = [&](int low, int high, int& out) {
+        QString v;
+        if (value(v) == OptionTaken::Wrong) return OptionTaken::Wrong;
+        if (parseIntInRange(v, low, high, out)) return OptionTaken::Yes;
+        error = wrongPart(a, v, v, QStringLiteral("a number from %1 to %2").arg(low).arg(high));
+        return OptionTaken::Wrong;
+    };
     if (a == QLatin1String("--recursive")) {
         o.recursive = true;
     } else if (a == QLatin1String("--include-backups")) {
@@ -21,6 +30,8 @@ OptionTaken takeBatchOption(const QString& a, ArgumentReader& reader, BatchOptio
         return value(o.filter);
     } else if (a == QLatin1String("--documents")) {
         return value(o.documentsFile);
+    } else if (a == QLatin1String("--paths-from")) {
+        return value(o.pathsFrom);
     } else if (a == QLatin1String("--no-backup")) {
         o.noBackup = true;
     } else if (a == QLatin1String("--backup-dir")) {
@@ -28,12 +39,22 @@ OptionTaken takeBatchOption(const QString& a, ArgumentReader& reader, BatchOptio
     } else if (a == QLatin1String("--break-signatures")) {
         o.breakSignatures = true;
     } else if (a == QLatin1String("--jobs")) {
-        QString v;
-        if (value(v) == OptionTaken::Wrong) return OptionTaken::Wrong;
-        if (!parseIntInRange(v, 1, 256, o.jobs)) {
-            error = wrongPart(a, v, v, QStringLiteral("a number from 1 to 256"));
+        return number(1, 256, o.jobs);
+    } else if (a == QLatin1String("--shard")) {
+        if (value(o.shard) == OptionTaken::Wrong) return OptionTaken::Wrong;
+        if (o.shard != QLatin1String("auto") && !parseRunShard(o.shard, error)) {
             return OptionTaken::Wrong;
         }
+    } else if (a == QLatin1String("--shard-count")) {
+        return number(1, 1000000, o.shardCount);
+    } else if (a == QLatin1String("--results")) {
+        return value(o.resultsFile);
+    } else if (a == QLatin1String("--skip-done")) {
+        QString v;
+        if (value(v) == OptionTaken::Wrong) return OptionTaken::Wrong;
+        o.skipDone.append(v);
+    } else if (a == QLatin1String("--json")) {
+        o.json = true;
     } else {
         return OptionTaken::No;
     }
@@ -41,12 +62,18 @@ OptionTaken takeBatchOption(const QString& a, ArgumentReader& reader, BatchOptio
 }
 
 bool checkBatchOptions(const BatchOptions& o, QString& error) {
-    if (o.paths.isEmpty() && o.documentsFile.isEmpty()) {
-        error = QStringLiteral("name at least one PDF file or folder, or --documents FILE");
+    const bool pathsGiven = !o.paths.isEmpty() || !o.pathsFrom.isEmpty();
+    if (!pathsGiven && o.documentsFile.isEmpty()) {
+        error = QStringLiteral(
+            "name at least one PDF file or folder, or --paths-from FILE, or --documents FILE");
         return false;
     }
-    if (!o.paths.isEmpty() && !o.documentsFile.isEmpty()) {
-        error = QStringLiteral("give either PATHs or --documents, not both");
+    if (pathsGiven && !o.documentsFile.isEmpty()) {
+        error = QStringLiteral("give either PATHs (or --paths-from) or --documents, not both");
+        return false;
+    }
+    if (o.shardCount > 0 && o.shard != QLatin1String("auto")) {
+        error = QStringLiteral("--shard-count goes with --shard auto");
         return false;
     }
     return true;
@@ -82,7 +109,11 @@ void printDocumentOptionsHelp(QTextStream& out, const QString& command) {
         << " --include-backups ~/invoices\n"
            "  --documents FILE      take the documents, with their passwords, from a \"*.lis\"\n"
            "                        document list instead of PATHs\n"
-        << example << " --documents ~/batch.lis\n";
+        << example
+        << " --documents ~/batch.lis\n"
+           "  --paths-from FILE     take the PATHs from FILE, one per line (for lists too long\n"
+           "                        for a command line)\n"
+        << example << " --paths-from archive-files.txt\n";
 }
 
 void printBackupOptionsHelp(QTextStream& out, const QString& command) {
@@ -113,6 +144,36 @@ void printJobsOptionHelp(QTextStream& out, const QString& command) {
         << command
         << " --jobs 2 ~/invoices\n"
            "  -h, --help            show this help\n";
+}
+
+void printClusterOptionsHelp(QTextStream& out, const QString& command) {
+    const QString example = QStringLiteral("                          vellora-cli ") + command;
+    out << "Cluster runs and scripts:\n"
+           "  --shard K/N           work only on the K-th of N slices of the documents (K from\n"
+           "                        0), as one of N processes started alike: slices hold about\n"
+           "                        as many pages each, and backup and output names are those\n"
+           "                        of the whole run\n"
+        << example
+        << " --shard 2/8 --paths-from archive-files.txt\n"
+           "  --shard auto          the slice the scheduler gives: a Slurm array task\n"
+           "                        (SLURM_ARRAY_TASK_ID) or a Kubernetes indexed job\n"
+           "                        (JOB_COMPLETION_INDEX, with --shard-count)\n"
+           "  --shard-count N       the number of slices with --shard auto; a Slurm task id is\n"
+           "                        then the slice itself (to run some tasks of an array again)\n"
+        << example
+        << " --shard auto --shard-count 16 /archive\n"
+           "  --results FILE        append one JSON line per document to FILE as it ends (path,\n"
+           "                        output, backup, outcome, note, watermarks left out, pages,\n"
+           "                        seconds); many processes may share the file\n"
+        << example
+        << " --results results/part-3.jsonl /archive\n"
+           "  --skip-done FILE      leave out the documents the results FILE (or the \"*.jsonl\"\n"
+           "                        files of a folder) record as \"succeeded\" (repeatable)\n"
+        << example
+        << " --skip-done results/ --results results/again.jsonl /archive\n"
+           "  --json                print one JSON line per document and a last line of totals\n"
+           "                        instead of text\n"
+        << example << " --json a.pdf\n";
 }
 
 void printPasswordsAndExitHelp(QTextStream& out, const QString& allSucceeded) {

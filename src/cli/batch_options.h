@@ -11,9 +11,11 @@
 namespace vellora::cli {
 
 // The options of the commands that change documents in a batch (run, remove): which documents,
-// their backups, whether signatures may break, and how many are worked on at the same time.
+// their backups, whether signatures may break, how many are worked on at the same time, which
+// part of the list this process takes, and where the results go.
 struct BatchOptions {
     QStringList paths;
+    QString pathsFrom;  // a file of PATHs, one per line
     bool recursive = false;
     bool includeBackups = false;
     QString filter = QStringLiteral("*.pdf");
@@ -22,6 +24,11 @@ struct BatchOptions {
     QString backupDir;
     bool breakSignatures = false;
     int jobs = 1;
+    QString shard;         // "K/N", "auto", or empty for the whole list
+    int shardCount = 0;    // with shard "auto"; 0: the scheduler's own count
+    QString resultsFile;   // one JSON line per document is appended to it
+    QStringList skipDone;  // results files (or folders of them) of earlier runs
+    bool json = false;     // JSON lines on standard output instead of text
 
     BatchOptions();
 };
@@ -48,6 +55,8 @@ void printDocumentOptionsHelp(QTextStream& out, const QString& command);
 // --settings, --no-backup, --backup-dir and --break-signatures, under a settings heading.
 void printBackupOptionsHelp(QTextStream& out, const QString& command);
 void printJobsOptionHelp(QTextStream& out, const QString& command);
+// --shard, --shard-count, --results, --skip-done and --json.
+void printClusterOptionsHelp(QTextStream& out, const QString& command);
 // How passwords are given, and the exit statuses; `allSucceeded` says what status 0 means.
 void printPasswordsAndExitHelp(QTextStream& out, const QString& allSucceeded);
 

@@ -12,5 +12,6 @@ int runRunCommand(const QStringList& args);
 int runRemoveCommand(const QStringList& args);
 int runPreviewCommand(const QStringList& args);
 int runWatchCommand(const QStringList& args);
+int runReportCommand(const QStringList& args);
 
 }  // namespace vellora::cli

@@ -18,6 +18,8 @@ void printUsage(QTextStream& out) {
            "                      take the watermarks Vellora stamped off PDF files\n"
            "  preview [OPTIONS]   write the preview of a document, or a thumbnail, as a picture\n"
            "  watch [OPTIONS]     stamp what arrives in hot directories, once each\n"
+           "  report FILE...      merge the results files of runs (shards), show the totals\n"
+           "                      and the failures\n"
            "\n"
            "Run 'vellora-cli COMMAND --help' for the options of a command.\n";
 }
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("remove")) return vellora::cli::runRemoveCommand(args);
     if (command == QLatin1String("preview")) return vellora::cli::runPreviewCommand(args);
     if (command == QLatin1String("watch")) return vellora::cli::runWatchCommand(args);
+    if (command == QLatin1String("report")) return vellora::cli::runReportCommand(args);
     err << "vellora-cli: unknown command '" << command << "'\n";
     printUsage(err);
     return 2;

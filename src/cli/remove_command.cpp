@@ -30,6 +30,8 @@ void printRemoveUsage(QTextStream& out) {
            "Action:\n";
     printJobsOptionHelp(out, command);
     out << "\n";
+    printClusterOptionsHelp(out, command);
+    out << "\n";
     printPasswordsAndExitHelp(out,
                               QStringLiteral("every document succeeded or had nothing to remove"));
 }

@@ -66,6 +66,8 @@ void printRunUsage(QTextStream& out) {
            "a.pdf\n";
     printJobsOptionHelp(out, command);
     out << "\n";
+    printClusterOptionsHelp(out, command);
+    out << "\n";
     printPasswordsAndExitHelp(out, QStringLiteral("all documents succeeded"));
 }
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 #include <thread>
 
@@ -18,9 +19,10 @@ namespace {
 
 // What killed runs left in the folders this run writes to: their temporary files, older than it.
 void removeLeftTemporaryFiles(const std::vector<DocumentTargets>& targets,
-                              const QDateTime& runStart) {
+                              const std::vector<int>& worked, const QDateTime& runStart) {
     std::set<QString> folders;
-    for (const DocumentTargets& t : targets) {
+    for (const int index : worked) {
+        const DocumentTargets& t = targets[index];
         for (const QString& path : {t.backupPath, t.outputPath}) {
             if (!path.isEmpty()) folders.insert(QFileInfo(path).absolutePath());
         }
@@ -55,7 +57,17 @@ BatchRun::BatchRun(CPDFDocmentsList documents, CWatermarkList watermarks, RunPar
     : m_documents(std::move(documents)),
       m_watermarks(std::move(watermarks)),
       m_parameters(std::move(parameters)),
-      m_targets(planRunTargets(m_documents, m_parameters)) {}
+      m_targets(planRunTargets(m_documents, m_parameters)),
+      m_order(m_documents.size()) {
+    std::iota(m_order.begin(), m_order.end(), 0);
+}
+
+void BatchRun::workOnlyOn(const std::vector<bool>& chosen) {
+    m_order.clear();
+    for (int i = 0; i < m_documents.size(); ++i) {
+        if (i < int(chosen.size()) && chosen[i]) m_order.push_back(i);
+    }
+}
 
 template <typename Call>
 void BatchRun::notify(Call&& call) {
@@ -64,10 +76,10 @@ void BatchRun::notify(Call&& call) {
 }
 
 RunResults BatchRun::run() {
-    const int count = static_cast<int>(m_documents.size());
+    const int count = static_cast<int>(m_order.size());
     {
         std::lock_guard lock(m_mutex);
-        m_results.assign(count, DocumentResult{});
+        m_results.assign(m_documents.size(), DocumentResult{});
         m_done.assign(count, false);
         m_nextDocument = 0;
         m_nextReport = 0;
@@ -75,12 +87,14 @@ RunResults BatchRun::run() {
         m_totals = {};
     }
     const int jobs = std::clamp(m_parameters.jobs, 1, std::max(1, count));
-    removeLeftTemporaryFiles(m_targets, QDateTime::currentDateTime());
+    if (m_parameters.removeStaleTemporaryFiles) {
+        removeLeftTemporaryFiles(m_targets, m_order, QDateTime::currentDateTime());
+    }
     {
         // Saved files take their targets' places on the committer's thread, in list order, while
         // the workers stamp the next documents.
         DocumentCommitter committer(
-            [this](int index, DocumentResult result) { finished(index, std::move(result)); });
+            [this](int position, DocumentResult result) { finished(position, std::move(result)); });
         m_committer = &committer;
         std::vector<std::thread> workers;
         workers.reserve(jobs);
@@ -91,9 +105,10 @@ RunResults BatchRun::run() {
     }
 
     // Documents after one that was never started (a stop) are still reported in order.
-    for (int i = m_nextReport; i < count; ++i) {
-        if (!m_done[i] || !m_observer.documentFinished) continue;
-        notify([&] { m_observer.documentFinished(i, m_results[i]); });
+    for (int position = m_nextReport; position < count; ++position) {
+        if (!m_done[position] || !m_observer.documentFinished) continue;
+        const int index = m_order[position];
+        notify([&] { m_observer.documentFinished(index, m_results[index]); });
     }
     m_totals.cancelled = m_control.stopRequested();
     return m_totals;
@@ -103,16 +118,17 @@ void BatchRun::work() {
     PdfLibrary library;
     DocumentStamper stamper(library, m_parameters, m_watermarks, m_control);
     for (;;) {
-        int index;
+        int position;
         {
             std::lock_guard lock(m_mutex);
-            if (m_control.stopRequested() || m_nextDocument >= m_documents.size()) return;
-            index = m_nextDocument++;
+            if (m_control.stopRequested() || m_nextDocument >= int(m_order.size())) return;
+            position = m_nextDocument++;
         }
+        const int index = m_order[position];
         // A file is stamped once, however often it is listed.
         const int duplicateOf = m_targets.at(index).duplicateOf;
         if (duplicateOf >= 0) {
-            m_committer->add(index, duplicateResult(duplicateOf), PendingFile());
+            m_committer->add(position, duplicateResult(duplicateOf), PendingFile());
             continue;
         }
         if (m_observer.documentStarted) notify([&] { m_observer.documentStarted(index); });
@@ -129,13 +145,14 @@ void BatchRun::work() {
         PendingFile written;
         DocumentResult result =
             stamper.stamp(m_documents.at(index), m_targets.at(index), events, &written);
-        m_committer->add(index, std::move(result), std::move(written));
+        m_committer->add(position, std::move(result), std::move(written));
     }
 }
 
-void BatchRun::finished(int index, DocumentResult result) {
+void BatchRun::finished(int position, DocumentResult result) {
     {
         std::lock_guard lock(m_mutex);
+        const int index = m_order[position];
         if (result.outcome == DocumentOutcome::Succeeded) {
             ++m_totals.succeeded;
         } else if (result.outcome == DocumentOutcome::Duplicate) {
@@ -146,7 +163,7 @@ void BatchRun::finished(int index, DocumentResult result) {
             ++m_totals.failed;
         }
         m_results[index] = std::move(result);
-        m_done[index] = true;
+        m_done[position] = true;
         // Whoever reports already will reach this one too.
         if (m_reporting) return;
         m_reporting = true;
@@ -168,9 +185,10 @@ void BatchRun::reportFinished() {
             }
         }
         // A result is written once, before it is marked done, and never again.
-        for (int i : ready) {
+        for (const int position : ready) {
+            const int index = m_order[position];
             if (m_observer.documentFinished) {
-                notify([&] { m_observer.documentFinished(i, m_results[i]); });
+                notify([&] { m_observer.documentFinished(index, m_results[index]); });
             }
         }
     }

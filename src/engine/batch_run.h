@@ -55,6 +55,11 @@ class BatchRun {
     RunControl& control() { return m_control; }
     const RunControl& control() const { return m_control; }
 
+    // Only the documents whose entry is true are stamped and reported; the others are left to
+    // another run, such as another shard of this one. Their backups and outputs are still
+    // planned, so that no name depends on which documents this run takes. Default: all of them.
+    void workOnlyOn(const std::vector<bool>& chosen);
+
     const CPDFDocmentsList& documents() const { return m_documents; }
     // Where each document's backup and output go; fixed before the run starts.
     const std::vector<DocumentTargets>& targets() const { return m_targets; }
@@ -66,7 +71,8 @@ class BatchRun {
 
   private:
     void work();
-    void finished(int index, DocumentResult result);
+    // `position` in m_order.
+    void finished(int position, DocumentResult result);
     void reportFinished();
     template <typename Call>
     void notify(Call&& call);
@@ -76,18 +82,19 @@ class BatchRun {
     const CWatermarkList m_watermarks;
     const RunParameters m_parameters;
     const std::vector<DocumentTargets> m_targets;
+    std::vector<int> m_order;  // the list indices of the documents worked on, in list order
     RunControl m_control;
     RunObserver m_observer;
     // Keeps observer calls one at a time; recursive, so a callback that makes the run report
     // again on the same thread does not wait for itself.
     std::recursive_mutex m_observerMutex;
 
-    std::mutex m_mutex;  // guards everything below
-    int m_nextDocument = 0;
-    int m_nextReport = 0;
-    bool m_reporting = false;  // a worker is handing finished results to the observer
-    std::vector<DocumentResult> m_results;
-    std::vector<bool> m_done;
+    std::mutex m_mutex;                     // guards everything below
+    int m_nextDocument = 0;                 // position in m_order
+    int m_nextReport = 0;                   // position in m_order
+    bool m_reporting = false;               // a worker is handing finished results to the observer
+    std::vector<DocumentResult> m_results;  // by list index
+    std::vector<bool> m_done;               // by position in m_order
     RunResults m_totals;
 };
 

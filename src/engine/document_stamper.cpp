@@ -269,6 +269,7 @@ DocumentResult DocumentStamper::removeFromDocument(const CPDFDocmentsData& recor
         DocumentResult r = resultFor(removed == 0 ? DocumentOutcome::NothingToRemove
                                                   : DocumentOutcome::SaveFailed);
         if (removed < 0) r.detail = m_library.LastErrorText();
+        r.pages = m_library.PageCount();
         m_library.RemoveDocument(documentId);
         return r;
     }
@@ -312,12 +313,15 @@ DocumentResult DocumentStamper::finishDocument(const CPDFDocmentsData& record,
     // The backup is made only now, once there is something to put in the original's place: a
     // document that does not open or does not save leaves no copy behind.
     QString backupProblem;
-    if ((saved || !saving) && !backUp(record, targets, backupProblem)) {
+    const bool backupDue = saved || !saving;
+    const bool backedUp = backupDue && backUp(record, targets, backupProblem);
+    if (backupDue && !backedUp) {
         // The original is never overwritten without the copy that was asked for.
         if (overwritesOriginal(m_parameters.mode)) {
             m_library.RemoveDocument(documentId);
             DocumentResult r = resultFor(DocumentOutcome::BackupFailed);
             r.detail = backupProblem;
+            r.pages = pageCount;
             return r;
         }
         warnings.append(backupProblem);
@@ -340,7 +344,9 @@ DocumentResult DocumentStamper::finishDocument(const CPDFDocmentsData& record,
     DocumentResult result = resultFor(outcome);
     result.detail = detail;
     if (saved && m_parameters.mode != RunMode::Print) result.outputPath = targets.outputPath;
+    if (backedUp && targets.backUp) result.backupPath = targets.backupPath;
     result.warnings = warnings;
+    result.pages = pageCount;
     return result;
 }
 

@@ -52,12 +52,12 @@ QString saveAsTarget(const QString& chosenPath, const QStringList& fileNames, in
     return target;
 }
 
-QString saveAsFolderTarget(const QString& folder, const QStringList& fileNames, int index) {
-    const QString& own = fileNames.at(index);
-    QString name = own;
-    if (fileNames.count(own) > 1) {
-        const int dot = own.lastIndexOf(QLatin1Char('.'));
-        name.insert(dot >= 0 ? dot : own.size(), QStringLiteral("(%1)").arg(index));
+QString saveAsFolderTarget(const QString& folder, const QString& fileName, int index,
+                           bool nameShared) {
+    QString name = fileName;
+    if (nameShared) {
+        const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+        name.insert(dot >= 0 ? dot : fileName.size(), QStringLiteral("(%1)").arg(index));
     }
     return QDir(folder).filePath(name);
 }

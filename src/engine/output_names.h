@@ -22,8 +22,10 @@ QString numberedPath(const QString& path, int n);
 // when the result does not end in a "pdf" extension.
 QString saveAsTarget(const QString& chosenPath, const QStringList& fileNames, int index);
 
-// Where save-as into a folder writes the document at `index`: its own name in the folder, with
-// its position inserted before the extension when another document of the run has that name.
-QString saveAsFolderTarget(const QString& folder, const QStringList& fileNames, int index);
+// Where save-as into a folder writes the document named `fileName` at `index` of the run: its own
+// name in the folder, with its position inserted before the extension when `nameShared` (another
+// document of the run has that name).
+QString saveAsFolderTarget(const QString& folder, const QString& fileName, int index,
+                           bool nameShared);
 
 }  // namespace vellora

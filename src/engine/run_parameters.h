@@ -48,6 +48,10 @@ struct RunParameters {
     // The records were made from the files' names alone (unreadPdfRecord): a document that turns
     // out to need a password when it is loaded fails as a record that needs one would ("102").
     bool recordsFromNamesOnly = false;
+    // Temporary files that killed runs left in the folders the run writes to are removed first.
+    // Off for a shard of a run split over many processes: its siblings write into the same
+    // folders at the same time, so a temporary file there may be one they still need.
+    bool removeStaleTemporaryFiles = true;
 };
 
 enum class DocumentOutcome {
@@ -86,6 +90,8 @@ struct DocumentResult {
     // without, and other warnings (a backup that failed where the original stays unchanged).
     QList<LeftOutWatermark> leftOut;
     QStringList warnings;
+    int pages = -1;      // the document's page count once it was loaded; -1 when it was not
+    QString backupPath;  // the backup copy made; empty when none was
 };
 
 struct RunResults {

@@ -137,7 +137,13 @@ bool readLastResults(const QStringList& files, std::map<QString, ResultRecord>& 
         for (const QByteArray& line : file.readAll().split('\n')) {
             if (line.trimmed().isEmpty()) continue;
             if (std::optional<ResultRecord> r = parseResultLine(line)) {
-                results[r->path] = *r;
+                const auto known = results.find(r->path);
+                if (known != results.end() &&
+                    (known->second.outcome == DocumentOutcome::Succeeded ||
+                     r->outcome == DocumentOutcome::Duplicate)) {
+                    continue;
+                }
+                results.insert_or_assign(r->path, *r);
             } else {
                 ++skipped;
             }

@@ -41,8 +41,11 @@ std::optional<ResultRecord> parseResultLine(const QByteArray& line);
 bool appendLineLocked(const QString& path, const QByteArray& line, QString& error);
 
 // The last record of each document (by path) in the files, in the order given: a document run
-// again later counts by its later result. Lines that are not records (a line cut short by a
-// killed process) are counted in `skipped`. False with `error` when a file cannot be read.
+// again later counts by its later result. Except that a document once stamped stays so, whatever
+// a later run of it says (and in whatever order the files of the shards come), and that a record
+// of a duplicate entry never replaces another record of its path. Lines that are not records (a
+// line cut short by a killed process) are counted in `skipped`. False with `error` when a file
+// cannot be read.
 bool readLastResults(const QStringList& files, std::map<QString, ResultRecord>& results,
                      int& skipped, QString& error);
 

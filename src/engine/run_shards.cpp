@@ -35,11 +35,30 @@ std::optional<RunShard> runShardFromEnvironment(const QProcessEnvironment& envir
         return environment.contains(key) ? number(environment.value(key)) : std::nullopt;
     };
     if (const std::optional<int> id = value("SLURM_ARRAY_TASK_ID")) {
+        if (count > 0) {
+            if (*id < 0 || *id >= count) {
+                error = QStringLiteral(
+                            "SLURM_ARRAY_TASK_ID %1 is not a shard of --shard-count %2 "
+                            "(the array's ids are the shards, from 0)")
+                            .arg(*id)
+                            .arg(count);
+                return std::nullopt;
+            }
+            return RunShard{*id, count};
+        }
         const std::optional<int> min = value("SLURM_ARRAY_TASK_MIN");
         const std::optional<int> max = value("SLURM_ARRAY_TASK_MAX");
         std::optional<int> total = value("SLURM_ARRAY_TASK_COUNT");
+        // An array with gaps (--array=2,5: tasks run again) does not tell the shards' number.
+        const bool gaps = total && min && max && *total != *max - *min + 1;
         if (!total && min && max) total = *max - *min + 1;
         const int first = min.value_or(0);
+        if (gaps) {
+            error = QStringLiteral(
+                "the Slurm array has gaps between its ids, so it does not tell the number of "
+                "shards: give it with --shard-count N");
+            return std::nullopt;
+        }
         if (!total || *total < 1 || *id < first || *id - first >= *total) {
             error = QStringLiteral(
                 "SLURM_ARRAY_TASK_ID is set, but not with "

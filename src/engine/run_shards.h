@@ -22,7 +22,9 @@ std::optional<RunShard> parseRunShard(const QString& text, QString& error);
 // The shard a scheduler's environment gives this process: Slurm's SLURM_ARRAY_TASK_ID with
 // SLURM_ARRAY_TASK_COUNT, or with SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_MAX (ids counted
 // from the minimum); Kubernetes' JOB_COMPLETION_INDEX with `count` (its indexed jobs do not
-// export the count). Nothing, with `error` saying what is missing, when none is set.
+// export the count). A `count` above 0 makes a Slurm task id the shard itself, so that some
+// tasks of an array can run again (--array=2,5) with the slices they had. Nothing, with
+// `error` saying what is missing, when none is set or an array with gaps has no `count`.
 std::optional<RunShard> runShardFromEnvironment(const QProcessEnvironment& environment, int count,
                                                 QString& error);
 

@@ -57,9 +57,11 @@ class ClaimedPaths {
     QSet<QString> m_claimed;
 };
 
-QString saveAsPath(const RunParameters& parameters, const QStringList& fileNames, int index) {
+QString saveAsPath(const RunParameters& parameters, const QStringList& fileNames,
+                   const QHash<QString, int>& nameCounts, int index) {
     if (!parameters.saveAsFolder.isEmpty()) {
-        return saveAsFolderTarget(parameters.saveAsFolder, fileNames, index);
+        const QString& name = fileNames.at(index);
+        return saveAsFolderTarget(parameters.saveAsFolder, name, index, nameCounts.value(name) > 1);
     }
     if (!parameters.saveAsPath.isEmpty()) {
         return saveAsTarget(parameters.saveAsPath, fileNames, index);
@@ -73,9 +75,12 @@ std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
                                             const RunParameters& parameters) {
     const SSetting& s = parameters.settings;
     QStringList fileNames;
+    // Counted once: a run of a million documents cannot look through all names for each.
+    QHash<QString, int> nameCounts;
     ClaimedPaths claimed;
     for (const CPDFDocmentsData& d : documents) {
         fileNames.append(d.FileName);
+        ++nameCounts[d.FileName];
         claimed.claim(d.FilePath);
     }
     std::vector<DocumentTargets> targets(documents.size());
@@ -105,7 +110,7 @@ std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
                 t.outputPath = d.FilePath;
                 break;
             case RunMode::SaveAs: {
-                const QString wanted = saveAsPath(parameters, fileNames, i);
+                const QString wanted = saveAsPath(parameters, fileNames, nameCounts, i);
                 if (!wanted.isEmpty()) t.outputPath = claimed.claimFree(wanted, d.FilePath);
                 break;
             }

@@ -106,5 +106,5 @@ TEST(ListCommand, RefusesWhatIsNoListWithExitStatus2) {
     }
     const CliResult help = runList({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains("vellora-cli list [LISTFILE]"));
+    EXPECT_TRUE(help.out.contains("vellora-cli list [--json] [LISTFILE]"));
 }

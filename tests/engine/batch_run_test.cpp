@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -250,6 +252,46 @@ TEST_F(BatchRunTest, SeveralJobsGiveTheResultsOfOneInListOrder) {
         EXPECT_TRUE(written.contains("N1"));
         EXPECT_EQ(bytesWithoutId(one[i].FilePath), written) << i;
     }
+}
+
+// One shard of a run: only the chosen documents are stamped and reported, under the names the
+// whole run gives them (two "r.pdf" saved into one folder are numbered whichever shard saves
+// them), and each result tells its pages and the backup made.
+TEST_F(BatchRunTest, OnlyTheChosenDocumentsAreStampedUnderTheNamesOfTheWholeRun) {
+    QDir().mkpath(dir.filePath(QStringLiteral("x")));
+    QDir().mkpath(dir.filePath(QStringLiteral("y")));
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    CPDFDocmentsList docs{test::documentRecord(blank(QStringLiteral("x/r.pdf"), 2)),
+                          test::documentRecord(blank(QStringLiteral("y/r.pdf"), 3)),
+                          test::documentRecord(blank(QStringLiteral("c.pdf"), 1))};
+    RunParameters p;
+    p.settings.SetGlblBkFile = 1;
+    p.mode = RunMode::SaveAs;
+    p.saveAsFolder = dir.filePath(QStringLiteral("out"));
+    buildPagePlans(docs, p.settings, text);
+    const BatchRun whole(docs, text, p);
+    BatchRun part(docs, text, p);
+    part.workOnlyOn({false, true, false});
+    for (int i = 0; i < docs.size(); ++i) {
+        EXPECT_EQ(part.targets()[i].outputPath, whole.targets()[i].outputPath);
+        EXPECT_EQ(part.targets()[i].backupPath, whole.targets()[i].backupPath);
+    }
+    QList<int> reported;
+    RunObserver observer;
+    observer.documentFinished = [&](int index, DocumentResult) { reported.append(index); };
+    part.setObserver(observer);
+    EXPECT_EQ(part.run().succeeded, 1);
+    EXPECT_EQ(reported, QList<int>{1});
+    const DocumentResult& r = part.results()[1];
+    EXPECT_EQ(r.outputPath, dir.filePath(QStringLiteral("out/r(1).pdf")));
+    EXPECT_TRUE(test::pdfText(r.outputPath).contains(QStringLiteral("STAMP")));
+    EXPECT_EQ(r.pages, 3);
+    EXPECT_EQ(r.backupPath, dir.filePath(QStringLiteral("y/r.BAK.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(r.backupPath));
+    EXPECT_EQ(part.results()[0].outcome, DocumentOutcome::Stopped);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("r(1).pdf")});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x/r.BAK.pdf"))));
 }
 
 // The list's page count comes from what the file declares; when loading finds another, the plan

@@ -30,8 +30,8 @@ TEST(SaveAsNames, OneDocumentSeveralAndNameClashes) {
     // A dot in a folder name is not the extension's.
     EXPECT_EQ(saveAsTarget("/out.d/m", two, 0), "/out.d/m(a).pdf");
 
-    EXPECT_EQ(saveAsFolderTarget("/out", same, 1), "/out/a(1).pdf");
-    EXPECT_EQ(saveAsFolderTarget("/out", same, 2), "/out/b.pdf");
+    EXPECT_EQ(saveAsFolderTarget("/out", "a.pdf", 1, true), "/out/a(1).pdf");
+    EXPECT_EQ(saveAsFolderTarget("/out", "b.pdf", 2, false), "/out/b.pdf");
 }
 
 TEST(BackupNames, BesideTheFileOrInAFolder) {

@@ -228,6 +228,12 @@ TEST_F(RunSafety, TemporaryFilesOfKilledRunsAreRemoved) {
     p.settings.SetGlBkRadio = 1;
     p.settings.SetGlPagePath = backups;
     CPDFDocmentsList docs{test::documentRecord(pdf)};
+    // A shard of a larger run leaves them: its siblings may be writing them right now.
+    RunParameters shard = p;
+    shard.removeStaleTemporaryFiles = false;
+    ASSERT_EQ(test::runBatch(docs, text, shard).succeeded, 1);
+    EXPECT_TRUE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(staleBackup));
     ASSERT_EQ(test::runBatch(docs, text, p).succeeded, 1);
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_FALSE(QFileInfo::exists(staleBackup));

@@ -46,6 +46,20 @@ TEST(RunShards, ShardTextAndSchedulerEnvironment) {
          0,
          RunShard{3, 4}},
         {{{"SLURM_ARRAY_TASK_ID", "2"}}, 0, std::nullopt},
+        // --array=2,5 runs two tasks of eight again: the count says what the ids mean.
+        {{{"SLURM_ARRAY_TASK_ID", "5"},
+          {"SLURM_ARRAY_TASK_COUNT", "2"},
+          {"SLURM_ARRAY_TASK_MIN", "2"},
+          {"SLURM_ARRAY_TASK_MAX", "5"}},
+         8,
+         RunShard{5, 8}},
+        {{{"SLURM_ARRAY_TASK_ID", "2"},
+          {"SLURM_ARRAY_TASK_COUNT", "2"},
+          {"SLURM_ARRAY_TASK_MIN", "2"},
+          {"SLURM_ARRAY_TASK_MAX", "5"}},
+         0,
+         std::nullopt},
+        {{{"SLURM_ARRAY_TASK_ID", "8"}, {"SLURM_ARRAY_TASK_COUNT", "2"}}, 8, std::nullopt},
         {{{"JOB_COMPLETION_INDEX", "1"}}, 3, RunShard{1, 3}},
         {{{"JOB_COMPLETION_INDEX", "3"}}, 3, std::nullopt},
         {{{"JOB_COMPLETION_INDEX", "0"}}, 0, std::nullopt},
@@ -132,12 +146,21 @@ TEST(RunResultsFile, ManyProcessesAppendWholeLines) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    // A later run of one document supersedes its earlier failure.
+    // A later run of one document supersedes its earlier failure; a later failure or a later
+    // entry of a document listed twice does not supersede that a document was stamped.
     ResultRecord again;
     again.path = QStringLiteral("/docs/p0-0.pdf");
     again.outcome = DocumentOutcome::Succeeded;
+    ResultRecord listedTwice;
+    listedTwice.path = QStringLiteral("/docs/p1-1.pdf");
+    listedTwice.outcome = DocumentOutcome::Duplicate;
+    ResultRecord failedLater;
+    failedLater.path = QStringLiteral("/docs/p2-2.pdf");
+    failedLater.outcome = DocumentOutcome::SaveFailed;
     QString error;
-    ASSERT_TRUE(appendLineLocked(file, resultLine(again), error)) << error.toStdString();
+    for (const ResultRecord& later : {again, listedTwice, failedLater}) {
+        ASSERT_TRUE(appendLineLocked(file, resultLine(later), error)) << error.toStdString();
+    }
 
     std::map<QString, ResultRecord> results;
     int skipped = 0;
@@ -145,6 +168,8 @@ TEST(RunResultsFile, ManyProcessesAppendWholeLines) {
     EXPECT_EQ(skipped, 0);
     ASSERT_EQ(int(results.size()), kProcesses * kLines);
     EXPECT_EQ(results.at(QStringLiteral("/docs/p0-0.pdf")).outcome, DocumentOutcome::Succeeded);
+    EXPECT_EQ(results.at(QStringLiteral("/docs/p1-1.pdf")).outcome, DocumentOutcome::Succeeded);
+    EXPECT_EQ(results.at(QStringLiteral("/docs/p2-2.pdf")).outcome, DocumentOutcome::Succeeded);
     const ResultRecord& r = results.at(QStringLiteral("/docs/p3-3.pdf"));
     EXPECT_EQ(r.outcome, DocumentOutcome::LoadFailed);
     EXPECT_EQ(r.pages, 3);

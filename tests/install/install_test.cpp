@@ -139,7 +139,8 @@ TEST(Installation, IntoAPrefixGivesAProgramThatStarts) {
     for (const char* file :
          {"bin/vellora", "bin/vellora-cli", "share/vellora/help.pdf", "share/vellora/demo.pdf",
           "share/applications/vellora.desktop", "share/icons/hicolor/scalable/apps/vellora.svg",
-          "share/man/man1/vellora-cli.1.gz", "lib/systemd/user/vellora-watch.service"}) {
+          "share/man/man1/vellora-cli.1.gz", "lib/systemd/user/vellora-watch.service",
+          "share/vellora/slurm/vellora-array.sbatch"}) {
         EXPECT_TRUE(QFileInfo(root.filePath(file)).isFile()) << file;
     }
     checkWatchUnit(root.filePath("lib/systemd/user/vellora-watch.service"),

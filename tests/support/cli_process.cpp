@@ -10,7 +10,8 @@
 
 namespace vellora::test {
 
-CliResult runCli(const QStringList& args, const QString& home, const QByteArray& input) {
+CliResult runCli(const QStringList& args, const QString& home, const QByteArray& input,
+                 const QStringList& environment) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -18,6 +19,14 @@ CliResult runCli(const QStringList& args, const QString& home, const QByteArray&
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"),
                    QDir(home).filePath(QStringLiteral(".config")));
+    }
+    for (const QString& entry : environment) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            env.remove(entry);
+        } else {
+            env.insert(entry.left(equals), entry.mid(equals + 1));
+        }
     }
     process.setProcessEnvironment(env);
     process.setChildProcessModifier([] { ::setsid(); });

@@ -15,6 +15,8 @@ struct CliResult {
 // Runs vellora-cli as a script or a service would: without a controlling terminal, on the
 // offscreen platform, with `input` on its standard input. A non-empty `home` becomes its HOME
 // and XDG_CONFIG_HOME's parent, so that the settings it reads and writes are the test's own.
-CliResult runCli(const QStringList& args, const QString& home = {}, const QByteArray& input = {});
+// `environment` entries "NAME=value" are set, a bare "NAME" is taken away.
+CliResult runCli(const QStringList& args, const QString& home = {}, const QByteArray& input = {},
+                 const QStringList& environment = {});
 
 }  // namespace vellora::test
