@@ -85,15 +85,17 @@ class ContentScan {
     // Wrappers go once nothing marked is left inside them: the content's when the page holds
     // no mark any more, a layer's when all it held is gone.
     void takeOffEmptyWrappers() {
-        std::sort(m_removed.begin(), m_removed.end());
         if (m_marks.remaining == 0 && m_marks.removed > 0) {
             for (const Range& r : m_contentWrappers) m_removed.push_back(r);
         }
+        // Layers never lie inside each other, so what one layer's wrappers add does not change
+        // whether another is empty: the ranges are worked out once.
+        const std::vector<Range> removed = removedRanges();
         std::optional<Range> opening;
         for (const auto& [range, isOpening] : m_layerWrappers) {
             if (isOpening) {
                 opening = range;
-            } else if (opening && onlyPlacementBetween(opening->second, range.first)) {
+            } else if (opening && onlyPlacementBetween(opening->second, range.first, removed)) {
                 m_removed.emplace_back(opening->first, range.second);
                 opening.reset();
             }
@@ -202,10 +204,13 @@ class ContentScan {
 
     // Whether what lies between `from` and `to`, other than what is taken off, only places
     // drawing (numbers and cm): what a layer holds when its drawing is gone.
-    bool onlyPlacementBetween(size_t from, size_t to) const {
-        const std::vector<Range> removed = removedRanges();
-        for (const ContentToken& t : m_tokens) {
-            if (t.start < from || t.end > to || within(removed, t.start)) continue;
+    bool onlyPlacementBetween(size_t from, size_t to, const std::vector<Range>& removed) const {
+        auto first =
+            std::lower_bound(m_tokens.begin(), m_tokens.end(), from,
+                             [](const ContentToken& t, size_t at) { return t.start < at; });
+        for (auto it = first; it != m_tokens.end() && it->end <= to; ++it) {
+            const ContentToken& t = *it;
+            if (within(removed, t.start)) continue;
             const bool placement = t.type == QPDFTokenizer::tt_integer ||
                                    t.type == QPDFTokenizer::tt_real || t.isOperator("cm");
             if (!placement) return false;
