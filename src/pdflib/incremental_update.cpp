@@ -1,5 +1,7 @@
 #include "pdflib/incremental_update.h"
 
+#include "pdflib/object_syntax.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 
@@ -21,35 +23,13 @@ struct Entry {
 };
 
 // An object's direct contents as PDF syntax, its strings encrypted with the key of `owner` (the
-// indirect object they belong to).
-std::string encryptedSyntax(QPDFObjectHandle object, const QPDFObjGen& owner,
-                            const ObjectEncryption& encryption) {
-    const auto part = [&](QPDFObjectHandle item) {
-        return item.isIndirect() ? item.unparse() : encryptedSyntax(item, owner, encryption);
-    };
-    if (object.isString()) {
-        return QPDFObjectHandle::newString(encryption.string(object.getStringValue(), owner))
-            .unparse();
-    }
-    if (object.isArray()) {
-        std::string out = "[";
-        for (QPDFObjectHandle item : object.aitems()) out += " " + part(item);
-        return out + " ]";
-    }
-    if (object.isDictionary()) {
-        std::string out = "<<";
-        for (auto& [key, value] : object.ditems()) {
-            if (value.isNull()) continue;
-            out += " " + QPDFObjectHandle::newName(key).unparse() + " " + part(value);
-        }
-        return out + " >>";
-    }
-    return object.unparse();
-}
-
+// indirect object they belong to) when the document is protected.
 std::string directSyntax(QPDFObjectHandle object, const QPDFObjGen& owner,
                          const ObjectEncryption* encryption) {
-    return encryption ? encryptedSyntax(object, owner, *encryption) : object.unparseResolved();
+    if (!encryption) return syntaxWithoutReading(object);
+    return syntaxWithoutReading(object, [&](const std::string& value) {
+        return QPDFObjectHandle::newString(encryption->string(value, owner)).unparse();
+    });
 }
 
 void appendObject(std::string& out, QPDFObjectHandle object, const ObjectEncryption* encryption) {
@@ -90,7 +70,10 @@ std::vector<std::pair<int, int>> subsections(const std::map<int, Entry>& entries
 }
 
 std::string hexString(const std::string& bytes) {
-    return "<" + QByteArray::fromStdString(bytes).toHex().toUpper().toStdString() + ">";
+    std::string out(1, '<');
+    out += QByteArray::fromStdString(bytes).toHex().toUpper().toStdString();
+    out += '>';
+    return out;
 }
 
 // /Root, /Info, /ID and /Encrypt as the update's trailer repeats them. The first half of the
@@ -174,7 +157,10 @@ std::string incrementalUpdateBytes(const IncrementalUpdate& update) {
         std::string rows;
         std::string index;
         for (const auto& [first, count] : subsections(entries)) {
-            index += " " + std::to_string(first) + " " + std::to_string(count);
+            index += ' ';
+            index += std::to_string(first);
+            index += ' ';
+            index += std::to_string(count);
             for (int n = first; n < first + count; ++n) {
                 rows.push_back(1);
                 appendBigEndian(rows, static_cast<unsigned long long>(entries[n].offset),

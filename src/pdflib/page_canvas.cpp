@@ -130,8 +130,10 @@ void PageCanvas::writeInto(const StreamMaker& streamFor, const SharedTest& isSha
         if (contents.isStream()) {
             existing.push_back(contents);
         } else if (contents.isArray()) {
-            for (auto& item : contents.aitems()) {
-                if (item.isStream()) existing.push_back(item);
+            // Streams are always indirect; what the references name is not read, since that
+            // would read every content stream's dictionary of a book.
+            for (auto& item : contents.getArrayAsVector()) {
+                if (item.isIndirect()) existing.push_back(item);
             }
         }
         const Affine& m = m_shown.toPageSpace;

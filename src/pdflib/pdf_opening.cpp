@@ -9,7 +9,9 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QUtil.hh>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace vellora {
 
@@ -29,6 +31,31 @@ OpenedPdf failure(PdfError error, const QString& text) {
 QString reasonOf(const QPDFExc& error) {
     const std::string message = error.getMessageDetail();
     return QString::fromStdString(message.empty() ? std::string(error.what()) : message);
+}
+
+// qpdf numbers a new object one past the highest it knows, and to know them all it parses every
+// object of the file the first time an object is made: most of a stamp's time and memory on a
+// large book. Marking that pass done before anything is read skips it...
+void skipResolvingEveryObject(QPDF& pdf) {
+    pdf.fixDanglingReferences();
+}
+
+// ...so the highest object number the file defines must be known to qpdf before anything is
+// made: one below the trailer's /Size, as every update of a file counts, or the highest in the
+// cross-reference where a damaged file's /Size says less. A /Size far beyond every object the
+// file has is not believed: numbers near the limit of an int would leave no room for new ones.
+void numberNewObjectsAfterTheFilesOwn(QPDF& pdf) {
+    constexpr long long kBelievableGap = 1 << 20;
+    const auto table = pdf.getXRefTable();
+    long long highest = table.empty() ? 0 : table.rbegin()->first.getObj();
+    QPDFObjectHandle size = pdf.getTrailer().getKey("/Size");
+    if (size.isInteger() && size.getIntValue() - 1 > highest &&
+        size.getIntValue() - 1 - highest <= kBelievableGap) {
+        highest = size.getIntValue() - 1;
+    }
+    if (highest > 0 && highest < std::numeric_limits<int>::max()) {
+        pdf.getObject(static_cast<int>(highest), 0);  // made known to qpdf, not read
+    }
 }
 
 }  // namespace
@@ -87,8 +114,10 @@ OpenedPdf openPdfFile(const QString& path, const QString& password) {
         try {
             auto pdf = std::make_shared<QPDF>();
             pdf->setSuppressWarnings(true);
+            skipResolvingEveryObject(*pdf);
             pdf->processInputSource(source, candidate.c_str());
             pdf->getRoot();  // a file without a document catalog holds no document
+            numberNewObjectsAfterTheFilesOwn(*pdf);
             OpenedPdf opened;
             opened.pdf = std::move(pdf);
             opened.password = candidate;

@@ -1,5 +1,7 @@
 #include "pdflib/update_objects.h"
 
+#include "pdflib/object_syntax.h"
+
 #include <functional>
 #include <string>
 
@@ -11,30 +13,26 @@ void addIfIndirect(QPDFObjectHandle object, std::set<QPDFObjGen>& into) {
     if (object.isIndirect()) into.insert(object.getObjGen());
 }
 
-// Visits every indirect object that `object` refers to, through its direct parts.
+// Visits every indirect object that `object` refers to, through its direct parts, without reading
+// them (see syntaxWithoutReading).
 void forEachReference(QPDFObjectHandle object, const std::function<void(QPDFObjectHandle)>& visit) {
+    auto follow = [&](QPDFObjectHandle item) {
+        if (item.isIndirect()) {
+            visit(item);
+        } else {
+            forEachReference(item, visit);
+        }
+    };
     if (object.isArray()) {
-        for (QPDFObjectHandle item : object.aitems()) {
-            if (item.isIndirect()) {
-                visit(item);
-            } else {
-                forEachReference(item, visit);
-            }
-        }
+        for (QPDFObjectHandle item : object.getArrayAsVector()) follow(item);
     } else if (object.isDictionary()) {
-        for (auto& [key, value] : object.ditems()) {
-            if (value.isIndirect()) {
-                visit(value);
-            } else {
-                forEachReference(value, visit);
-            }
-        }
+        for (auto& [key, value] : object.getDictAsMap()) follow(value);
     }
 }
 
 std::size_t fingerprint(QPDFObjectHandle object) {
-    return std::hash<std::string>()(object.isStream() ? object.getDict().unparseResolved()
-                                                      : object.unparseResolved());
+    return std::hash<std::string>()(
+        syntaxWithoutReading(object.isStream() ? object.getDict() : object));
 }
 
 // The catalog, the document information, the page tree's root, the pages and the nodes above them.

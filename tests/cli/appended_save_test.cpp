@@ -442,6 +442,54 @@ TEST_F(AppendedSave, ATaggedDocumentKeepsItsStructureTree) {
     expectAppendedTo(original, pdf);
 }
 
+// A file whose last object is named only by an object a stamp never reads (an annotation's
+// appearance, behind a page's link): new objects are numbered after it, so none of the file's
+// own objects is replaced by what the stamp adds.
+TEST_F(AppendedSave, NewObjectsNeverTakeTheNumberOfAnObjectTheStampDidNotRead) {
+    const QByteArray appearance = "0 0 1 rg 0 0 50 20 re f";
+    const QByteArray text = "BT /F1 24 Tf 40 700 Td (Unread objects) Tj ET";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R"
+        " /Resources << /Font << /F1 6 0 R >> >> /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Square /Rect [40 600 90 620] /AP << /N 7 0 R >> >>",
+        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 50 20] /Length " +
+            QByteArray::number(appearance.size()) + " >>\nstream\n" + appearance + "\nendstream",
+    };
+    QByteArray file = "%PDF-1.4\n";
+    QByteArray table = "xref\n0 8\n0000000000 65535 f \n";
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        table += QByteArray::number(file.size()).rightJustified(10, '0') + " 00000 n \n";
+        file += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    file += table + "trailer\n<< /Size 8 /Root 1 0 R >>\nstartxref\n" +
+            QByteArray::number(file.size()) + "\n%%EOF\n";
+    const QString pdf = docsPath(QStringLiteral("unread.pdf"));
+    writeBytes(pdf, file);
+    const QString original = keep(pdf, QStringLiteral("unread.pdf"));
+
+    expectSucceeded(stamp(pdf), QStringLiteral("unread.pdf"));
+    expectAppendedTo(file, pdf);
+    expectReadersOpenWithoutRepair(pdf);
+    const QString stamped = test::pdfText(pdf);
+    EXPECT_TRUE(stamped.contains(QStringLiteral("Unread objects")));
+    EXPECT_TRUE(stamped.contains(QStringLiteral("CLISTAMP")));
+    // The objects the stamp does not change read as they did, stream data included.
+    for (int number : {4, 5, 6, 7}) {
+        SCOPED_TRACE(number);
+        auto show = [number](const QString& path) {
+            QStringList arguments{QStringLiteral("--show-object=%1").arg(number), path};
+            if (number == 5 || number == 7) arguments << QStringLiteral("--filtered-stream-data");
+            return test::runTool(QStringLiteral("qpdf"), arguments).output;
+        };
+        EXPECT_FALSE(show(original).isEmpty());
+        EXPECT_EQ(show(pdf), show(original));
+    }
+}
+
 // A file that readers open only by repairing it is rewritten whole: appending would leave the
 // damaged part in every later revision.
 TEST_F(AppendedSave, AFileThatNeedsRepairIsRewrittenAndThenOpensCleanly) {
