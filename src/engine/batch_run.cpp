@@ -145,6 +145,10 @@ void BatchRun::work() {
         PendingFile written;
         DocumentResult result =
             stamper.stamp(m_documents.at(index), m_targets.at(index), events, &written);
+        // Synced here, where workers wait on the disk side by side; the committer, which takes
+        // documents one at a time in list order, then only renames.
+        QString syncError;
+        if (written.isPending() && !written.makeDurable(syncError)) failSave(result, syncError);
         m_committer->add(position, std::move(result), std::move(written));
     }
 }

@@ -17,6 +17,18 @@ constexpr std::size_t kMostPerFolderSync = 16;
 
 }  // namespace
 
+void failSave(DocumentResult& result, const QString& error) {
+    // A document that failed before, for whatever reason, keeps that reason.
+    if (result.outcome != DocumentOutcome::Succeeded) return;
+    // Printed (or not printing) but not saved: the save failure.
+    const DocumentResult failed = documentResultFor(DocumentOutcome::SaveFailed);
+    result.outcome = failed.outcome;
+    result.note = failed.note;
+    result.iconIndex = failed.iconIndex;
+    result.outputPath.clear();
+    result.detail = error;
+}
+
 DocumentCommitter::DocumentCommitter(Report report)
     : m_report(std::move(report)), m_thread([this] { run(); }) {}
 
@@ -87,14 +99,8 @@ void DocumentCommitter::commitAndReport(std::map<int, Item>& batch) {
             QString error;
             if (item.file.commit(error)) {
                 folders.insert(item.file.folder());
-            } else if (item.result.outcome == DocumentOutcome::Succeeded) {
-                // Printed (or not printing) but not saved: the save failure.
-                const DocumentResult failed = documentResultFor(DocumentOutcome::SaveFailed);
-                item.result.outcome = failed.outcome;
-                item.result.note = failed.note;
-                item.result.iconIndex = failed.iconIndex;
-                item.result.outputPath.clear();
-                item.result.detail = error;
+            } else {
+                failSave(item.result, error);
             }
         }
         std::lock_guard lock(m_mutex);

@@ -11,12 +11,17 @@
 
 namespace vellora {
 
+// Turns a document's result into the save failure `error` tells of: its file could not be put in
+// place, and the target keeps what it had.
+void failSave(DocumentResult& result, const QString& error);
+
 // Puts the files a run has written in place of their targets, on a thread of its own, while the
 // workers go on with the next documents. Documents are taken in list order: each waiting file is
 // synced to the disk and renamed over its target (documents that become ready meanwhile join in,
-// up to a bound), then every folder that received files is synced once for all of them, and only
-// then are those documents reported, in list order. A file that cannot take its target's place
-// fails its document with the save failure; the target keeps what it had.
+// up to a bound; workers have usually synced them already), then every folder that received files
+// is synced once for all of them, and only then are those documents reported, in list order. A file
+// that cannot take its target's place fails its document with the save failure; the target keeps
+// what it had.
 class DocumentCommitter {
   public:
     using Report = std::function<void(int index, DocumentResult result)>;

@@ -63,7 +63,8 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
       m_tempName(std::move(other.m_tempName)),
       m_targetName(std::move(other.m_targetName)),
       m_fd(std::exchange(other.m_fd, -1)),
-      m_replaceTarget(other.m_replaceTarget) {}
+      m_replaceTarget(other.m_replaceTarget),
+      m_durable(other.m_durable) {}
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     if (this != &other) {
@@ -73,6 +74,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
         m_targetName = std::move(other.m_targetName);
         m_fd = std::exchange(other.m_fd, -1);
         m_replaceTarget = other.m_replaceTarget;
+        m_durable = other.m_durable;
     }
     return *this;
 }
@@ -88,16 +90,23 @@ QString PendingFile::folder() const {
     return QFileInfo(QFile::decodeName(m_targetName)).absolutePath();
 }
 
-bool PendingFile::commit(QString& error) {
+bool PendingFile::makeDurable(QString& error) {
     if (m_fd < 0) {
         error = QStringLiteral("Cannot save %1: nothing was written").arg(m_path);
         return false;
     }
+    if (m_durable) return true;
     if (::fsync(m_fd) != 0) {
         error = QStringLiteral("Cannot save %1: %2").arg(m_path, systemError(errno));
         discard();
         return false;
     }
+    m_durable = true;
+    return true;
+}
+
+bool PendingFile::commit(QString& error) {
+    if (!makeDurable(error)) return false;
     ::close(std::exchange(m_fd, -1));
     const int renamed =
         m_replaceTarget ? ::rename(m_tempName.constData(), m_targetName.constData())

@@ -40,6 +40,9 @@ class PendingFile {
     const QString& path() const { return m_path; }
     QString folder() const;
 
+    // Puts the new version on the disk, where it is not yet; on failure nothing is pending any
+    // more. Threads that write files call it, so that the one committing them renames only.
+    bool makeDurable(QString& error);
     // Puts the new version on the disk and renames it over the target. The rename reaches the
     // disk with the folder's next sync (syncFolder), which may serve several renames at once.
     bool commit(QString& error);
@@ -55,6 +58,7 @@ class PendingFile {
     QByteArray m_targetName;
     int m_fd = -1;
     bool m_replaceTarget = true;
+    bool m_durable = false;
 };
 
 // Writes a file completely into a temporary file of a unique name in the target's folder, where it
