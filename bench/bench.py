@@ -225,18 +225,22 @@ def linked_allocator(cli):
 
 
 def build_floor(work):
-    """Compiles the qpdf-library yardstick; None when the compiler or libqpdf-dev is missing."""
-    exe = os.path.join(work, "bin", "text_stamp_floor")
-    os.makedirs(os.path.dirname(exe), exist_ok=True)
-    try:
-        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "libqpdf"], capture_output=True, text=True,
-                               check=True).stdout.split()
-        subprocess.run(["g++", "-std=c++20", "-O2", os.path.join(HERE, "floor", "text_stamp_floor.cpp"), *flags,
-                        "-o", exe], check=True)
-    except (OSError, subprocess.CalledProcessError) as e:
-        print(f"== no qpdf-library yardstick: {e}", flush=True)
-        return None
-    return exe
+    """Compiles the qpdf-library yardsticks: {program name: path}, empty when the compiler or
+    libqpdf-dev is missing."""
+    built = {}
+    for name in ("text_stamp_floor", "page_walk_floor"):
+        exe = os.path.join(work, "bin", name)
+        os.makedirs(os.path.dirname(exe), exist_ok=True)
+        try:
+            flags = subprocess.run(["pkg-config", "--cflags", "--libs", "libqpdf"], capture_output=True, text=True,
+                                   check=True).stdout.split()
+            subprocess.run(["g++", "-std=c++20", "-O2", os.path.join(HERE, "floor", name + ".cpp"), *flags,
+                            "-o", exe], check=True)
+        except (OSError, subprocess.CalledProcessError) as e:
+            print(f"== no qpdf-library yardstick {name}: {e}", flush=True)
+            continue
+        built[name] = exe
+    return built
 
 
 def machine_info():
@@ -294,7 +298,7 @@ def git_commit():
     return r.stdout.strip() or "?"
 
 
-def document_cases(key, doc, stamp, out, floor_exe, pages):
+def document_cases(key, doc, stamp, out, floors, pages):
     """The floor, the peers and the yardstick on one document."""
     py = sys.executable
     peers = os.path.join(HERE, "peers")
@@ -302,6 +306,10 @@ def document_cases(key, doc, stamp, out, floor_exe, pages):
     cases = [
         # Opens the file and reads its page tree, nothing more: the least any qpdf-based tool costs.
         Case("qpdf --show-npages", "floor", ["qpdf", "--show-npages", doc], None, doc, pages),
+    ]
+    if "page_walk_floor" in floors:
+        cases.append(Case(report.PAGE_WALK, "floor", [floors["page_walk_floor"], doc], None, doc, pages))
+    cases += [
         Case("cp", "floor", ["cp", doc, o("cp.pdf")], o("cp.pdf"), doc, pages),
         Case("qpdf rewrite", "floor", ["qpdf", doc, o("qpdf.pdf")], o("qpdf.pdf"), doc, pages),
         Case("qpdf overlay", "peer", ["qpdf", doc, "--overlay", stamp, "--repeat=1", "--", o("qpdf-overlay.pdf")],
@@ -317,8 +325,9 @@ def document_cases(key, doc, stamp, out, floor_exe, pages):
              [py, os.path.join(peers, "fitz_show_pdf_page.py"), doc, stamp, o("fitz-page.pdf")],
              o("fitz-page.pdf"), doc, pages),
     ]
-    if floor_exe:
-        cases.append(Case("qpdf library, text stamp", "reference", [floor_exe, doc, o("floor-text.pdf")],
+    if "text_stamp_floor" in floors:
+        cases.append(Case("qpdf library, text stamp", "reference",
+                          [floors["text_stamp_floor"], doc, o("floor-text.pdf")],
                           o("floor-text.pdf"), doc, pages))
     return cases
 
@@ -373,9 +382,9 @@ def main():
         print(f"{os.path.basename(path)}: {pages[key]} pages, {os.path.getsize(path) / 1e6:.1f} MB", flush=True)
     print(f"small/: {args.small} documents", flush=True)
 
-    floor_exe = build_floor(work)
+    floors = build_floor(work)
     o = lambda name: os.path.join(out, name)  # noqa: E731
-    doc_cases = {key: document_cases(key, paths[key], stamp, out, floor_exe, pages[key]) for key in paths}
+    doc_cases = {key: document_cases(key, paths[key], stamp, out, floors, pages[key]) for key in paths}
     small_out_qpdf = o("small-qpdf")
     folder_cases = [
         Case("qpdf rewrite, each file", "floor",

@@ -8,8 +8,13 @@ import sys
 
 PEERS = ["qpdf overlay", "pdftk stamp", "PyMuPDF insert_text", "PyMuPDF insert_text, incremental",
          "PyMuPDF show_pdf_page"]
-# Opens the file and reads its page tree: the floor of any tool built on qpdf.
+# Opens the file and reads the page count at the page tree's root.
 OPEN_FLOOR = "qpdf --show-npages"
+# Opens the file and reads every page's dictionary: the floor of any tool built on qpdf that
+# changes every page.
+PAGE_WALK = "qpdf library, page-tree walk"
+# The saves of PyMuPDF a stamp's time and memory are held against.
+FITZ_SAVES = ["PyMuPDF insert_text", "PyMuPDF insert_text, incremental"]
 MIB = 1024.0
 # Above this load average (one minute) other work shared the cores while a section was timed.
 BUSY_LOAD = 1.0
@@ -75,8 +80,10 @@ def document_table(doc):
     names = by_name(rows)
     floor = names["qpdf rewrite"]
     opened = names.get(OPEN_FLOOR)
+    walk = names.get(PAGE_WALK)
     fitz = names.get("PyMuPDF insert_text")
-    header = (["Run", "Median s", "± σ", "CPU s", "ms / page", "ms / object", f"× {OPEN_FLOOR}", "× qpdf rewrite"] +
+    header = (["Run", "Median s", "± σ", "CPU s", "ms / page", "ms / object", f"× {OPEN_FLOOR}", f"× {PAGE_WALK}",
+               "× qpdf rewrite"] +
               [f"× {p}" for p in PEERS] +
               ["Output vs input", "Output growth bytes", "Peak RSS MiB", "RSS × qpdf rewrite",
                "RSS × PyMuPDF insert_text", "Output check"])
@@ -84,7 +91,8 @@ def document_table(doc):
     for r in rows:
         out.append([r["name"], f"{r['median']:.3f}", spread(r), f"{r['cpu']:.3f}",
                     per_unit_ms(r, doc["pages"]), per_unit_ms(r, doc.get("objects")),
-                    ratio(r["median"], opened["median"]) if opened else "-", ratio(r["median"], floor["median"])] +
+                    ratio(r["median"], opened["median"]) if opened else "-",
+                    ratio(r["median"], walk["median"]) if walk else "-", ratio(r["median"], floor["median"])] +
                    [ratio(r["median"], names[p]["median"]) if p in names else "-" for p in PEERS] +
                    [growth(r), growth_bytes(r), mem(r), ratio(r["mem_kb"], floor["mem_kb"]),
                     ratio(r["mem_kb"], fitz["mem_kb"]) if fitz else "-", r["check"]])
@@ -158,6 +166,30 @@ def verdict(ok):
     return "yes" if ok else "**no**"
 
 
+def appended_save_targets(key, names, text):
+    """One text watermark against PyMuPDF's saves and the page-tree walk of qpdf, on the books."""
+    saves = [names[n] for n in FITZ_SAVES if n in names]
+    if key == "big" or not saves:
+        return []
+    faster = min(saves, key=lambda r: r["median"])
+    rows = [[f"{key}.pdf: one text watermark ≤ 0.3 × PyMuPDF's faster save",
+             f"{text['median']:.3f} s against {faster['name']} {faster['median']:.3f} s "
+             f"({text['median'] / faster['median']:.2f} ×)", verdict(text["median"] <= 0.3 * faster["median"])]]
+    measured = [r for r in saves if r["mem_kb"]]
+    if measured and text["mem_kb"]:
+        smaller = min(measured, key=lambda r: r["mem_kb"])
+        rows.append([f"{key}.pdf: one text watermark's peak memory ≤ PyMuPDF's smaller peak",
+                     f"{mem(text)} MiB against {smaller['name']} {mem(smaller)} MiB",
+                     verdict(text["mem_kb"] <= smaller["mem_kb"])])
+    walk = names.get(PAGE_WALK)
+    if walk:
+        memory = f", memory {ratio(text['mem_kb'], walk['mem_kb'])} ×" if walk["mem_kb"] else ""
+        rows.append([f"{key}.pdf: one text watermark ≤ 2 × {PAGE_WALK} (aim)",
+                     f"time {text['median'] / walk['median']:.2f} ×{memory} "
+                     f"({walk['median']:.3f} s, {mem(walk)} MiB)", verdict(text["median"] <= 2 * walk["median"])])
+    return rows
+
+
 def targets(data):
     docs = data["documents"]
     folder = by_name(data["folder"])
@@ -192,6 +224,7 @@ def targets(data):
                              f"largest: {worst['name']} {worst['mem_kb'] / fitz['mem_kb']:.2f} × "
                              f"({mem(worst)} MiB against {mem(fitz)} MiB)",
                              verdict(worst["mem_kb"] <= 2 * fitz["mem_kb"])])
+        rows += appended_save_targets(key, names, text)
         sized = [p for p in peers if growth_value(p) is not None]
         if sized and growth_value(text) is not None:
             least = min(sized, key=growth_value)
@@ -287,7 +320,10 @@ def render(data):
     out += ["", "What the profile of these runs shows: bench/PROFILE.md.", "",
             "What each row runs:", "",
             "- cp, qpdf rewrite: the floor, copying the file and rewriting it with qpdf unchanged; qpdf --show-npages: "
-            "opening the file and reading its page tree, the least any tool built on qpdf costs.",
+            "opening the file and reading the page count at the root of its page tree; qpdf library, page-tree "
+            "walk: bench/floor/page_walk_floor.cpp, opening the file and reading every page's dictionary "
+            "(qpdf reads the whole object stream a page lies in), the least any tool built on qpdf that changes "
+            "every page costs.",
             "- qpdf library, text stamp: bench/floor/text_stamp_floor.cpp, the least a text stamp on every page "
             "costs through the qpdf library (shared font and graphics state, one small stream per page, streams "
             "passed through): the yardstick for vellora's writer.",
