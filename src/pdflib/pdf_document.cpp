@@ -137,6 +137,7 @@ void PdfDocument::flushPage(QPDFObjectHandle page) {
     if (it == m_canvases.end()) return;
     if (it->second.hasDrawing()) {
         it->second.writeInto(streamMaker(), [](const std::string&) { return false; });
+        m_changedInPlace.insert(it->first);
     }
     m_canvases.erase(it);
 }
@@ -178,6 +179,7 @@ void PdfDocument::flushAll() {
     for (auto& [id, canvas] : m_canvases) {
         if (canvas.hasDrawing()) {
             canvas.writeInto(streamMaker(), shared);
+            m_changedInPlace.insert(id);
         }
     }
     m_canvases.clear();

@@ -213,7 +213,8 @@ class PdfDocument {
     std::map<int, CapturedPage> m_captures;
     std::map<int, QPDFObjectHandle> m_foreignCaptures;  // captures of other documents, copied in
     std::set<QPDFObjGen> m_fittedAnnotations;  // fitted to a scaled page; other pages may share
-    // Objects of the file changed in place beyond the catalog and the pages (the metadata).
+    // Objects of the file known to be changed in place: the metadata, and the pages drawn on
+    // (their fingerprints need no comparing).
     std::set<QPDFObjGen> m_changedInPlace;
     std::map<QPDFObjGen, PageCanvas> m_canvases;
     std::map<int, QPDFObjectHandle> m_transparencyStates;

@@ -69,9 +69,13 @@ bool OpenedObjects::changed(QPDFObjectHandle object) const {
 
 std::vector<QPDFObjGen> changedObjects(QPDF& pdf, const OpenedObjects& opened,
                                        const std::set<QPDFObjGen>& touched, int lastOriginal) {
-    std::set<QPDFObjGen> changed = touched;
+    std::set<QPDFObjGen> changed;
+    for (const QPDFObjGen& og : touched) {
+        if (og.getObj() <= lastOriginal) changed.insert(og);
+    }
     for (const QPDFObjGen& og : pageTreeAndCatalog(pdf)) {
-        if (og.getObj() <= lastOriginal && opened.changed(pdf.getObjectByObjGen(og))) {
+        if (og.getObj() <= lastOriginal && !changed.count(og) &&
+            opened.changed(pdf.getObjectByObjGen(og))) {
             changed.insert(og);
         }
     }

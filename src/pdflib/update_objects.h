@@ -29,7 +29,7 @@ class OpenedObjects {
 };
 
 // The objects of the file (numbered up to `lastOriginal`) to write again: those of the catalog,
-// document information, page tree and pages that changed since `opened`, and `touched`.
+// document information, page tree and pages that changed since `opened`, and those of `touched`.
 std::vector<QPDFObjGen> changedObjects(QPDF& pdf, const OpenedObjects& opened,
                                        const std::set<QPDFObjGen>& touched, int lastOriginal);
 
