@@ -25,14 +25,18 @@ struct Entry {
 // An object's direct contents as PDF syntax, its strings encrypted with the key of `owner` (the
 // indirect object they belong to) when the document is protected.
 std::string directSyntax(QPDFObjectHandle object, const QPDFObjGen& owner,
-                         const ObjectEncryption* encryption) {
-    if (!encryption) return syntaxWithoutReading(object);
-    return syntaxWithoutReading(object, [&](const std::string& value) {
-        return QPDFObjectHandle::newString(encryption->string(value, owner)).unparse();
-    });
+                         const ObjectEncryption* encryption, const ReferenceVisit& visit) {
+    if (!encryption) return syntaxWithoutReading(object, {}, visit);
+    return syntaxWithoutReading(
+        object,
+        [&](const std::string& value) {
+            return QPDFObjectHandle::newString(encryption->string(value, owner)).unparse();
+        },
+        visit);
 }
 
-void appendObject(std::string& out, QPDFObjectHandle object, const ObjectEncryption* encryption) {
+void appendObject(std::string& out, QPDFObjectHandle object, const ObjectEncryption* encryption,
+                  const ReferenceVisit& visit) {
     const QPDFObjGen og = object.getObjGen();
     out += std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n";
     if (object.isStream()) {
@@ -46,12 +50,12 @@ void appendObject(std::string& out, QPDFObjectHandle object, const ObjectEncrypt
         }
         dictionary.replaceKey("/Length",
                               QPDFObjectHandle::newInteger(static_cast<long long>(data.size())));
-        out += directSyntax(dictionary, og, encryption);
+        out += directSyntax(dictionary, og, encryption, visit);
         out += "\nstream\n";
         out += data;
         out += "\nendstream\nendobj\n";
     } else {
-        out += directSyntax(object, og, encryption);
+        out += directSyntax(object, og, encryption, visit);
         out += "\nendobj\n";
     }
 }
@@ -121,11 +125,25 @@ std::string incrementalUpdateBytes(const IncrementalUpdate& update) {
     const qpdf_offset_t start = update.base.fileSize + (update.base.endsWithLineBreak ? 0 : 1);
     std::string out = update.base.endsWithLineBreak ? "" : "\n";
     std::map<int, Entry> entries;
-    for (const QPDFObjectHandle& object : update.objects) {
+    // New objects are found while the objects that refer to them are written, and written after.
+    std::vector<QPDFObjectHandle> pending(update.objects.rbegin(), update.objects.rend());
+    std::vector<QPDFObjectHandle> found;
+    const ReferenceVisit findNew = [&](QPDFObjectHandle reference) {
+        if (reference.getObjGen().getObj() > update.lastOriginal) found.push_back(reference);
+    };
+    syntaxWithoutReading(update.trailer, {}, findNew);
+    pending.insert(pending.begin(), found.rbegin(), found.rend());
+    found.clear();
+    while (!pending.empty()) {
+        const QPDFObjectHandle object = pending.back();
+        pending.pop_back();
         const QPDFObjGen og = object.getObjGen();
         if (entries.count(og.getObj()) != 0) continue;
         entries[og.getObj()] = Entry{start + static_cast<qpdf_offset_t>(out.size()), og.getGen()};
-        appendObject(out, object, update.encryption);
+        appendObject(out, object, update.encryption, findNew);
+        // Depth first, in the order they are named: the same update gives the same bytes.
+        pending.insert(pending.end(), found.rbegin(), found.rend());
+        found.clear();
     }
     QPDFObjectHandle trailer = update.trailer;
     QPDFObjectHandle sizeEntry = trailer.getKey("/Size");

@@ -16,6 +16,9 @@ struct IncrementalUpdate {
     LastRevision base;
     // Indirect objects, each written once with its number and generation.
     std::vector<QPDFObjectHandle> objects;
+    // The highest number of the base file's objects: every object numbered above it that the
+    // update refers to, through the objects or the trailer, is new and written too.
+    int lastOriginal = 0;
     // The document's trailer: its /Root, /Info, /ID and /Encrypt go into the update's trailer.
     QPDFObjectHandle trailer;
     // For a protected document: how its objects are encrypted (null: they are not).

@@ -4,23 +4,27 @@ namespace vellora {
 
 namespace {
 
-void append(QPDFObjectHandle object, const StringSyntax& stringSyntax, std::string& out);
+void append(QPDFObjectHandle object, const StringSyntax& stringSyntax, const ReferenceVisit& visit,
+            std::string& out);
 
-void appendPart(QPDFObjectHandle part, const StringSyntax& stringSyntax, std::string& out) {
+void appendPart(QPDFObjectHandle part, const StringSyntax& stringSyntax,
+                const ReferenceVisit& visit, std::string& out) {
     out += ' ';
     if (part.isIndirect()) {
+        if (visit) visit(part);
         out += part.getObjGen().unparse(' ');
         out += " R";
     } else {
-        append(part, stringSyntax, out);
+        append(part, stringSyntax, visit, out);
     }
 }
 
-void append(QPDFObjectHandle object, const StringSyntax& stringSyntax, std::string& out) {
+void append(QPDFObjectHandle object, const StringSyntax& stringSyntax, const ReferenceVisit& visit,
+            std::string& out) {
     if (object.isArray()) {
         out += '[';
         for (QPDFObjectHandle item : object.getArrayAsVector()) {
-            appendPart(item, stringSyntax, out);
+            appendPart(item, stringSyntax, visit, out);
         }
         out += " ]";
     } else if (object.isDictionary()) {
@@ -30,7 +34,7 @@ void append(QPDFObjectHandle object, const StringSyntax& stringSyntax, std::stri
             if (!value.isIndirect() && value.isNull()) continue;
             out += ' ';
             out += QPDFObjectHandle::newName(key).unparse();
-            appendPart(value, stringSyntax, out);
+            appendPart(value, stringSyntax, visit, out);
         }
         out += " >>";
     } else if (stringSyntax && object.isString()) {
@@ -42,9 +46,10 @@ void append(QPDFObjectHandle object, const StringSyntax& stringSyntax, std::stri
 
 }  // namespace
 
-std::string syntaxWithoutReading(QPDFObjectHandle object, const StringSyntax& stringSyntax) {
+std::string syntaxWithoutReading(QPDFObjectHandle object, const StringSyntax& stringSyntax,
+                                 const ReferenceVisit& visit) {
     std::string out;
-    append(object, stringSyntax, out);
+    append(object, stringSyntax, visit, out);
     return out;
 }
 

@@ -55,12 +55,8 @@ std::string PdfDocument::appendedUpdate(const LastRevision& base) {
     update.trailer = m_pdf->getTrailer();
     const ObjectEncryption encryption = ObjectEncryption::of(*m_pdf);
     if (m_wasEncrypted) update.encryption = &encryption;
-    std::vector<QPDFObjectHandle> roots{update.trailer};
-    for (const QPDFObjGen& og : changed) roots.push_back(m_pdf->getObjectByObjGen(og));
-    update.objects.assign(roots.begin() + 1, roots.end());
-    for (const QPDFObjGen& og : newObjectsReached(roots, lastOriginal)) {
-        update.objects.push_back(m_pdf->getObjectByObjGen(og));
-    }
+    update.lastOriginal = lastOriginal;
+    for (const QPDFObjGen& og : changed) update.objects.push_back(m_pdf->getObjectByObjGen(og));
     return incrementalUpdateBytes(update);
 }
 

@@ -2,7 +2,6 @@
 
 #include "pdflib/object_syntax.h"
 
-#include <functional>
 #include <string>
 
 namespace vellora {
@@ -11,23 +10,6 @@ namespace {
 
 void addIfIndirect(QPDFObjectHandle object, std::set<QPDFObjGen>& into) {
     if (object.isIndirect()) into.insert(object.getObjGen());
-}
-
-// Visits every indirect object that `object` refers to, through its direct parts, without reading
-// them (see syntaxWithoutReading).
-void forEachReference(QPDFObjectHandle object, const std::function<void(QPDFObjectHandle)>& visit) {
-    auto follow = [&](QPDFObjectHandle item) {
-        if (item.isIndirect()) {
-            visit(item);
-        } else {
-            forEachReference(item, visit);
-        }
-    };
-    if (object.isArray()) {
-        for (QPDFObjectHandle item : object.getArrayAsVector()) follow(item);
-    } else if (object.isDictionary()) {
-        for (auto& [key, value] : object.getDictAsMap()) follow(value);
-    }
 }
 
 std::size_t fingerprint(QPDFObjectHandle object) {
@@ -80,32 +62,6 @@ std::vector<QPDFObjGen> changedObjects(QPDF& pdf, const OpenedObjects& opened,
         }
     }
     return {changed.begin(), changed.end()};
-}
-
-std::vector<QPDFObjGen> newObjectsReached(const std::vector<QPDFObjectHandle>& roots,
-                                          int lastOriginal) {
-    std::set<QPDFObjGen> found;
-    std::vector<QPDFObjectHandle> pending;
-    auto reach = [&](QPDFObjectHandle object) {
-        if (object.getObjGen().getObj() > lastOriginal && found.insert(object.getObjGen()).second) {
-            pending.push_back(object);
-        }
-    };
-    for (const QPDFObjectHandle& root : roots) {
-        if (root.isIndirect()) {
-            reach(root);
-            // An object of the file is a root of its own: what it refers to is looked at too.
-            if (root.getObjGen().getObj() <= lastOriginal) pending.push_back(root);
-        } else {
-            forEachReference(root, reach);
-        }
-    }
-    while (!pending.empty()) {
-        QPDFObjectHandle object = pending.back();
-        pending.pop_back();
-        forEachReference(object.isStream() ? object.getDict() : object, reach);
-    }
-    return {found.begin(), found.end()};
 }
 
 }  // namespace vellora

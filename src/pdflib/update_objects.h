@@ -33,8 +33,4 @@ class OpenedObjects {
 std::vector<QPDFObjGen> changedObjects(QPDF& pdf, const OpenedObjects& opened,
                                        const std::set<QPDFObjGen>& touched, int lastOriginal);
 
-// The new objects (numbered above `lastOriginal`) that `roots` reach through new objects.
-std::vector<QPDFObjGen> newObjectsReached(const std::vector<QPDFObjectHandle>& roots,
-                                          int lastOriginal);
-
 }  // namespace vellora
