@@ -71,6 +71,11 @@ QString saveAsPath(const RunParameters& parameters, const QStringList& fileNames
 
 }  // namespace
 
+QString backupFolderOf(const SSetting& settings) {
+    if (settings.SetGlblBkFile == 0 || settings.SetGlBkRadio != 1) return {};
+    return settings.SetGlPagePath.trimmed().isEmpty() ? QString() : settings.SetGlPagePath;
+}
+
 std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
                                             const RunParameters& parameters) {
     const SSetting& s = parameters.settings;
@@ -97,9 +102,10 @@ std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
         firstEntry.insert(identity, i);
         t.backUp = s.SetGlblBkFile != 0;
         // Without a backup folder there is no place for the copy (never the current folder).
-        if (t.backUp && !(s.SetGlBkRadio == 1 && s.SetGlPagePath.trimmed().isEmpty())) {
-            t.backupPath = claimed.claimFree(s.SetGlBkRadio == 1
-                                                 ? backupInFolderPath(s.SetGlPagePath, d.FileName)
+        const QString backupFolder = backupFolderOf(s);
+        if (t.backUp && (s.SetGlBkRadio != 1 || !backupFolder.isEmpty())) {
+            t.backupPath = claimed.claimFree(!backupFolder.isEmpty()
+                                                 ? backupInFolderPath(backupFolder, d.FileName)
                                                  : backupBesidePath(d.FilePath),
                                              QString(), true);
         }

@@ -31,6 +31,10 @@ struct DocumentTargets {
 //    ignores it.
 // A document may still save onto its own original (saving in place). A file listed again is a
 // duplicate of its first entry, with no paths of its own.
+// The folder the settings put backups into; empty when backups go beside the documents or none
+// are made.
+QString backupFolderOf(const SSetting& settings);
+
 std::vector<DocumentTargets> planRunTargets(const CPDFDocmentsList& documents,
                                             const RunParameters& parameters);
 

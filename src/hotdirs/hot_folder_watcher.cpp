@@ -85,6 +85,9 @@ bool HotFolderWatcher::start(QString& error) {
     removeStaleTemporaryFiles(m_directory.inFolder, now);
     if (m_directory.action == HotDirectory::Action::SaveToFolder)
         removeStaleTemporaryFiles(m_directory.outFolder, now);
+    const QString backupFolder = backupFolderOf(m_parameters.settings);
+    if (m_directory.action == HotDirectory::Action::SaveInPlace && !backupFolder.isEmpty())
+        removeStaleTemporaryFiles(backupFolder, now);
     // Steps a crash left half done for files that are no longer there.
     const QString prefix = m_directory.inFolder + QLatin1Char('/');
     const auto entries = m_journal.entries();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,19 +105,26 @@ class HotDirectories : public ::testing::Test {
     QString in(const QString& name) const { return path(QStringLiteral("in/") + name); }
 
     QProcess& startWatcher(const QString& out = {}, int jobs = 2) {
+        return startWatcherWith({QStringLiteral("--out"), out.isEmpty() ? path("out") : out,
+                                 QStringLiteral("--jobs"), QString::number(jobs)});
+    }
+
+    // A watcher of "in" with the done and error folders, the watermarks and passwords, and
+    // `action`: where the stamped files go and how.
+    QProcess& startWatcherWith(const QStringList& action) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VELLORA_DATA_FOLDER"), path(QStringLiteral("data")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process->setProcessEnvironment(env);
         process->setProgram(test::cliPath());
-        process->setArguments({QStringLiteral("watch"), QStringLiteral("--in"), path("in"),
-                               QStringLiteral("--out"), out.isEmpty() ? path("out") : out,
-                               QStringLiteral("--done"), path("done"), QStringLiteral("--error"),
-                               path("error"), QStringLiteral("--watermarks"), path("marks.wlis"),
-                               QStringLiteral("--passwords"), path("passwords"),
-                               QStringLiteral("--jobs"), QString::number(jobs),
-                               QStringLiteral("--settle-ms"), QStringLiteral("300")});
+        process->setArguments(QStringList{QStringLiteral("watch"), QStringLiteral("--in"),
+                                          path("in"), QStringLiteral("--done"), path("done"),
+                                          QStringLiteral("--error"), path("error"),
+                                          QStringLiteral("--watermarks"), path("marks.wlis"),
+                                          QStringLiteral("--passwords"), path("passwords"),
+                                          QStringLiteral("--settle-ms"), QStringLiteral("300")} +
+                              action);
         process->start();
         EXPECT_TRUE(process->waitForStarted());
         // Watching once it says so.
@@ -319,6 +327,36 @@ TEST_F(HotDirectories, AFullOutputDiskPausesUntilThereIsRoom) {
     EXPECT_TRUE(stderrOf(watcher).contains(QLatin1String("resumed")));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(isStampedCopy(out + QStringLiteral("/p%1.pdf").arg(i), 4));
+    stopWatcher(watcher, false);
+}
+
+// Stamping in place with backups in a folder: what a killed watcher left there is cleared at
+// start, the folder's own files stay, and each arrival leaves its backup there.
+TEST_F(HotDirectories, InPlaceClearsWhatAKilledWatcherLeftInTheBackupFolder) {
+    const QString backups = path(QStringLiteral("backups"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    writeFile(path(QStringLiteral("settings.wlis")),
+              "[Setting]\nSetGlblBkFile=1\nSetGlBkRadio=1\nSetGlPagePath=" +
+                  QFile::encodeName(backups) + "\n");
+    const QString left = backups + QStringLiteral("/.report.pdf.Ab12Cd.vellora-part");
+    writeFile(left, "half a backup");
+    writeFile(backups + QStringLiteral("/kept.pdf"), "the user's own");
+    {
+        QFile file(left);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    }
+    QProcess& watcher =
+        startWatcherWith({QStringLiteral("--in-place"), QStringLiteral("--settings"),
+                          path(QStringLiteral("settings.wlis"))});
+    const QByteArray original = bytesOf(corpusFile(kGoodSources.at(1)));
+    writeFile(in(QStringLiteral("report.pdf")), original);
+    ASSERT_TRUE(waitForSettled(1, 120000)) << stderrOf(watcher).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(bytesOf(backups + QStringLiteral("/kept.pdf")), QByteArray("the user's own"));
+    EXPECT_EQ(bytesOf(backups + QStringLiteral("/report.pdf")), original);
+    EXPECT_TRUE(isStampedCopy(path("done/report.pdf"), 4));
     stopWatcher(watcher, false);
 }
 
