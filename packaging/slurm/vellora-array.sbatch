@@ -8,7 +8,9 @@
 # same list of documents and stamps its own slice of it (vellora-cli run --shard auto): slices
 # hold about as many pages each, and every output and backup is named as one run over the whole
 # list would name it, so no two tasks ever write the same file. Each task appends one JSON line
-# per document to RESULTS/results-<task id>.jsonl.
+# per document to RESULTS/results-<task id>.jsonl. The first task to start keeps the split in
+# RESULTS/shard-plan.json and the others take their slices from it, instead of each counting the
+# pages of every document; remove it before running the array over another list.
 #
 #   sbatch --array=0-15 vellora-array.sbatch INPUT WATERMARKS OUTPUT RESULTS [OPTION...]
 #
@@ -68,6 +70,7 @@ if [ "$output" != "-" ]; then
     args+=(--mode save-as --output "$output/")
 fi
 [ -z "${VELLORA_SHARDS:-}" ] || args+=(--shard-count "$VELLORA_SHARDS")
+args+=(--shard-plan "$results/shard-plan.json")
 [ "${VELLORA_SKIP_DONE:-0}" != 1 ] || args+=(--skip-done "$results")
 
 exec "$cli" "${args[@]}" "$@" "${paths[@]}"

@@ -47,6 +47,8 @@ OptionTaken takeBatchOption(const QString& a, ArgumentReader& reader, BatchOptio
         }
     } else if (a == QLatin1String("--shard-count")) {
         return number(1, 1000000, o.shardCount);
+    } else if (a == QLatin1String("--shard-plan")) {
+        return value(o.shardPlan);
     } else if (a == QLatin1String("--results")) {
         return value(o.resultsFile);
     } else if (a == QLatin1String("--skip-done")) {
@@ -70,6 +72,10 @@ bool checkBatchOptions(const BatchOptions& o, QString& error) {
     }
     if (pathsGiven && !o.documentsFile.isEmpty()) {
         error = QStringLiteral("give either PATHs (or --paths-from) or --documents, not both");
+        return false;
+    }
+    if (!o.shardPlan.isEmpty() && o.shard.isEmpty()) {
+        error = QStringLiteral("--shard-plan goes with --shard");
         return false;
     }
     if (o.shardCount > 0 && o.shard != QLatin1String("auto")) {
@@ -162,6 +168,11 @@ void printClusterOptionsHelp(QTextStream& out, const QString& command) {
            "                        then the slice itself (to run some tasks of an array again)\n"
         << example
         << " --shard auto --shard-count 16 /archive\n"
+           "  --shard-plan FILE     keep the split of the list in FILE: a shard that finds none\n"
+           "                        writes it, shards that find it take their slices from it\n"
+           "                        instead of counting the pages of every document\n"
+        << example
+        << " --shard auto --shard-plan results/plan.json /archive\n"
            "  --results FILE        append one JSON line per document to FILE as it ends (path,\n"
            "                        output, backup, outcome, note, watermarks left out, pages,\n"
            "                        seconds); many processes may share the file\n"

@@ -26,6 +26,7 @@ struct BatchOptions {
     int jobs = 1;
     QString shard;         // "K/N", "auto", or empty for the whole list
     int shardCount = 0;    // with shard "auto"; 0: the scheduler's own count
+    QString shardPlan;     // the file that keeps the split of the list for every shard
     QString resultsFile;   // one JSON line per document is appended to it
     QStringList skipDone;  // results files (or folders of them) of earlier runs
     bool json = false;     // JSON lines on standard output instead of text
@@ -55,7 +56,7 @@ void printDocumentOptionsHelp(QTextStream& out, const QString& command);
 // --settings, --no-backup, --backup-dir and --break-signatures, under a settings heading.
 void printBackupOptionsHelp(QTextStream& out, const QString& command);
 void printJobsOptionHelp(QTextStream& out, const QString& command);
-// --shard, --shard-count, --results, --skip-done and --json.
+// --shard, --shard-count, --shard-plan, --results, --skip-done and --json.
 void printClusterOptionsHelp(QTextStream& out, const QString& command);
 // How passwords are given, and the exit statuses; `allSucceeded` says what status 0 means.
 void printPasswordsAndExitHelp(QTextStream& out, const QString& allSucceeded);

@@ -10,6 +10,7 @@
 #include "cli/result_file_list.h"
 #include "documents/page_count_worker.h"
 #include "engine/run_results_file.h"
+#include "engine/shard_plan.h"
 #include "pdflib/pdf_library.h"
 
 namespace vellora::cli {
@@ -68,6 +69,24 @@ std::vector<int> pageCountsOf(const CPDFDocmentsList& documents, bool inPlace, i
     return counts;
 }
 
+// The slices of the plan file of --shard-plan; where there is none yet, those this shard works
+// out, kept there for the others, unless another shard wrote its plan first.
+std::optional<std::vector<int>> plannedShards(const BatchOptions& options,
+                                              const CPDFDocmentsList& documents, bool inPlace,
+                                              int shardCount, QString& error) {
+    QStringList paths;
+    for (const CPDFDocmentsData& d : documents) paths.append(d.FilePath);
+    if (!QFileInfo::exists(options.shardPlan)) {
+        const std::vector<int> shardOf =
+            shardOfEachDocument(pageCountsOf(documents, inPlace, options.jobs), shardCount);
+        bool existed = false;
+        if (!writeShardPlan(options.shardPlan, paths, shardOf, shardCount, existed, error))
+            return std::nullopt;
+        if (!existed) return shardOf;
+    }
+    return readShardPlan(options.shardPlan, paths, shardCount, error);
+}
+
 }  // namespace
 
 std::optional<RunShard> shardOfOptions(const BatchOptions& options, QString& error) {
@@ -113,9 +132,12 @@ bool selectDocuments(const BatchOptions& options, const RunShard& shard,
     selection = RunSelection();
     selection.chosen.assign(count, true);
     if (shard.count > 1) {
-        const std::vector<int> shardOf =
-            shardOfEachDocument(pageCountsOf(documents, inPlace, options.jobs), shard.count);
-        for (int i = 0; i < count; ++i) selection.chosen[i] = shardOf[i] == shard.index;
+        const std::optional<std::vector<int>> shardOf =
+            options.shardPlan.isEmpty()
+                ? shardOfEachDocument(pageCountsOf(documents, inPlace, options.jobs), shard.count)
+                : plannedShards(options, documents, inPlace, shard.count, error);
+        if (!shardOf) return false;
+        for (int i = 0; i < count; ++i) selection.chosen[i] = (*shardOf)[i] == shard.index;
     }
     std::map<QString, ResultRecord> done;
     if (!options.skipDone.isEmpty()) {

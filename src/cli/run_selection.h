@@ -31,9 +31,11 @@ bool checkShardedSearch(const BatchOptions& options, const QStringList& searched
                         const RunParameters& parameters, QString& error);
 
 // Chooses the shard's slice of `documents`, by their page counts (read on `options.jobs`
-// threads; `inPlace`: the run saves the documents over their originals), less the documents
+// threads; `inPlace`: the run saves the documents over their originals) or as the plan file of
+// --shard-plan keeps it (written by the first shard that finds none), less the documents
 // that the results files of --skip-done record as "succeeded". False, with `error`, when a
-// results file cannot be read; `unreadLines` counts the lines there that are no record.
+// results file or the plan cannot be read or the plan was made for another split; `unreadLines`
+// counts the lines there that are no record.
 bool selectDocuments(const BatchOptions& options, const RunShard& shard,
                      const CPDFDocmentsList& documents, bool inPlace, RunSelection& selection,
                      int& unreadLines, QString& error);

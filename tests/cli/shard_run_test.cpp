@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -212,6 +213,64 @@ TEST_F(ShardRun, InPlaceShardsAgreeAfterAStampCorrectsADeclaredPageCount) {
     }
 }
 
+// With a plan file the first shard keeps the split it works out, and the others take their
+// slices from it without counting pages again: a document that grows after the plan was made
+// moves no slice (counted again, b.pdf would fall to the second shard as well). A plan made for
+// another split or that is no plan is refused before anything is stamped.
+TEST_F(ShardRun, AShardPlanKeepsTheFirstShardsSplitForTheOthers) {
+    const QString small = QStringLiteral("pysample-minimal-document.pdf");
+    const QStringList documents{
+        copy(QStringLiteral("pysample-pdflatex-4-pages.pdf"), QStringLiteral("in/a.pdf")),
+        copy(small, QStringLiteral("in/b.pdf")),
+        copy(QStringLiteral("pysample-pdflatex-4-pages.pdf"), QStringLiteral("in/c.pdf")),
+        copy(small, QStringLiteral("in/d.pdf"))};
+    const QString plan = path(QStringLiteral("plan.json"));
+    const auto shard = [&](const QString& k, const QString& planFile) {
+        return cli(runArgs(QStringList{QStringLiteral("--shard"), k, QStringLiteral("--shard-plan"),
+                                       planFile, QStringLiteral("--results"),
+                                       path(QStringLiteral("results.jsonl"))} +
+                           documents));
+    };
+    const test::CliResult first = shard(QStringLiteral("0/2"), plan);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(plan));
+    EXPECT_LT(QFileInfo(plan).size(), 1024);
+    EXPECT_EQ(readResults(path(QStringLiteral("results.jsonl"))).times.size(), 2u);
+
+    // a.pdf becomes a book of hundreds of pages.
+    ASSERT_TRUE(QFile::remove(documents[0]));
+    ASSERT_TRUE(
+        QFile::copy(test::corpusFile(QStringLiteral("books/freeculture.pdf")), documents[0]));
+    struct Refused {
+        QString shard;
+        QString plan;
+        QString says;
+    };
+    const QString notAPlan = path(QStringLiteral("not-a-plan.json"));
+    QFile garbage(notAPlan);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("{\"firsts\": [0, 9]}\n");
+    garbage.close();
+    for (const Refused& c :
+         {Refused{QStringLiteral("1/3"), plan, QStringLiteral("another list")},
+          Refused{QStringLiteral("1/2"), notAPlan, QStringLiteral("is not a shard plan")}}) {
+        const test::CliResult r = shard(c.shard, c.plan);
+        EXPECT_EQ(r.exitCode, 2) << c.shard.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    }
+    EXPECT_EQ(test::pdfRawText(documents[3]).count(kStamp), 0) << "refused shards stamp nothing";
+
+    const test::CliResult second = shard(QStringLiteral("1/2"), plan);
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    const ResultLines results = readResults(path(QStringLiteral("results.jsonl")));
+    EXPECT_EQ(results.times.size(), 4u);
+    for (const auto& [document, times] : results.times) {
+        EXPECT_EQ(times, 1) << document.toStdString();
+    }
+    EXPECT_EQ(test::pdfRawText(documents[1]).count(kStamp), 1);
+    EXPECT_EQ(test::pdfRawText(documents[3]).count(kStamp), 1);
+}
+
 // The report merges results files and names what failed; --skip-done runs only what is not
 // done, for run and remove alike.
 TEST_F(ShardRun, ReportAndRunningAgainWhatIsNotDone) {
@@ -321,6 +380,9 @@ TEST_F(ShardRun, TheShardComesFromTheOptionsOrTheScheduler) {
         {{QStringLiteral("--shard-count"), QStringLiteral("2"), in},
          {},
          QStringLiteral("--shard-count goes with --shard auto")},
+        {{QStringLiteral("--shard-plan"), path(QStringLiteral("plan.json")), in},
+         {},
+         QStringLiteral("--shard-plan goes with --shard")},
         {{QStringLiteral("--shard"), QStringLiteral("auto"), in},
          {QStringLiteral("JOB_COMPLETION_INDEX=1")},
          QStringLiteral("--shard-count N")},

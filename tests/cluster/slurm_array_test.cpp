@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -109,6 +110,8 @@ TEST(SlurmArray, EveryDocumentIsStampedOnceAndRunningAgainStampsNothingMore) {
     ASSERT_GT(job, 0) << slurm.errorText().toStdString();
     ASSERT_TRUE(slurm.waitForJob(job)) << slurm.errorText().toStdString();
 
+    // The split is kept for the tasks that start later (and for the run again below).
+    EXPECT_TRUE(QFileInfo::exists(results + QStringLiteral("/shard-plan.json")));
     std::map<QString, int> lines;
     const std::multimap<QString, Record> records = readRecords(results, lines);
     ASSERT_EQ(lines.size(), 4u) << "a results file per task";
