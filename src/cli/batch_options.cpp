@@ -8,6 +8,15 @@
 
 namespace vellora::cli {
 
+namespace {
+
+// How an example line of the help begins, under the text of its option.
+QString exampleLead(const QString& command) {
+    return QStringLiteral("                          vellora-cli ") + command;
+}
+
+}  // namespace
+
 BatchOptions::BatchOptions() : jobs(std::max(1, QThread::idealThreadCount())) {}
 
 OptionTaken takeBatchOption(const QString& a, ArgumentReader& reader, BatchOptions& o,
@@ -102,7 +111,7 @@ bool loadBatchSettings(const QString& command, const BatchOptions& o, const Comm
 }
 
 void printDocumentOptionsHelp(QTextStream& out, const QString& command) {
-    const QString example = QStringLiteral("                          vellora-cli ") + command;
+    const QString example = exampleLead(command);
     out << "Documents:\n"
            "  --recursive           search folders and their subfolders\n"
            "  --filter PATTERN      file names taken from folders (\"*\", \"?\"; default "
@@ -123,7 +132,7 @@ void printDocumentOptionsHelp(QTextStream& out, const QString& command) {
 }
 
 void printBackupOptionsHelp(QTextStream& out, const QString& command) {
-    const QString example = QStringLiteral("                          vellora-cli ") + command;
+    const QString example = exampleLead(command);
     out << "Settings (read from the \"Setting\" section and from \"Vellora.ini\" in the same\n"
            "folder, overridden for this run):\n"
            "  --settings FILE       read the settings from FILE (default: the user's "
@@ -146,14 +155,13 @@ void printBackupOptionsHelp(QTextStream& out, const QString& command) {
 void printJobsOptionHelp(QTextStream& out, const QString& command) {
     out << "  --jobs N              work on N documents at the same time (default: the number\n"
            "                        of cores); results are reported in list order either way\n"
-           "                          vellora-cli "
-        << command
+        << exampleLead(command)
         << " --jobs 2 ~/invoices\n"
            "  -h, --help            show this help\n";
 }
 
 void printClusterOptionsHelp(QTextStream& out, const QString& command) {
-    const QString example = QStringLiteral("                          vellora-cli ") + command;
+    const QString example = exampleLead(command);
     out << "Cluster runs and scripts:\n"
            "  --shard K/N           work only on the K-th of N slices of the documents (K from\n"
            "                        0), as one of N processes started alike: slices hold about\n"

@@ -10,6 +10,7 @@
 #include "cli/result_file_list.h"
 #include "documents/page_count_worker.h"
 #include "engine/run_results_file.h"
+#include "engine/run_targets.h"
 #include "engine/shard_plan.h"
 #include "pdflib/pdf_library.h"
 
@@ -36,10 +37,8 @@ QStringList foldersWrittenTo(const RunParameters& parameters) {
     QStringList folders;
     if (!parameters.saveAsFolder.isEmpty()) folders << parameters.saveAsFolder;
     if (!parameters.saveAsPath.isEmpty()) folders << QFileInfo(parameters.saveAsPath).path();
-    const SSetting& s = parameters.settings;
-    if (s.SetGlblBkFile != 0 && s.SetGlBkRadio == 1 && !s.SetGlPagePath.trimmed().isEmpty()) {
-        folders << s.SetGlPagePath;
-    }
+    const QString backupFolder = backupFolderOf(parameters.settings);
+    if (!backupFolder.isEmpty()) folders << backupFolder;
     return folders;
 }
 
